@@ -1,0 +1,40 @@
+#include "engine/core/Log.h"
+
+namespace drev {
+
+Log::State& Log::state() {
+    static State s;
+    return s;
+}
+
+void Log::Write(std::string_view line) {
+    State& s = state();
+    s.lines.emplace_back(line);
+    if (s.echo) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    if (s.file) {
+        std::fwrite(line.data(), 1, line.size(), s.file);
+        std::fputc('\n', s.file);
+        std::fflush(s.file);
+    }
+}
+
+const std::vector<std::string>& Log::Lines() { return state().lines; }
+void Log::Clear() { state().lines.clear(); }
+void Log::SetEcho(bool toStdout) { state().echo = toStdout; }
+
+bool Log::SetFile(const std::string& path) {
+    CloseFile();
+    state().file = std::fopen(path.c_str(), "a");
+    return state().file != nullptr;
+}
+
+void Log::CloseFile() {
+    State& s = state();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+}  // namespace drev

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace drev {
+
+// How hard a commit pushes to storage. Normal (WAL, synchronous=NORMAL) survives the death of the process
+// at any instant; Full also syncs every commit, surviving power loss at the price of a sync per commit.
+enum class StoreSync { Normal, Full };
+
+// The durable key-value store: text keys, 32-bit integer or text values. Reads and writes go to an
+// in-memory map; Flush commits every pending change in one SQLite transaction (all or none). A damaged file
+// is moved aside and the store starts empty; a failed flush keeps the changes pending for the next one.
+// Never throws.
+class Store {
+public:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    // An empty path keeps the store in memory only (nothing is ever written to disk).
+    explicit Store(std::filesystem::path path, StoreSync sync = StoreSync::Normal);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteAll();
+
+    // Commits every pending change in one transaction. False when it failed: one log line per run of
+    // failures, the values stay readable and pending.
+    bool Flush();
+
+    // True when something was written since the last flush attempt (the end-of-frame flush looks at it).
+    bool WrittenSinceFlushAttempt() const { return writtenSinceAttempt_; }
+    // True while changes wait to reach storage.
+    bool HasPending() const { return eraseAllPending_ || !pending_.empty(); }
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    // ... implementation detail, see Store.cpp
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Map = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+
+    bool open();
+    void close();
+    bool loadAll();
+    void moveAside(std::string_view reason);
+    void markWritten(std::string_view key);
+
+    std::filesystem::path path_;
+    StoreSync sync_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    Map values_;
+    std::unordered_set<std::string, StringHash, std::equal_to<>> pending_;
+    bool eraseAllPending_ = false;
+    bool writtenSinceAttempt_ = false;
+    bool failing_ = false;
+};
+
+}  // namespace drev
