@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Invoker.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/store/Store.h"
+
+namespace drev {
+
+struct EngineOptions {
+    const SceneCatalog* scenes = nullptr;
+    std::filesystem::path storePath;  // empty: a store in memory only
+    StoreSync storeSync = StoreSync::Normal;
+    std::optional<std::uint32_t> seed;
+    PlatformKind platform = PlatformKind::Desktop;
+    std::string applicationId = "com.drevmark.game";
+    std::unique_ptr<UrlOpener> urlOpener;  // default: recording
+};
+
+// Systems that later layers plug into the frame.
+struct FrameSystems {
+    std::function<void(float step)> physicsStep;  // the physics world's step, after every FixedUpdate
+    std::function<void()> physicsTriggers;        // trigger entries of that step
+    std::function<void()> tweens;
+    std::function<void()> draw;
+};
+
+// The engine: one world of scene objects, its clock, routines, scheduled calls, store and services.
+// Exactly one is current; the static facades (Time, Input, PlayerPrefs, ...) speak to it.
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Builds the first scene (or `scene`), waking its objects; creates run in the first frame.
+    void Boot(std::string_view scene = {});
+    // One frame of `realDelta` seconds of real time.
+    void Frame(double realDelta);
+    // Ends the run: flushes the store. Called by the destructor too.
+    void Shutdown();
+
+    World& world() { return world_; }
+    RoutineScheduler& routines() { return routines_; }
+    Invoker& invoker() { return invoker_; }
+    InputState& input() { return input_; }
+    AudioState& audio() { return audio_; }
+    Store& store() { return *store_; }
+    UrlOpener& urlOpener() { return *urlOpener_; }
+    FrameSystems& systems() { return systems_; }
+    const SceneCatalog& scenes() const { return *scenes_; }
+    PlatformKind platform() const { return platform_; }
+    const std::string& applicationId() const { return appId_; }
+
+    // Clock.
+    float deltaTime() const { return inFixedStep_ ? fixedStep_ : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    std::uint64_t frameCount() const { return frame_; }
+    static constexpr float fixedStep_ = 0.02f;
+
+    // Scenes.
+    void RequestLoad(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+    bool loadPending() const { return pendingLoad_.has_value(); }
+
+    // Focus: delivered to behaviours at the start of the next frame.
+    void QueueFocus(bool focused) { pendingFocus_.push_back(focused); }
+    bool focused() const { return focused_; }
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    void loadNow(const std::string& name);
+    void endOfFrame();
+
+    const SceneCatalog* scenes_;
+    SceneCatalog emptyCatalog_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<UrlOpener> urlOpener_;
+    PlatformKind platform_;
+    std::string appId_;
+    World world_;
+    RoutineScheduler routines_;
+    Invoker invoker_;
+    InputState input_;
+    AudioState audio_;
+    FrameSystems systems_;
+
+    float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
+    double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
+    bool inFixedStep_ = false;
+    std::uint64_t frame_ = 0;
+    std::string activeScene_;
+    std::optional<std::string> pendingLoad_;
+    std::vector<bool> pendingFocus_;
+    bool focused_ = false;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace drev

@@ -1,0 +1,12 @@
+#include "engine/audio/Audio.h"
+#include "engine/ui/UI.h"
+
+namespace drev {
+
+// The engine's own component types, findable by name from the first engine on.
+void RegisterEngineTypes() {
+    TypeOf<AudioSource>();
+    RegisterUITypes();
+}
+
+}  // namespace drev

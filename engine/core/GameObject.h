@@ -1,0 +1,141 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace drev {
+
+class GameObject;
+
+// Position, rotation and scale relative to the parent; world values are derived on demand.
+struct Transform {
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::one();
+
+    Vec3 position() const;
+    Quat rotation() const;
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 TransformPoint(const Vec3& local) const;
+    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+};
+
+// A scene object: name, tag, own active flag, parent and ordered children, transform and components.
+// Objects are made through World (GameObject::Create), or as templates outside any scene.
+class GameObject final : public Object {
+public:
+    GameObject(const GameObject& o);
+    ~GameObject() override;
+
+    // A new object in the current scene (under `parent` when given), shown unless deactivated.
+    static Ref<GameObject> Create(std::string name, Ref<GameObject> parent = nullptr);
+    // A new template root: outside every scene, no hooks run on it; copied with Instantiate.
+    static std::shared_ptr<GameObject> CreateTemplate(std::string name);
+    // A child under this object (a template child when this is a template).
+    Ref<GameObject> AddChild(std::string name);
+
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag);
+    int layer = 0;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool isTemplate() const { return template_; }
+
+    Transform transform;
+
+    Ref<GameObject> parent() const { return parent_; }
+    void SetParent(Ref<GameObject> parent);
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    Ref<GameObject> GetChild(std::size_t i) const;
+    // A descendant by names joined with '/' (inactive ones included).
+    Ref<GameObject> FindChild(std::string_view path) const;
+    // Names from the root joined by '/'.
+    std::string path() const;
+
+    template <class T>
+    Ref<T> AddComponent();
+    template <class T>
+    Ref<T> GetComponent() const;
+    template <class T>
+    Ref<T> GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    Ref<Component> GetComponent(const TypeInfo& type) const;
+
+    void SendMessage(std::string_view operation);
+
+    // Finding in the loaded scenes: active objects only.
+    static Ref<GameObject> Find(std::string_view name);
+    static Ref<GameObject> FindWithTag(std::string_view tag);
+    static std::vector<Ref<GameObject>> FindGameObjectsWithTag(std::string_view tag);
+
+private:
+    friend class World;
+    friend struct Transform;
+    struct TemplateTag {};
+
+public:
+    explicit GameObject(TemplateTag) {}
+    GameObject() = default;
+    // Puts an already made component (a copy) on this object.
+    Ref<Component> attachCopy(std::shared_ptr<Component> c, const TypeInfo& type) { return attach(std::move(c), type); }
+
+private:
+    Ref<Component> attach(std::shared_ptr<Component> c, const TypeInfo& type);
+
+private:
+    template <class T>
+    void collect(std::vector<Ref<T>>& out, bool includeInactive, bool firstOnly) const;
+
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool template_ = false;
+    bool inWorld_ = false;
+    bool keepAlive_ = false;
+    std::uint64_t seq_ = 0;
+    Ref<GameObject> parent_;
+    GameObject* parentRaw_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+// Copies a template (or any object) with its children and component values, references inside the tree
+// pointing to the copies; the copy is placed at position and rotation, under `parent` when given.
+Ref<GameObject> Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Ref<GameObject> parent = nullptr);
+Ref<GameObject> Instantiate(const GameObject& original, Ref<GameObject> parent = nullptr);
+
+// Destroys at the end of the frame; its hooks, routines and scheduled calls stop at once.
+void Destroy(Ref<GameObject> object);
+void Destroy(Ref<Component> component);
+// The object survives scene loads (it is moved to the root first).
+void DontDestroyOnLoad(Ref<GameObject> object);
+
+template <class T>
+Ref<T> FindObjectOfType();
+template <class T>
+std::vector<Ref<T>> FindObjectsOfType();
+
+}  // namespace drev
+
+#include "engine/core/World.h"

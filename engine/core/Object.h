@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace drev {
+
+// Thrown when an empty reference is used. The engine catches it around every hook, handler and routine
+// step, logs it and goes on, so a missing scene value skips the rest of that step instead of crashing.
+class MissingReferenceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Base of scene objects and components. Owned through shared_ptr by the scene (objects) and by their
+// object (components); everything else refers to them through Ref, which never dangles.
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object() = default;
+    // Copies (templates) get their own identity and liveness.
+    Object(const Object& other) : std::enable_shared_from_this<Object>(), name_(other.name_) {}
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    const std::string& name() const { return name_; }
+    std::uint64_t instanceId() const { return id_; }
+    // True once the object has really been destroyed (end of the frame of its Destroy).
+    bool isDestroyed() const { return destroyed_; }
+    // Destroy has been called: its hooks have stopped; it goes at the end of the frame.
+    bool isDestroying() const { return destroying_; }
+
+protected:
+    friend class World;
+    friend class GameObject;
+    std::string name_;
+    std::uint64_t id_ = 0;
+    bool destroyed_ = false;
+    bool destroying_ = false;
+};
+
+// A reference to an object or component that reads as empty once its target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {
+        if (p) {
+            ptr_ = p;
+            weak_ = std::static_pointer_cast<T>(static_cast<Object*>(p)->shared_from_this());
+        }
+    }
+    Ref(const std::shared_ptr<T>& p) : ptr_(p.get()), weak_(p) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : ptr_(o.ptr_), weak_(o.weak_) {}
+
+    T* get() const { return (ptr_ && !weak_.expired() && !ptr_->isDestroyed()) ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return &deref(); }
+    T& operator*() const { return deref(); }
+
+    // The raw target even when destroyed; only for identity comparisons.
+    const T* identity() const { return ptr_; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+    template <class U>
+    Ref<U> As() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
+
+private:
+    template <class U>
+    friend class Ref;
+    T& deref() const {
+        T* p = get();
+        if (!p) throw MissingReferenceError("a reference to a missing or destroyed object was used");
+        return *p;
+    }
+    T* ptr_ = nullptr;
+    std::weak_ptr<T> weak_;
+};
+
+// Statics that must start again when the game relaunches in the same process (the driver's restart):
+// each registers how to go back to its initial value.
+class StaticReset {
+public:
+    static void Register(const void* owner, std::function<void()> reset);
+    static void Unregister(const void* owner);
+    static void ResetAll();
+};
+
+// A class-wide value (a counter, a flag) that starts again when the game relaunches.
+template <class T>
+class Static {
+public:
+    explicit Static(T initial = T{}) : value_(initial) {
+        StaticReset::Register(this, [this, initial] { value_ = initial; });
+    }
+    ~Static() { StaticReset::Unregister(this); }
+    Static(const Static&) = delete;
+    Static& operator=(const T& v) {
+        value_ = v;
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    T& get() { return value_; }
+    const T& get() const { return value_; }
+
+private:
+    T value_;
+};
+
+// A static `instance` slot: keeps its component alive and readable after the component's scene is gone,
+// until another component takes the slot.
+template <class T>
+class StaticRef {
+public:
+    StaticRef() {
+        StaticReset::Register(this, [this] { held_.reset(); });
+    }
+    ~StaticRef() { StaticReset::Unregister(this); }
+    StaticRef(const StaticRef&) = delete;
+    StaticRef& operator=(T* p) {
+        held_ = p ? std::static_pointer_cast<T>(static_cast<Object*>(p)->shared_from_this()) : nullptr;
+        return *this;
+    }
+    StaticRef& operator=(std::nullptr_t) {
+        held_.reset();
+        return *this;
+    }
+    T* get() const { return held_.get(); }
+    explicit operator bool() const { return held_ != nullptr; }
+    T* operator->() const {
+        if (!held_) throw MissingReferenceError("a static instance was used before any component set it");
+        return held_.get();
+    }
+    T& operator*() const { return *operator->(); }
+    operator Ref<T>() const { return Ref<T>(held_); }
+    friend bool operator==(const StaticRef& a, const T* b) { return a.held_.get() == b; }
+
+private:
+    std::shared_ptr<T> held_;
+};
+
+}  // namespace drev

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drev {
+
+enum class PlatformKind { Android, IPhone, Desktop, Editor };
+
+// Where opened addresses go: the recording backend keeps them (tests, headless), the desktop backend hands
+// them to xdg-open.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void Open(const std::string& url) = 0;
+};
+
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    void Open(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+// Spawns `xdg-open URL` directly (no shell), without waiting for it.
+class DesktopUrlOpener final : public UrlOpener {
+public:
+    void Open(const std::string& url) override;
+};
+
+// True for the schemes the game may hand to the platform: http, https and the store's market scheme.
+bool IsOpenableUrl(std::string_view url);
+
+// The platform the game runs on.
+class Application {
+public:
+    static PlatformKind platform();
+    static const std::string& identifier();
+    // Opens an address with the platform; anything but http, https and market is refused with a log line.
+    static void OpenURL(std::string_view url);
+    // Asks the game to end at the end of this frame (the store is flushed).
+    static void Quit();
+    static bool isFocused();
+};
+
+}  // namespace drev

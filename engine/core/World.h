@@ -1,0 +1,192 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeImpl.h"
+
+namespace drev {
+
+// The loaded scene objects, their indexes (by type and by tag) and their lifecycle: wake, enable, create,
+// disable, destruction. One per engine.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+
+    // A new object at the root or under `parent`.
+    Ref<GameObject> Create(std::string name, Ref<GameObject> parent = nullptr);
+
+    // While building a scene or a copy, hooks wait: the whole tree wakes when the build ends, so every
+    // wake runs after every value is in place and before any create.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+
+    private:
+        World& w_;
+    };
+    bool building() const { return building_ > 0; }
+
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void KeepAlive(GameObject& object);
+
+    // Scene order: creation order.
+    Ref<GameObject> Find(std::string_view name) const;
+    Ref<GameObject> FindWithTag(std::string_view tag) const;
+    std::vector<Ref<GameObject>> FindAllWithTag(std::string_view tag) const;
+    // Appends to `out` without allocating a fresh vector, for per-frame callers.
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    Component* FirstOfType(const TypeInfo& type, bool activeOnly = true) const;
+    void AllOfType(const TypeInfo& type, std::vector<Component*>& out, bool activeOnly = true) const;
+    // Objects at the root, in creation order.
+    std::vector<Ref<GameObject>> Roots() const;
+    // An object by path from the root ("Canvas/pnPause/btnResume").
+    Ref<GameObject> FindPath(std::string_view path) const;
+
+    // Frame steps.
+    void RunPendingStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void DeliverFocus(bool focused);
+    // End of frame: really destroy what was destroyed during the frame.
+    void FlushDestroys();
+    // Destroys every object not kept alive (a scene load), then flushes.
+    void UnloadScene();
+    // Destroys everything (engine shutdown).
+    void Clear();
+
+    // Called by objects and components.
+    void OnActiveChanged(GameObject& root);
+    void OnEnabledChanged(Behaviour& b);
+    void OnTagChanged(GameObject& o, const std::string& oldTag);
+    void Register(GameObject& o);
+    void Register(Component& c, GameObject& owner);
+    void Adopt(std::shared_ptr<GameObject> root);  // a root object joins the scene
+    std::shared_ptr<GameObject> Detach(GameObject& o);  // removes from its parent or the root list
+
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    // Runs a hook of a component, logging instead of propagating what it throws.
+    template <class F>
+    static void Guard(const Component& c, const char* hook, F&& f);
+
+private:
+    void activateTree(GameObject& o);
+    void wake(GameObject& o);
+    void deactivateTree(GameObject& o);
+    void refreshLive(Behaviour& b);
+    void queueStart(Behaviour& b);
+    void addToUpdateLists(Behaviour& b);
+    void markDestroying(GameObject& o);
+    void markDestroying(Component& c);
+    void reallyDestroy(GameObject& o);
+    void compact();
+    const std::vector<const std::vector<Component*>*>& bucketsOf(const TypeInfo& type) const;
+
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<GameObject*> objects_;  // every object in the world, creation order
+    std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
+    std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> byTag_;
+    // Per queried type, the exact-type buckets whose components are instances of it.
+    mutable std::unordered_map<const TypeInfo*, std::vector<const std::vector<Component*>*>> matching_;
+    std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_;
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<Ref<Object>> pendingDestroys_;
+    std::vector<std::shared_ptr<GameObject>> builtRoots_;  // awaiting their wake at the end of a build
+    int building_ = 0;
+    bool needsCompact_ = false;
+    std::uint64_t nextSeq_ = 1;
+};
+
+World& CurrentWorld();
+
+// ---- templates -------------------------------------------------------------------------------------------
+
+template <class F>
+void World::Guard(const Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogHookError(c, hook, e.what());
+    }
+}
+
+template <class T>
+Ref<T> GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    return attach(std::make_shared<T>(), TypeOf<T>()).template As<T>();
+}
+
+template <class T>
+Ref<T> GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->isDestroyed()) return Ref<T>(t);
+    return nullptr;
+}
+
+template <class T>
+void GameObject::collect(std::vector<Ref<T>>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_ && !template_) return;
+    for (auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            out.emplace_back(t);
+            if (firstOnly) return;
+        }
+    }
+    for (auto& child : children_) {
+        child->collect(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+Ref<T> GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<Ref<T>> out;
+    collect(out, includeInactive, true);
+    return out.empty() ? Ref<T>() : out.front();
+}
+
+template <class T>
+std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Ref<T>> out;
+    collect(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+Ref<T> Component::GetComponent() const {
+    return object().GetComponent<T>();
+}
+
+template <class T>
+Ref<T> FindObjectOfType() {
+    return Ref<T>(static_cast<T*>(CurrentWorld().FirstOfType(TypeOf<T>())));
+}
+
+template <class T>
+std::vector<Ref<T>> FindObjectsOfType() {
+    std::vector<Component*> found;
+    CurrentWorld().AllOfType(TypeOf<T>(), found);
+    std::vector<Ref<T>> out;
+    out.reserve(found.size());
+    for (auto* c : found) out.emplace_back(static_cast<T*>(c));
+    return out;
+}
+
+}  // namespace drev

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace drev {
+
+// What a button or toggle calls when pressed: scene bindings to registered operations of components (checked
+// when bound: an unknown operation is an error at once) and listeners added in code.
+class ClickEvent {
+public:
+    void Bind(Ref<Component> target, const std::string& operation, std::vector<Value> args = {});
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    void Invoke() const;
+    std::size_t bindingCount() const { return bindings_.size(); }
+    void Remap(const RefRemap& remap);
+
+private:
+    struct Binding {
+        Ref<Component> target;
+        std::string operation;
+        std::vector<Value> args;
+    };
+    std::vector<Binding> bindings_;
+    std::vector<std::function<void()>> listeners_;
+};
+
+// Where an element sits on the screen, in reference pixels (1280 × 720, origin bottom left).
+class RectTransform final : public Component {
+public:
+    static constexpr const char* kTypeName = "RectTransform";
+    static void Describe(TypeBuilder<RectTransform>& t);
+    Rect rect;
+};
+
+// A layer of interface with a drawing order: higher sortingOrder draws on top and takes presses first.
+class Canvas final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Canvas";
+    static void Describe(TypeBuilder<Canvas>& t);
+    int sortingOrder = 0;
+};
+
+// Opacity and interactivity for a whole subtree.
+class CanvasGroup final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "CanvasGroup";
+    static void Describe(TypeBuilder<CanvasGroup>& t);
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+class Text final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Text";
+    static void Describe(TypeBuilder<Text>& t);
+    std::string text;
+    Color color = Color::white();
+    int fontSize = 28;
+};
+
+class Image final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Image";
+    static void Describe(TypeBuilder<Image>& t);
+    std::string sprite;
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    float fillAmount() const { return fill_; }
+    // Kept within 0..1.
+    void SetFillAmount(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
+
+private:
+    float fill_ = 1.0f;
+};
+
+class Button final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Button";
+    static void Describe(TypeBuilder<Button>& t);
+    bool interactable = true;
+    ClickEvent onClick;
+
+    // A press as the interface delivers it: nothing when the button cannot be pressed.
+    void Press();
+    void RemapReferences(const RefRemap& remap) override { onClick.Remap(remap); }
+};
+
+class Toggle final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Toggle";
+    static void Describe(TypeBuilder<Toggle>& t);
+    bool interactable = true;
+    ClickEvent onValueChanged;
+
+    bool isOn() const { return on_; }
+    void SetIsOn(bool on);
+    void Press();
+    void RemapReferences(const RefRemap& remap) override { onValueChanged.Remap(remap); }
+
+private:
+    bool on_ = false;
+};
+
+// Questions the driver and the window ask of the interface.
+namespace ui {
+// Product of the opacities of the CanvasGroups above (and on) the object.
+float EffectiveAlpha(const GameObject& o);
+// False when a CanvasGroup above it is not interactable.
+bool GroupsInteractable(const GameObject& o);
+Ref<Canvas> CanvasOf(const GameObject& o);
+// Empty when a press on the object's button would reach it; otherwise why it would not.
+std::string WhyUntappable(const GameObject& o);
+}  // namespace ui
+
+void RegisterUITypes();
+
+}  // namespace drev

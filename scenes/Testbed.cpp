@@ -1,0 +1,7 @@
+#include "scenes/Catalog.h"
+
+namespace drev::scenes {
+
+void AddTestbedScenes(SceneCatalog&) {}
+
+}  // namespace drev::scenes
