@@ -10,6 +10,10 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Invoker.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"

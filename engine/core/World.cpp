@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,11 +23,12 @@ World::BuildScope::BuildScope(World& w) : w_(w) { ++w_.building_; }
 
 World::BuildScope::~BuildScope() {
     if (--w_.building_ > 0) return;
-    // Wake every object built meanwhile, in creation order (parents before their children).
+    // Wake every object built (or switched on) meanwhile, in creation order: parents before children.
     auto built = std::move(w_.builtRoots_);
     w_.builtRoots_.clear();
+    std::unordered_set<GameObject*> seen;
     for (auto& o : built)
-        if (o->inWorld_ && o->activeInHierarchy_ && !o->destroying_) w_.wake(*o);
+        if (seen.insert(o.get()).second && o->inWorld_ && o->activeInHierarchy_ && !o->destroying_) w_.wake(*o);
 }
 
 Ref<GameObject> World::Create(std::string name, Ref<GameObject> parent) {
@@ -106,24 +108,22 @@ void World::queueStart(Behaviour& b) {
 }
 
 void World::wake(GameObject& o) {
-    // Components first, then children: the wake and enable of each component back to back.
+    // Each component's wake (first time only) and enable, back to back. Children are woken by the caller.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
         if (!b || b->destroying_) continue;
         if (!o.activeInHierarchy_ || o.destroying_) return;  // a hook switched the object off
         bool firstTime = !b->awake_;
+        bool wasLive = b->live_;
         b->awake_ = true;
         refreshLive(*b);
         if (firstTime) Guard(*b, "Awake", [b] { b->Awake(); });
-        if (b->enabled_ && o.activeInHierarchy_ && !b->destroying_) {
+        if (b->enabled_ && o.activeInHierarchy_ && !b->destroying_ && !wasLive) {
+            refreshLive(*b);
             Guard(*b, "OnEnable", [b] { b->OnEnable(); });
             queueStart(*b);
         }
         refreshLive(*b);
-    }
-    for (std::size_t i = 0; i < o.children_.size(); ++i) {
-        GameObject& child = *o.children_[i];
-        if (child.activeInHierarchy_ && !child.destroying_) wake(child);
     }
 }
 
@@ -141,23 +141,13 @@ void World::activateTree(GameObject& o) {
             for (auto& c : g.children_) mark(*c);
         };
         mark(o);
-        if (building_ > 0) return;
-        for (GameObject* g : turnedOn) {
-            if (!g->activeInHierarchy_ || g->destroying_) continue;
-            for (std::size_t i = 0; i < g->components_.size(); ++i) {
-                auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
-                if (!b || b->destroying_ || !g->activeInHierarchy_) continue;
-                bool firstTime = !b->awake_;
-                b->awake_ = true;
-                refreshLive(*b);
-                if (firstTime) Guard(*b, "Awake", [b] { b->Awake(); });
-                if (b->enabled_ && g->activeInHierarchy_) {
-                    Guard(*b, "OnEnable", [b] { b->OnEnable(); });
-                    queueStart(*b);
-                }
-                refreshLive(*b);
-            }
+        if (building_ > 0) {
+            for (GameObject* g : turnedOn)
+                builtRoots_.push_back(std::static_pointer_cast<GameObject>(g->shared_from_this()));
+            return;
         }
+        for (GameObject* g : turnedOn)
+            if (g->activeInHierarchy_ && !g->destroying_) wake(*g);
     } else {
         deactivateTree(o);
     }
