@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/UI.h"
+#include "tests/engine/Support.h"
+
+namespace drev::testing {
+namespace {
+
+class Services : public ::testing::Test, public EngineFixture {};
+
+TEST_F(Services, OnlyWebAndStoreAddressesReachThePlatform) {
+    auto opener = std::make_unique<RecordingUrlOpener>();
+    RecordingUrlOpener* seen = opener.get();
+    EngineOptions o;
+    o.urlOpener = std::move(opener);
+    Engine e(std::move(o));
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy", true},
+        {"http://example.org", true},
+        {"HTTPS://example.org", true},
+        {"market://details?id=com.drevmark.game", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://x#Intent;end", false},
+        {"https://a.org/\n--help", false},
+        {"https:", false},
+        {"example.org", false},
+        {"", false},
+    };
+    for (auto& c : cases) {
+        Log::Clear();
+        Application::OpenURL(c.url);
+        bool opened = !seen->opened.empty() && seen->opened.back() == c.url;
+        EXPECT_EQ(opened, c.opened) << c.url;
+        EXPECT_EQ(Log::Lines().size(), c.opened ? 0u : 1u) << c.url;
+        seen->opened.clear();
+    }
+}
+
+TEST_F(Services, RandomRangesAreSeededAndKeepTheirEnds) {
+    Random::InitState(7);
+    std::vector<float> first;
+    for (int i = 0; i < 5; ++i) first.push_back(Random::Range(0.0f, 1.0f));
+    Random::InitState(7);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0.0f, 1.0f), first[i]);
+
+    bool sawMin = false, sawMax = false;
+    for (int i = 0; i < 200000 && !(sawMin && sawMax); ++i) {
+        int v = Random::Range(3, 6);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 6) << "the integer maximum is excluded";
+        float f = Random::Range(-1.0f, -1.0f + 1e-6f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, -1.0f + 1e-6f);
+        sawMin |= f == -1.0f;
+        sawMax |= f == -1.0f + 1e-6f;
+    }
+    EXPECT_TRUE(sawMin && sawMax) << "both ends of a float range come out";
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    EXPECT_EQ(Random::Range(5, 2), 5);
+}
+
+TEST_F(Services, InputKeysAreDownForOneFrameAndHeldUntilReleased) {
+    Engine& e = Start();
+    e.input().QueueKeyDown("escape");
+    EXPECT_FALSE(Input::GetKeyDown("escape")) << "visible from the next frame";
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown("escape"));
+    EXPECT_TRUE(Input::GetKey("escape"));
+    Frames(1);
+    EXPECT_FALSE(Input::GetKeyDown("escape"));
+    EXPECT_TRUE(Input::GetKey("escape"));
+    e.input().QueueKeyUp("escape");
+    e.input().QueuePointer(0, true);
+    e.input().SetAxis("Horizontal", -1);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyUp("escape"));
+    EXPECT_FALSE(Input::GetKey("escape"));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+    Frames(1);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+}
+
+TEST_F(Services, AudioRecordsWhatStartsAndTheGlobalPause) {
+    Engine& e = Start();
+    auto src = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    src->clip = "Splash";
+    src->Play();
+    src->PlayOneShot("Coin");
+    src->clip.clear();
+    src->Play();  // no clip, nothing plays
+    EXPECT_EQ(e.audio().started(), (std::vector<std::string>{"Splash", "Coin"}));
+    AudioListener::SetPause(true);
+    EXPECT_TRUE(AudioListener::pause());
+}
+
+TEST_F(Services, FillAmountStaysWithinZeroAndOne) {
+    Start();
+    auto img = GameObject::Create("bar")->AddComponent<Image>();
+    const TypeInfo& t = TypeOf<Image>();
+    for (auto [in, out] : {std::pair{0.5f, 0.5f}, {-2.0f, 0.0f}, {7.0f, 1.0f}, {1.0f, 1.0f}}) {
+        t.Field("fillAmount")->set(*img, Value(in));
+        EXPECT_FLOAT_EQ(img->fillAmount(), out) << in;
+    }
+}
+
+TEST_F(Services, WhyAButtonCannotBePressed) {
+    Start();
+    auto canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>()->sortingOrder = 0;
+    auto make = [&](const char* name, Ref<GameObject> parent) {
+        auto b = GameObject::Create(name, parent);
+        b->AddComponent<Button>();
+        b->AddComponent<RectTransform>()->rect = {100, 100, 200, 80};
+        return b;
+    };
+    auto ok = make("ok", canvas);
+    auto hidden = make("hidden", canvas);
+    hidden->SetActive(false);
+    auto locked = make("locked", canvas);
+    locked->GetComponent<Button>()->interactable = false;
+    auto off = make("off", canvas);
+    off->GetComponent<Button>()->SetEnabled(false);
+    auto group = GameObject::Create("group", canvas);
+    group->AddComponent<CanvasGroup>()->alpha = 0;
+    auto faded = make("faded", group);
+
+    EXPECT_EQ(ui::WhyUntappable(*ok), "");
+    EXPECT_EQ(ui::WhyUntappable(*hidden), "not shown");
+    EXPECT_EQ(ui::WhyUntappable(*locked), "not interactable");
+    EXPECT_EQ(ui::WhyUntappable(*off), "its button element is disabled");
+    EXPECT_EQ(ui::WhyUntappable(*faded), "at opacity 0");
+    EXPECT_EQ(ui::WhyUntappable(*canvas), "has no button");
+
+    // An overlay on a canvas drawn above takes the press; one drawn below does not.
+    auto overlayCanvas = GameObject::Create("Overlay");
+    auto order = overlayCanvas->AddComponent<Canvas>();
+    order->sortingOrder = 5;
+    auto sheet = GameObject::Create("sheet", overlayCanvas);
+    sheet->AddComponent<Image>();
+    sheet->AddComponent<RectTransform>()->rect = {0, 0, 1280, 720};
+    EXPECT_EQ(ui::WhyUntappable(*ok), "under another canvas's element");
+    order->sortingOrder = -1;
+    EXPECT_EQ(ui::WhyUntappable(*ok), "");
+    order->sortingOrder = 5;
+    sheet->GetComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(ui::WhyUntappable(*ok), "");
+}
+
+}  // namespace
+}  // namespace drev::testing
