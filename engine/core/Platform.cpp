@@ -24,7 +24,14 @@ bool IsOpenableUrl(std::string_view url) {
     return url.size() > colon + 1;
 }
 
+DesktopUrlOpener::~DesktopUrlOpener() { reap(true); }
+
+void DesktopUrlOpener::reap(bool wait) {
+    std::erase_if(children_, [wait](int pid) { return waitpid(pid, nullptr, wait ? 0 : WNOHANG) != 0; });
+}
+
 void DesktopUrlOpener::Open(const std::string& url) {
+    reap(false);
     // The address is one argument of xdg-open, never text for a shell.
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
@@ -33,8 +40,8 @@ void DesktopUrlOpener::Open(const std::string& url) {
         Log::Write("Could not open " + url + ": xdg-open is not available");
         return;
     }
-    // Reap it later without blocking the frame; xdg-open returns quickly.
-    waitpid(pid, nullptr, WNOHANG);
+    // Reaped at a later open or on shutdown, never blocking a frame.
+    children_.push_back(pid);
 }
 
 PlatformKind Application::platform() { return Engine::Current().platform(); }

@@ -25,7 +25,12 @@ public:
 // Spawns `xdg-open URL` directly (no shell), without waiting for it.
 class DesktopUrlOpener final : public UrlOpener {
 public:
+    ~DesktopUrlOpener() override;
     void Open(const std::string& url) override;
+
+private:
+    void reap(bool wait);
+    std::vector<int> children_;  // spawned xdg-open processes not yet reaped
 };
 
 // True for the schemes the game may hand to the platform: http, https and the store's market scheme.
