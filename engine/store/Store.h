@@ -59,17 +59,24 @@ private:
     };
     using Map = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
 
+    enum class OpenResult { Opened, Damaged, Failed };
+
     bool open();
+    OpenResult openOnce(std::string& why);
     void close();
-    bool loadAll();
-    void moveAside(std::string_view reason);
+    int loadAll(std::string& why);
+    bool moveAside(std::string_view reason);
+    bool commitPending(std::string& why);
     void markWritten(std::string_view key);
 
     std::filesystem::path path_;
     StoreSync sync_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* erase_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;  // erases every row: DeleteAll is the only way keys leave the store
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     Map values_;
     std::unordered_set<std::string, StringHash, std::equal_to<>> pending_;
     bool eraseAllPending_ = false;

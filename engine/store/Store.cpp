@@ -1,0 +1,424 @@
+#include "engine/store/Store.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace drev {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Side files SQLite may keep next to the database; they belong to it and move with it.
+constexpr std::array<const char*, 3> kSideFiles{"-wal", "-shm", "-journal"};
+
+// A busy file (another process mid-commit) is waited on briefly rather than failed at once.
+constexpr int kBusyTimeoutMs = 250;
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Errors that say something about this moment, not about the file's contents.
+bool isTransient(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+           primary == SQLITE_INTERRUPT;
+}
+
+std::string describe(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return text + " (code " + std::to_string(rc) + ")";
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Binds with explicit lengths so keys and values keep quotes, NULs and any other byte.
+int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // A null pointer would bind SQL NULL, so an empty text gets a real (empty) buffer.
+    const char* data = text.empty() ? "" : text.data();
+    return sqlite3_bind_text64(stmt, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int stepOnce(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+}
+
+// Runs a statement whose single row is one text (the pragmas we ask about).
+int queryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        out.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        out.clear();
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+const char* typeName(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "real";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "blob";
+        default:
+            return "null";
+    }
+}
+
+}  // namespace
+
+Store::Store(std::filesystem::path path, StoreSync sync) : path_(std::move(path)), sync_(sync) {
+    if (path_.empty()) return;
+    try {
+        open();
+    } catch (...) {
+        close();
+        Log::Write("store: cannot open " + path_.string() + " (out of memory), keeping values in memory");
+        failing_ = true;
+    }
+}
+
+Store::~Store() {
+    try {
+        if (HasPending() && !Flush())
+            Log::Write("store: closing " + path_.string() + " with " + std::to_string(pending_.size()) +
+                       " unsaved changes");
+    } catch (...) {
+    }
+    close();
+}
+
+std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<std::int32_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    const auto* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool Store::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void Store::SetInt(std::string_view key, std::int32_t value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        // Saves that rewrite the same value every frame should not cost a commit.
+        if (const auto* old = std::get_if<std::int32_t>(&it->second); old && *old == value) return;
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+    markWritten(key);
+}
+
+void Store::SetString(std::string_view key, std::string_view value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (const auto* old = std::get_if<std::string>(&it->second); old && *old == value) return;
+        it->second = std::string(value);
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
+    markWritten(key);
+}
+
+void Store::DeleteAll() {
+    values_.clear();
+    // The erase covers every earlier change; only sets made after it still need writing.
+    pending_.clear();
+    eraseAllPending_ = true;
+    writtenSinceAttempt_ = true;
+}
+
+void Store::markWritten(std::string_view key) {
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+    writtenSinceAttempt_ = true;
+}
+
+bool Store::Flush() {
+    writtenSinceAttempt_ = false;
+    if (!HasPending()) return true;
+    if (path_.empty()) {
+        pending_.clear();
+        eraseAllPending_ = false;
+        return true;
+    }
+    // A store that could not open runs from memory and keeps trying here.
+    if (!db_ && !open()) return false;
+
+    std::string why;
+    bool ok = false;
+    try {
+        ok = commitPending(why);
+    } catch (...) {
+        why = "out of memory";
+        sqlite3_reset(upsert_);
+        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+    }
+    if (ok) {
+        pending_.clear();
+        eraseAllPending_ = false;
+        if (failing_) Log::Write("store: saving to " + path_.string() + " works again");
+        failing_ = false;
+        return true;
+    }
+    // One line per run of failures: a full disk would otherwise repeat itself every frame.
+    if (!failing_)
+        Log::Write("store: cannot save to " + path_.string() + ": " + why + "; changes stay pending");
+    failing_ = true;
+    return false;
+}
+
+bool Store::commitPending(std::string& why) {
+    const auto fail = [&](const char* step, int rc) {
+        why = std::string(step) + ": " + describe(db_, rc);
+        sqlite3_reset(upsert_);
+        // Some errors (a full disk, I/O) already rolled back; others leave the transaction open.
+        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+        return false;
+    };
+
+    int rc = stepOnce(begin_);
+    if (rc != SQLITE_DONE) return fail("begin", rc);
+    if (eraseAllPending_) {
+        rc = stepOnce(erase_);
+        if (rc != SQLITE_DONE) return fail("erase", rc);
+    }
+    for (const std::string& key : pending_) {
+        const auto it = values_.find(key);
+        if (it == values_.end()) continue;  // cannot happen: DeleteAll clears pending with the values
+        rc = bindText(upsert_, 1, key);
+        if (rc == SQLITE_OK) {
+            if (const auto* number = std::get_if<std::int32_t>(&it->second))
+                rc = sqlite3_bind_int(upsert_, 2, *number);
+            else
+                rc = bindText(upsert_, 2, std::get<std::string>(it->second));
+        }
+        if (rc == SQLITE_OK) rc = stepOnce(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) return fail("write", rc);
+    }
+    rc = stepOnce(commit_);
+    if (rc != SQLITE_DONE) return fail("commit", rc);
+    return true;
+}
+
+bool Store::open() {
+    // A damaged file is moved aside and opening starts again once, on a fresh file.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string why;
+        const OpenResult result = openOnce(why);
+        if (result == OpenResult::Opened) return true;
+        // Closing would checkpoint the log into the damaged file; it is moved aside as it was instead.
+        if (result == OpenResult::Damaged && db_)
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        close();
+        if (result == OpenResult::Damaged) {
+            if (moveAside(why)) continue;
+            return false;
+        }
+        if (!failing_)
+            Log::Write("store: cannot open " + path_.string() + ": " + why + "; keeping values in memory");
+        failing_ = true;
+        return false;
+    }
+    if (!failing_) Log::Write("store: " + path_.string() + " is damaged again right after starting fresh");
+    failing_ = true;
+    return false;
+}
+
+Store::OpenResult Store::openOnce(std::string& why) {
+    std::error_code ec;
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);  // failure shows below
+
+    const auto failed = [&](const char* step, int rc) {
+        why = std::string(step) + ": " + describe(db_, rc);
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failed("open", rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    std::string mode;
+    rc = queryText(db_, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return failed("journal mode", rc);
+    if (mode != "wal") Log::Write("store: " + path_.string() + " runs in journal mode " + mode + ", not wal");
+
+    const char* syncPragma =
+        sync_ == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    rc = sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed("synchronous", rc);
+
+    std::string check;
+    rc = queryText(db_, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return failed("quick check", rc);
+    if (check != "ok") {
+        why = "quick check: " + check;
+        return OpenResult::Damaged;
+    }
+
+    rc = sqlite3_exec(
+        db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed("schema", rc);
+
+    const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    };
+    rc = prepare(
+        "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+        &upsert_);
+    if (rc == SQLITE_OK) rc = prepare("DELETE FROM kv", &erase_);
+    if (rc == SQLITE_OK) rc = prepare("BEGIN IMMEDIATE", &begin_);
+    if (rc == SQLITE_OK) rc = prepare("COMMIT", &commit_);
+    if (rc == SQLITE_OK) rc = prepare("ROLLBACK", &rollback_);
+    if (rc != SQLITE_OK) {
+        // A kv that is not ours (no unique key, a view, ...) cannot be written: treat it as damage.
+        why = "statements: " + describe(db_, rc);
+        return (rc & 0xff) == SQLITE_ERROR || isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+
+    rc = loadAll(why);
+    if (rc == SQLITE_OK) return OpenResult::Opened;
+    return isTransient(rc) ? OpenResult::Failed : OpenResult::Damaged;
+}
+
+int Store::loadAll(std::string& why) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        why = "load: " + describe(db_, rc);
+        return rc;
+    }
+    // Rows land in a separate map so a load that fails half-way leaves memory as it was.
+    Map loaded;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const int keyType = sqlite3_column_type(stmt, 0);
+        const int valueType = sqlite3_column_type(stmt, 1);
+        std::string key;
+        if (keyType == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            key.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        } else {
+            Log::Write(std::string("store: skipping a row with a ") + typeName(keyType) + " key in " +
+                       path_.string());
+            continue;
+        }
+        if (valueType == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
+            if (number < std::numeric_limits<std::int32_t>::min() ||
+                number > std::numeric_limits<std::int32_t>::max()) {
+                Log::Write("store: skipping key '" + key + "': " + std::to_string(number) +
+                           " does not fit 32 bits");
+                continue;
+            }
+            loaded.insert_or_assign(std::move(key), static_cast<std::int32_t>(number));
+        } else if (valueType == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            loaded.insert_or_assign(
+                std::move(key),
+                std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
+        } else {
+            Log::Write("store: skipping key '" + key + "': " + typeName(valueType) + " value");
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        why = "load: " + describe(db_, rc);
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+    sqlite3_finalize(stmt);
+
+    // Opened late (after running from memory): what the game set meanwhile wins over the file, and a
+    // pending erase means the file's rows are already gone as far as the game knows.
+    if (!eraseAllPending_) {
+        for (auto& [key, value] : loaded) values_.try_emplace(key, std::move(value));
+    }
+    return SQLITE_OK;
+}
+
+bool Store::moveAside(std::string_view reason) {
+    const std::string original = path_.string();
+    const std::string base = original + ".damaged-" + utcStamp();
+    const auto taken = [](const std::string& name) {
+        if (fileExists(name)) return true;
+        for (const char* side : kSideFiles)
+            if (fileExists(name + side)) return true;
+        return false;
+    };
+    std::string target = base;
+    for (int n = 2; taken(target) && n < 10000; ++n) target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(original, target, ec);
+    if (ec) {
+        if (!failing_)
+            Log::Write("store: " + original + " is damaged (" + std::string(reason) +
+                       ") and cannot be moved aside: " + ec.message() + "; keeping values in memory");
+        failing_ = true;
+        return false;
+    }
+    for (const char* side : kSideFiles) {
+        const std::string from = original + side;
+        if (!fileExists(from)) continue;
+        fs::rename(from, target + side, ec);
+        // A stale log left beside the fresh file would be replayed into it.
+        if (ec) fs::remove(from, ec);
+    }
+    Log::Write("store: moved damaged " + original + " aside to " + target + " (" + std::string(reason) +
+               "); starting empty");
+    return true;
+}
+
+void Store::close() {
+    for (sqlite3_stmt** stmt : {&upsert_, &erase_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+}  // namespace drev
