@@ -102,8 +102,8 @@ void Engine::Frame(double realDelta) {
         fixedAccumulator_ -= fixedStep_;
         inFixedStep_ = true;
         world_.RunFixedUpdates();
-        if (systems_.physicsStep) systems_.physicsStep(fixedStep_);
-        if (systems_.physicsTriggers) systems_.physicsTriggers();
+        physics_.Step(fixedStep_);
+        physics_.DispatchTriggers();
         inFixedStep_ = false;
     }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
 
 namespace drev {
@@ -35,8 +36,6 @@ struct EngineOptions {
 
 // Systems that later layers plug into the frame.
 struct FrameSystems {
-    std::function<void(float step)> physicsStep;  // the physics world's step, after every FixedUpdate
-    std::function<void()> physicsTriggers;        // trigger entries of that step
     std::function<void()> tweens;
     std::function<void()> draw;
 };
@@ -60,6 +59,7 @@ public:
     void Shutdown();
 
     World& world() { return world_; }
+    PhysicsWorld& physics() { return physics_; }
     RoutineScheduler& routines() { return routines_; }
     Invoker& invoker() { return invoker_; }
     InputState& input() { return input_; }
@@ -103,6 +103,7 @@ private:
     std::unique_ptr<UrlOpener> urlOpener_;
     PlatformKind platform_;
     std::string appId_;
+    PhysicsWorld physics_;  // outlives the world, whose colliders leave it as they go
     World world_;
     RoutineScheduler routines_;
     Invoker invoker_;

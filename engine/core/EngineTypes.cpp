@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/UI.h"
 
 namespace drev {
@@ -7,6 +8,7 @@ namespace drev {
 void RegisterEngineTypes() {
     TypeOf<AudioSource>();
     RegisterUITypes();
+    RegisterPhysicsTypes();
 }
 
 }  // namespace drev

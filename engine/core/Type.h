@@ -127,15 +127,18 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // A field that scenes, the driver and tests may set.
-    template <class F>
-    TypeBuilder& field(std::string name, F T::*member) {
-        add(std::move(name), member, false);
+    // Members of a base class register too (C is T or one of its bases).
+    template <class F, class C>
+    TypeBuilder& field(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        add(std::move(name), static_cast<F T::*>(member), false);
         return *this;
     }
     // State that the game's behaviour turns on, readable by scenarios, never set from outside.
-    template <class F>
-    TypeBuilder& readOnly(std::string name, F T::*member) {
-        add(std::move(name), member, true);
+    template <class F, class C>
+    TypeBuilder& readOnly(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        add(std::move(name), static_cast<F T::*>(member), true);
         return *this;
     }
     // A field read through a getter (a property).

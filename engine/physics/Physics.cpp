@@ -1,0 +1,197 @@
+#include "engine/physics/Physics.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace drev {
+
+namespace {
+float MaxAbs(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+}  // namespace
+
+// ---- colliders ------------------------------------------------------------------------------------------
+
+Collider::~Collider() = default;
+
+void Collider::OnEnable() { CurrentPhysics().Add(*this); }
+void Collider::OnDisable() { CurrentPhysics().Remove(*this); }
+
+Vec3 Collider::worldCenter() const {
+    const Transform& t = transform();
+    return t.position() + t.rotation() * Vec3{center.x * t.localScale.x, center.y * t.localScale.y, center.z * t.localScale.z};
+}
+
+Ref<Rigidbody> Collider::attachedRigidbody() const {
+    if (dynamic_cast<const CharacterController*>(this)) return nullptr;  // characters move only by Move
+    return GetComponent<Rigidbody>();
+}
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
+    t.field("isTrigger", &BoxCollider::isTrigger).field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
+    const Vec3& s = transform().localScale;
+    return std::make_unique<btBoxShape>(btVector3(std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2,
+                                                  std::fabs(size.z * s.z) / 2));
+}
+
+bool BoxCollider::Contains(const Vec3& world) const {
+    const Transform& t = transform();
+    Vec3 local = t.rotation().inverse() * (world - worldCenter());
+    const Vec3& s = t.localScale;
+    return std::fabs(local.x) <= std::fabs(size.x * s.x) / 2 && std::fabs(local.y) <= std::fabs(size.y * s.y) / 2 &&
+           std::fabs(local.z) <= std::fabs(size.z * s.z) / 2;
+}
+
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
+    t.field("isTrigger", &SphereCollider::isTrigger)
+        .field("center", &SphereCollider::center)
+        .field("radius", &SphereCollider::radius);
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const {
+    return std::make_unique<btSphereShape>(radius * MaxAbs(transform().localScale));
+}
+
+bool SphereCollider::Contains(const Vec3& world) const {
+    return Vec3::Distance(world, worldCenter()) <= radius * MaxAbs(transform().localScale);
+}
+
+void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
+    t.field("isTrigger", &CapsuleCollider::isTrigger)
+        .field("center", &CapsuleCollider::center)
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height);
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape() const {
+    const Vec3& s = transform().localScale;
+    float r = radius * std::max(std::fabs(s.x), std::fabs(s.z));
+    float h = height * std::fabs(s.y);
+    return std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
+}
+
+bool CapsuleCollider::Contains(const Vec3& world) const {
+    const Transform& t = transform();
+    const Vec3& s = t.localScale;
+    float r = radius * std::max(std::fabs(s.x), std::fabs(s.z));
+    float half = std::max(height * std::fabs(s.y) / 2 - r, 0.0f);
+    Vec3 local = t.rotation().inverse() * (world - worldCenter());
+    local.y = std::clamp(local.y, -half, half) == local.y ? 0 : (local.y > 0 ? local.y - half : local.y + half);
+    return local.magnitude() <= r;
+}
+
+// ---- rigid bodies ---------------------------------------------------------------------------------------
+
+Rigidbody::Rigidbody(const Rigidbody& o)
+    : Behaviour(o),
+      mass(o.mass),
+      drag(o.drag),
+      angularDrag(o.angularDrag),
+      useGravity(o.useGravity),
+      isKinematic(o.isKinematic) {}
+
+void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
+    t.field("mass", &Rigidbody::mass)
+        .field("drag", &Rigidbody::drag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .property("velocity", &Rigidbody::velocity);
+}
+
+void Rigidbody::OnEnable() { CurrentPhysics().RigidbodyChanged(*this); }
+void Rigidbody::OnDisable() { CurrentPhysics().RigidbodyChanged(*this); }
+
+Vec3 Rigidbody::velocity() const { return CurrentPhysics().Velocity(*this); }
+void Rigidbody::SetVelocity(const Vec3& v) { CurrentPhysics().SetVelocity(*this, v); }
+Vec3 Rigidbody::angularVelocity() const { return CurrentPhysics().AngularVelocity(*this); }
+
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+    bool impulse = mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
+    bool massless = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+    CurrentPhysics().ApplyForce(*this, force, impulse, massless);
+}
+
+void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+    bool impulse = mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
+    bool massless = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+    CurrentPhysics().ApplyTorque(*this, torque, impulse, massless);
+}
+
+// ---- character controllers ------------------------------------------------------------------------------
+
+CharacterController::CharacterController(const CharacterController& o)
+    : Collider(o), radius(o.radius), height(o.height), slopeLimit(o.slopeLimit), skinWidth(o.skinWidth) {}
+
+CharacterController::~CharacterController() = default;
+
+void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
+    t.field("radius", &CharacterController::radius)
+        .field("height", &CharacterController::height)
+        .field("center", &CharacterController::center)
+        .field("slopeLimit", &CharacterController::slopeLimit)
+        .readOnly("isGrounded", &CharacterController::grounded_);
+}
+
+bool CharacterController::Move(const Vec3& motion) { return CurrentPhysics().MoveCharacter(*this, motion); }
+
+std::unique_ptr<btCollisionShape> CharacterController::MakeShape() const {
+    return std::make_unique<btCapsuleShape>(radius, std::max(height - 2 * radius, 0.0f));
+}
+
+// The capsule stays upright whatever the object's rotation, and ignores its scale.
+bool CharacterController::Contains(const Vec3& world) const {
+    Vec3 d = world - (transform().position() + center);
+    float half = std::max(height / 2 - radius, 0.0f);
+    d.y = d.y > half ? d.y - half : (d.y < -half ? d.y + half : 0);
+    return d.magnitude() <= radius;
+}
+void CharacterController::OnEnable() { CurrentPhysics().Add(*this); }
+void CharacterController::OnDisable() { CurrentPhysics().Remove(*this); }
+
+// ---- rays and the camera --------------------------------------------------------------------------------
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    return CurrentPhysics().Raycast(ray, hit, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask) {
+    return Raycast(Ray{origin, direction.normalized()}, hit, maxDistance, layerMask);
+}
+
+void Camera::Describe(TypeBuilder<Camera>& t) { t.field("fieldOfView", &Camera::fieldOfView); }
+
+Ref<Camera> Camera::main() {
+    std::vector<GameObject*> tagged;
+    CurrentWorld().FindAllWithTag("MainCamera", tagged);
+    for (GameObject* o : tagged)
+        if (auto cam = o->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) return cam;
+    return nullptr;
+}
+
+Ray Camera::ViewportPointToRay(const Vec3& viewport) const {
+    const Transform& t = transform();
+    float halfH = std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    float halfW = halfH * aspect;
+    Vec3 local{(viewport.x * 2 - 1) * halfW, (viewport.y * 2 - 1) * halfH, 1};
+    return Ray{t.position(), (t.rotation() * local).normalized()};
+}
+
+void RegisterPhysicsTypes() {
+    TypeOf<BoxCollider>();
+    TypeOf<SphereCollider>();
+    TypeOf<CapsuleCollider>();
+    TypeOf<Rigidbody>();
+    TypeOf<CharacterController>();
+    TypeOf<Camera>();
+}
+
+}  // namespace drev
