@@ -1,0 +1,245 @@
+// The durable store against SQLite used bare: a progress save, and a frame of coin writes, each beside one
+// hand-written transaction of the same rows on a file set up the same way.
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/Support.h"
+#include "engine/core/Engine.h"
+#include "game/progress/Preferences.h"
+
+namespace drev::bench {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kCoinWrites = 1000;
+constexpr int kWarmUp = 16;  // commits before measuring, so the table and the log are in their steady state
+
+// The progress record's keys (game/progress/Preferences.cpp).
+const std::vector<std::string> kRecordKeys = {
+    "level", "levelUnlock", "levelm2",  "levelUnlockm2", "levelm3",      "levelUnlockm3",
+    "score", "rateUs",      "control", "swordSelected", "sword1Unlock", "sword2Unlock"};
+
+std::vector<std::string> CoinKeys(int n) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; ++i) keys.push_back("Coins" + std::to_string(i));
+    return keys;
+}
+
+// SQLite without the store around it: the same table, WAL and synchronous=NORMAL, prepared statements, and
+// one transaction of upserts per commit (BEGIN IMMEDIATE, as the store's own).
+class BareKv {
+public:
+    explicit BareKv(const std::filesystem::path& path) {
+        ok_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK &&
+              exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
+              exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID") &&
+              prepare("BEGIN IMMEDIATE", &begin_) &&
+              prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+                      "excluded.value",
+                      &upsert_) &&
+              prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_);
+    }
+    ~BareKv() {
+        for (sqlite3_stmt* s : {begin_, upsert_, commit_, rollback_}) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    BareKv(const BareKv&) = delete;
+    BareKv& operator=(const BareKv&) = delete;
+
+    bool ok() const { return ok_; }
+
+    // One transaction: every key set to `value`.
+    bool Commit(const std::vector<std::string>& keys, int value) {
+        if (!step(begin_)) return false;
+        for (const std::string& key : keys) {
+            sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 2, value);
+            if (!step(upsert_)) {
+                step(rollback_);
+                return false;
+            }
+        }
+        return step(commit_);
+    }
+
+private:
+    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool prepare(const char* sql, sqlite3_stmt** stmt) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
+    }
+    static bool step(sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    bool ok_ = false;
+};
+
+// Mean time of one bare transaction of `keys`, on a scratch file of its own (gone on return); negative when
+// SQLite failed.
+double BareCommitNs(const std::vector<std::string>& keys, std::int64_t minCalls) {
+    ScratchFile file("bare");
+    BareKv bare(file.path());
+    if (!bare.ok()) return -1;
+    int value = 0;
+    bool ok = true;
+    for (int i = 0; i < kWarmUp; ++i) ok = bare.Commit(keys, ++value) && ok;
+    const double ns = MeanNs([&] { ok = bare.Commit(keys, ++value) && ok; }, minCalls);
+    return ok ? ns : -1;
+}
+
+// An engine whose store is a scratch file, synchronous=NORMAL; the file goes after the engine.
+class FileStoreEngine {
+public:
+    explicit FileStoreEngine(const std::string& what) : file_(what), engine_(Options(file_.path())) {}
+    Engine& engine() { return engine_; }
+
+private:
+    static EngineOptions Options(const std::filesystem::path& path) {
+        EngineOptions o;
+        o.storePath = path;
+        o.storeSync = StoreSync::Normal;
+        return o;
+    }
+    ScratchFile file_;
+    Engine engine_;
+};
+
+// Writes a coin count under each of its keys every frame; the end-of-frame flush commits them together.
+class CoinWriter : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "BenchCoinWriter";
+    void Update() override {
+        ++round;
+        std::int32_t k = 0;
+        for (const std::string& key : *keys) PlayerPrefs::SetInt(key, round * kCoinWrites + k++);
+    }
+    const std::vector<std::string>* keys = nullptr;
+    std::int32_t round = 0;
+};
+
+void BaselineSqliteTxn(benchmark::State& state) {
+    const auto rows = static_cast<int>(state.range(0));
+    const std::vector<std::string> keys = rows == 12 ? kRecordKeys : rows == 1 ? std::vector<std::string>{"Coins"}
+                                                                               : CoinKeys(rows);
+    ScratchFile file("bare");
+    BareKv bare(file.path());
+    int value = 0;
+    bool ok = bare.ok();
+    for (int i = 0; i < kWarmUp && ok; ++i) ok = bare.Commit(keys, ++value);
+    LoopTimer timer(state);
+    for (auto _ : state) ok = bare.Commit(keys, ++value) && ok;
+    if (!ok) state.SkipWithError("SQLite failed");
+    state.counters["ns_per_row"] = timer.Ns() / rows;
+}
+BENCHMARK(BaselineSqliteTxn)->Name("Baseline/SqliteTxn")->Arg(1)->Arg(12)->Arg(kCoinWrites)->ArgName("rows");
+
+// A property write of the progress record, as the game makes it: the record's twelve keys written and one
+// flush. The store skips writes that leave a value as it is, so only the changed key is committed.
+// Target: within 1.5x of the bare transaction of twelve rows.
+void PreferencesWrite(benchmark::State& state) {
+    const double base = BareCommitNs(kRecordKeys, state.max_iterations);
+    if (base < 0) {
+        state.SkipWithError("SQLite failed");
+        return;
+    }
+    FileStoreEngine world("prefs");
+    std::int32_t level = 1;
+    for (int i = 0; i < kWarmUp; ++i) game::Preferences::Instance().Level(++level);
+
+    LoopTimer timer(state);
+    for (auto _ : state) game::Preferences::Instance().Level(++level);
+    const double ns = timer.Ns();
+    Store& store = world.engine().store();
+    if (store.HasPending() || store.GetInt("level") != level) state.SkipWithError("the save did not commit");
+
+    ReportAgainst(state, ns, base);
+    state.SetLabel("1 changed key committed per write");
+}
+BENCHMARK(PreferencesWrite)->Name("Store/PreferencesWrite");
+
+// The same save when every key of the record has changed since the last one (another part of the game set
+// the other eleven first), so the commit carries twelve rows as the bare transaction does.
+void PreferencesWriteAllChanged(benchmark::State& state) {
+    const double base = BareCommitNs(kRecordKeys, state.max_iterations);
+    if (base < 0) {
+        state.SkipWithError("SQLite failed");
+        return;
+    }
+    FileStoreEngine world("prefs-all");
+    std::int32_t round = 1;
+    const auto write = [&] {
+        ++round;
+        for (const std::string& key : kRecordKeys)
+            if (key != "level") PlayerPrefs::SetInt(key, round);
+        game::Preferences::Instance().Level(round);
+    };
+    for (int i = 0; i < kWarmUp; ++i) write();
+
+    LoopTimer timer(state);
+    for (auto _ : state) write();
+    const double ns = timer.Ns();
+    Store& store = world.engine().store();
+    if (store.HasPending() || store.GetInt("sword2Unlock") != round) state.SkipWithError("the save did not commit");
+
+    ReportAgainst(state, ns, base);
+    state.SetLabel("12 changed keys committed per write");
+}
+BENCHMARK(PreferencesWriteAllChanged)->Name("Store/PreferencesWrite_AllKeysChanged");
+
+// One frame in which a behaviour makes kCoinWrites writes, committed by the end-of-frame flush.
+// Target: within 1.5x of a bare transaction of kCoinWrites rows.
+void CoinFrame(benchmark::State& state, const std::vector<std::string>& keys, const char* label) {
+    const std::vector<std::string> bareKeys = CoinKeys(kCoinWrites);
+    const double base = BareCommitNs(bareKeys, state.max_iterations);
+    const double oneRowBase = BareCommitNs({"Coins"}, state.max_iterations);
+    if (base < 0 || oneRowBase < 0) {
+        state.SkipWithError("SQLite failed");
+        return;
+    }
+    FileStoreEngine world("coins");
+    Engine& engine = world.engine();
+    Ref<CoinWriter> writer = GameObject::Create("wallet")->AddComponent<CoinWriter>();
+    writer->keys = &keys;
+    for (int i = 0; i < kWarmUp; ++i) engine.Frame(kFrame);
+
+    LoopTimer timer(state);
+    for (auto _ : state) engine.Frame(kFrame);
+    const double ns = timer.Ns();
+    const std::int32_t last = writer->round * kCoinWrites + kCoinWrites - 1;
+    if (engine.store().HasPending() || engine.store().GetInt(keys.back()) != last)
+        state.SkipWithError("the frame's writes did not commit");
+
+    ReportAgainst(state, ns, base);
+    ReportAgainst(state, ns, oneRowBase, "row1_");
+    state.counters["ns_per_write"] = ns / kCoinWrites;
+    state.SetLabel(label);
+}
+
+void CoinFrameDistinctKeys(benchmark::State& state) {
+    static const std::vector<std::string> keys = CoinKeys(kCoinWrites);
+    CoinFrame(state, keys, "Coins0..Coins999: 1000 rows committed");
+}
+BENCHMARK(CoinFrameDistinctKeys)->Name("Store/CoinFrame_DistinctKeys");
+
+void CoinFrameSameKey(benchmark::State& state) {
+    static const std::vector<std::string> keys(kCoinWrites, "Coins");
+    CoinFrame(state, keys, "Coins x1000: 1 row committed");
+}
+BENCHMARK(CoinFrameSameKey)->Name("Store/CoinFrame_SameKey");
+
+}  // namespace
+}  // namespace drev::bench

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised and runs them. Extra arguments go to the benchmark binary, for example
+# `bash scripts/bench.sh --benchmark_filter=Store` or `--benchmark_format=json`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDREV_BENCH=ON -DDREV_TESTS=OFF >/dev/null
+cmake --build build/bench -j "$(nproc 2>/dev/null || echo 2)" --target drev_bench
+exec ./build/bench/bench/drev_bench "$@"
