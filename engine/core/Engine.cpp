@@ -12,8 +12,6 @@ constexpr int kMaxFixedStepsPerFrame = 17;
 constexpr double kStepSlack = 1e-9;
 }  // namespace
 
-void RegisterEngineTypes();
-
 Engine::Engine(EngineOptions options)
     : scenes_(options.scenes ? options.scenes : &emptyCatalog_),
       urlOpener_(options.urlOpener ? std::move(options.urlOpener) : std::make_unique<RecordingUrlOpener>()),

@@ -34,6 +34,10 @@ struct EngineOptions {
     std::unique_ptr<UrlOpener> urlOpener;  // default: recording
 };
 
+// Registers the engine's own component types, so that their names resolve before an engine runs (every
+// engine does it too).
+void RegisterEngineTypes();
+
 // Systems that later layers plug into the frame.
 struct FrameSystems {
     std::function<void()> tweens;

@@ -40,7 +40,7 @@ struct FieldInfo {
     bool readOnly = false;
     bool isArray = false;
     std::vector<std::string> enumNames;  // Enum only
-    const TypeInfo* refType = nullptr;   // Component only: the referenced type, when registered
+    std::string refTypeName;             // Component only: the referenced type's name, when it has one
     std::function<Value(const Component&, std::size_t)> get;  // index ignored for scalars
     std::function<std::size_t(const Component&)> size;        // arrays
     std::function<void(Component&, const Value&)> set;        // scalars, writable fields only
@@ -49,6 +49,8 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     std::size_t arity = 0;
+    std::vector<FieldKind> params;                       // the kind of each argument
+    std::vector<std::vector<std::string>> paramEnumNames;  // per argument, for enumerations
     std::function<void(Component&, std::span<const Value>)> invoke;
     // The member pointer's bytes, so that Invoke(&T::f, ...) can find its name.
     std::vector<unsigned char> memberBytes;

@@ -87,6 +87,19 @@ std::vector<std::string> EnumNameList() {
     return out;
 }
 
+// The name of the component type a reference field (or array of them) refers to. By name: naming the
+// referenced type's registration here could recurse into the registration being built.
+template <class F>
+std::string RefTypeName() {
+    if constexpr (IsVector<F>::value) {
+        return RefTypeName<typename IsVector<F>::element>();
+    } else if constexpr (IsRef<F>::value) {
+        using Target = typename IsRef<F>::target;
+        if constexpr (requires { Target::kTypeName; }) return Target::kTypeName;
+    }
+    return {};
+}
+
 // Remaps a reference (or each reference of a vector) held in a field of a copy.
 template <class F>
 void RemapField(F& f, const RefRemap& remap) {
@@ -140,6 +153,7 @@ void TypeBuilder<T>::add(std::string name, F T::*member, bool readOnly) {
                 static_cast<T&>(c).*member = detail::FromValue<F>(v);
             };
     }
+    f.refTypeName = detail::RefTypeName<F>();
     if (f.kind == FieldKind::Object || f.kind == FieldKind::Component)
         info_.remappers.push_back([member](Component& c, const RefRemap& remap) {
             detail::RemapField(static_cast<T&>(c).*member, remap);
@@ -153,6 +167,8 @@ TypeBuilder<T>& TypeBuilder<T>::op(std::string name, R (T::*fn)(A...)) {
     OpInfo o;
     o.name = std::move(name);
     o.arity = sizeof...(A);
+    o.params = {detail::KindOf<std::decay_t<A>>()...};
+    o.paramEnumNames = {detail::EnumNameList<std::decay_t<A>>()...};
     o.memberBytes = detail::MemberBytes(fn);
     o.invoke = [fn, opName = o.name](Component& c, std::span<const Value> args) {
         if (args.size() != sizeof...(A))

@@ -1,0 +1,370 @@
+#include "app/driver/Runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+
+#include "engine/ui/UI.h"
+
+namespace drev::driver {
+
+namespace {
+
+// A step that cannot go on: what was expected and what was found.
+struct Failure {
+    std::string expected, got;
+};
+
+std::string Num(double d) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+void AllObjects(const GameObject& o, std::vector<GameObject*>& out) {
+    for (auto& child : o.children()) {
+        if (child->isDestroying()) continue;
+        out.push_back(child.get());
+        AllObjects(*child, out);
+    }
+}
+
+bool Shown(const GameObject& o) { return o.activeInHierarchy() && !o.isDestroying(); }
+
+// An object by its path from the scene root, or by its bare name when exactly one shown object bears it (or,
+// with none shown, exactly one hidden one). Empty with the reason otherwise.
+Ref<GameObject> Resolve(const std::string& path, std::string& why) {
+    World& world = Engine::Current().world();
+    if (path.find('/') != std::string::npos) {
+        auto found = world.FindPath(path);
+        if (!found) why = "missing";
+        return found;
+    }
+    std::vector<GameObject*> all;
+    for (auto& root : world.Roots()) {
+        if (root->isDestroying()) continue;
+        all.push_back(root.get());
+        AllObjects(*root, all);
+    }
+    std::vector<GameObject*> shown, hidden;
+    for (GameObject* o : all)
+        if (o->name() == path) (Shown(*o) ? shown : hidden).push_back(o);
+    if (shown.size() == 1) return Ref<GameObject>(shown[0]);
+    if (shown.size() > 1) {
+        why = std::to_string(shown.size()) + " shown objects named " + path + " (" + shown[0]->path() + ", " +
+              shown[1]->path() + (shown.size() > 2 ? ", ..." : "") + "): name it by its path";
+        return nullptr;
+    }
+    if (hidden.size() == 1) return Ref<GameObject>(hidden[0]);
+    why = hidden.empty() ? "missing" : std::to_string(hidden.size()) + " hidden objects named " + path;
+    return nullptr;
+}
+
+// The button element on an object: a Button, or a Toggle.
+Behaviour* ButtonOf(const GameObject& o) {
+    if (auto b = o.GetComponent<Button>()) return b.get();
+    if (auto t = o.GetComponent<Toggle>()) return t.get();
+    return nullptr;
+}
+
+// The state word that holds for `state`'s question about an object (active → active/inactive, ...).
+std::string StateOf(const GameObject* o, const std::string& state) {
+    if (!o || o->isDestroying()) return "missing";
+    if (state == "active" || state == "inactive") return Shown(*o) ? "active" : "inactive";
+    Behaviour* b = ButtonOf(*o);
+    if (!b) return "has no button";
+    if (state == "enabled" || state == "disabled") return b->enabled() ? "enabled" : "disabled";
+    bool interactable = dynamic_cast<Button*>(b) ? static_cast<Button*>(b)->interactable
+                                                 : static_cast<Toggle*>(b)->interactable;
+    return interactable ? "interactable" : "not-interactable";
+}
+
+bool Compared(double got, Compare c, double want, double tolerance) {
+    switch (c) {
+        case Compare::Equal: return std::fabs(got - want) <= tolerance;
+        case Compare::Less: return got < want;
+        case Compare::LessEqual: return got <= want + tolerance;
+        case Compare::Greater: return got > want;
+        case Compare::GreaterEqual: return got >= want - tolerance;
+    }
+    return false;
+}
+
+double AsNumber(const Value& v) {
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) return *f;
+    if (auto* d = std::get_if<double>(&v)) return *d;
+    return NAN;
+}
+
+std::optional<std::string> CheckField(const Expectation& e) {
+    const FieldPath& p = e.field;
+    Component* c = Engine::Current().world().FirstOfType(*p.type, true);
+    if (!c) return "no active " + p.type->name;
+    const FieldInfo& f = *p.field;
+    std::size_t index = p.index.value_or(0);
+    if (p.index) {
+        std::size_t size = f.size(*c);
+        if (index >= size) return "no element " + std::to_string(index) + " (the array holds " + std::to_string(size) + ")";
+    }
+    Value got = f.get(*c, index);
+    switch (e.shown) {
+        case Shown::ObjectState: {
+            GameObject* o = nullptr;
+            if (auto* r = std::get_if<Ref<GameObject>>(&got)) o = r->get();
+            if (auto* r = std::get_if<Ref<Component>>(&got); r && r->get()) o = r->get()->gameObject().get();
+            std::string state = StateOf(o, e.state);
+            return state == e.state ? std::nullopt : std::optional(state);
+        }
+        case Shown::Text:
+        case Shown::Fill:
+        case Shown::Toggle: {
+            Component* target = std::get_if<Ref<Component>>(&got) ? std::get<Ref<Component>>(got).get() : nullptr;
+            if (!target) return std::string("missing");
+            if (e.shown == Shown::Text) {
+                auto* t = dynamic_cast<Text*>(target);
+                if (!t) return std::string("not a text");
+                return t->text == std::get<std::string>(e.value) ? std::nullopt : std::optional(Quoted(t->text));
+            }
+            if (e.shown == Shown::Toggle) {
+                auto* t = dynamic_cast<Toggle*>(target);
+                if (!t) return std::string("not a toggle");
+                return t->isOn() == std::get<bool>(e.value) ? std::nullopt : std::optional(t->isOn() ? "on" : "off");
+            }
+            auto* img = dynamic_cast<Image*>(target);
+            if (!img) return std::string("not an image");
+            double fill = img->fillAmount();
+            return Compared(fill, e.compare, AsNumber(e.value), 1e-4) ? std::nullopt : std::optional(Num(fill));
+        }
+        case Shown::None: break;
+    }
+    switch (f.kind) {
+        case FieldKind::Int:
+        case FieldKind::Float:
+        case FieldKind::Double: {
+            double g = AsNumber(got), w = AsNumber(e.value);
+            double tolerance = f.kind == FieldKind::Int ? 0 : 1e-4;
+            return Compared(g, e.compare, w, tolerance) ? std::nullopt : std::optional(Describe(got));
+        }
+        case FieldKind::Enum: {
+            int g = std::get<int>(got);
+            if (g == std::get<int>(e.value)) return std::nullopt;
+            return g >= 0 && static_cast<std::size_t>(g) < f.enumNames.size() ? f.enumNames[static_cast<std::size_t>(g)]
+                                                                                : std::to_string(g);
+        }
+        case FieldKind::Vec3: {
+            Vec3 g = std::get<Vec3>(got), w = std::get<Vec3>(e.value);
+            bool near = std::fabs(g.x - w.x) <= 1e-3f && std::fabs(g.y - w.y) <= 1e-3f && std::fabs(g.z - w.z) <= 1e-3f;
+            return near ? std::nullopt : std::optional(Describe(got));
+        }
+        case FieldKind::Color: {
+            Color g = std::get<Color>(got), w = std::get<Color>(e.value);
+            bool near = std::fabs(g.r - w.r) <= 1e-3f && std::fabs(g.g - w.g) <= 1e-3f && std::fabs(g.b - w.b) <= 1e-3f &&
+                        std::fabs(g.a - w.a) <= 1e-3f;
+            return near ? std::nullopt : std::optional(Describe(got));
+        }
+        case FieldKind::Text:
+            return got == e.value ? std::nullopt : std::optional(Quoted(std::get<std::string>(got)));
+        default:
+            return got == e.value ? std::nullopt : std::optional(Describe(got));
+    }
+}
+
+// Looks for a line from the cursor on; a match moves the cursor past it when `move` is set.
+std::optional<std::string> CheckLog(const std::string& text, bool prefix, bool present, Session& s) {
+    const auto& lines = Log::Lines();
+    for (std::size_t i = std::min(s.logCursor, lines.size()); i < lines.size(); ++i) {
+        bool match = prefix ? lines[i].starts_with(text) : lines[i] == text;
+        if (!match) continue;
+        if (!present) return "it at line " + std::to_string(i + 1) + " of the log";
+        s.logCursor = i + 1;
+        return std::nullopt;
+    }
+    if (!present) return std::nullopt;
+    std::string got = "no such line";
+    if (s.logCursor > 0 && s.logCursor <= lines.size()) got += " after " + Quoted(lines[s.logCursor - 1]);
+    if (lines.size() > s.logCursor) got += " (last: " + Quoted(lines.back()) + ")";
+    return got;
+}
+
+}  // namespace
+
+std::optional<std::string> Check(const Expectation& e, Session& s) {
+    Engine& engine = s.engine();
+    using K = Expectation::Kind;
+    switch (e.kind) {
+        case K::Scene:
+            return engine.activeScene() == e.text ? std::nullopt : std::optional(engine.activeScene());
+        case K::TimeScale: {
+            double got = engine.timeScale();
+            return std::fabs(got - AsNumber(e.value)) <= 1e-4 ? std::nullopt : std::optional(Num(got));
+        }
+        case K::Quit:
+            return engine.quitRequested() ? std::nullopt : std::optional<std::string>("the game still running");
+        case K::Pref:
+        case K::PrefAbsent: {
+            Store& store = engine.store();
+            if (!store.HasKey(e.text)) return e.kind == K::PrefAbsent ? std::nullopt : std::optional<std::string>("absent");
+            int got = store.GetInt(e.text, 0);
+            if (e.kind == K::PrefAbsent) return std::to_string(got);
+            return got == std::get<int>(e.value) ? std::nullopt : std::optional(std::to_string(got));
+        }
+        case K::Present:
+        case K::Absent: {
+            Component* c = engine.world().FirstOfType(*e.type, true);
+            if (e.kind == K::Present) return c ? std::nullopt : std::optional<std::string>("none active");
+            return c ? std::optional("one on " + c->object().path()) : std::nullopt;
+        }
+        case K::Field: return CheckField(e);
+        case K::Object: {
+            std::string why;
+            auto o = Resolve(e.text, why);
+            if (!o) return why;
+            std::string state = StateOf(o.get(), e.state);
+            return state == e.state ? std::nullopt : std::optional(state);
+        }
+        case K::Tappable:
+        case K::Untappable: {
+            std::string why;
+            auto o = Resolve(e.text, why);
+            if (o) why = ui::WhyUntappable(*o);
+            if (e.kind == K::Tappable) return why.empty() ? std::nullopt : std::optional(why);
+            return why.empty() ? std::optional<std::string>("tappable") : std::nullopt;
+        }
+        case K::Log: return CheckLog(e.text, false, true, s);
+        case K::NoLog: return CheckLog(e.text, false, false, s);
+        case K::LogPrefix: return CheckLog(e.text, true, true, s);
+        case K::NoLogPrefix: return CheckLog(e.text, true, false, s);
+        case K::Sound: {
+            const auto& started = engine.audio().started();
+            for (std::size_t i = s.soundCursor; i < started.size(); ++i)
+                if (started[i] == e.text) {
+                    s.soundCursor = i + 1;
+                    return std::nullopt;
+                }
+            std::string got;
+            for (std::size_t i = s.soundCursor; i < started.size(); ++i) got += (got.empty() ? "" : ", ") + started[i];
+            return got.empty() ? std::string("no sound") : got;
+        }
+        case K::AudioPaused:
+        case K::AudioPlaying: {
+            bool paused = engine.audio().paused;
+            return paused == (e.kind == K::AudioPaused) ? std::nullopt : std::optional(paused ? "paused" : "playing");
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+class Run {
+public:
+    Run(Session& s, const KitStepRunner& kit) : s_(s), kit_(kit) {}
+
+    // Runs frames; fails once the game has quit.
+    void Frames(long count) {
+        for (long i = 0; i < count; ++i) Frame();
+    }
+    void Frame() {
+        if (!s_.Frame()) throw Failure{"the game running", "it quit"};
+    }
+
+    void Step(const drev::driver::Step& st) {
+        using K = drev::driver::Step::Kind;
+        Engine& engine = s_.engine();
+        switch (st.kind) {
+            case K::Load: {
+                if (s_.quit()) throw Failure{"the game running", "it quit"};
+                engine.RequestLoad(st.text);
+                Frame();  // the load happens at the end of this frame
+                if (engine.activeScene() != st.text || engine.loadPending())
+                    throw Failure{"scene " + st.text + " loaded", engine.activeScene()};
+                Frame();  // and its first frame runs
+                break;
+            }
+            case K::Frames: Frames(st.count); break;
+            case K::Wait: Frames(FramesFor(st.seconds)); break;
+            case K::Until: {
+                long limit = FramesFor(st.seconds);
+                for (long i = 0;; ++i) {
+                    auto got = Check(st.expectation, s_);
+                    if (!got) break;
+                    if (i == limit || s_.quit())
+                        throw Failure{st.expectation.source + " within " + Num(st.seconds) + " s", *got};
+                    Frame();
+                }
+                break;
+            }
+            case K::Expect:
+                if (auto got = Check(st.expectation, s_)) throw Failure{st.expectation.source, *got};
+                break;
+            case K::Call: {
+                Component* c = engine.world().FirstOfType(*st.type, true);
+                if (!c) throw Failure{"an active " + st.type->name + " to call " + st.op->name, "none"};
+                World::Guard(*c, st.op->name.c_str(), [&] { st.op->invoke(*c, st.args); });
+                break;
+            }
+            case K::Set: {
+                Component* c = engine.world().FirstOfType(*st.field.type, true);
+                if (!c) throw Failure{"an active " + st.field.type->name + " to set " + st.field.field->name, "none"};
+                st.field.field->set(*c, st.args.at(0));
+                break;
+            }
+            case K::Tap: {
+                std::string why;
+                auto o = Resolve(st.text, why);
+                if (o) why = ui::WhyUntappable(*o);
+                if (!why.empty()) throw Failure{"tappable " + st.text, why};
+                if (auto b = o->GetComponent<Button>()) b->Press();
+                else if (auto t = o->GetComponent<Toggle>()) t->Press();
+                break;
+            }
+            case K::Key: s_.PressKey(st.text); break;
+            case K::Focus: engine.QueueFocus(st.flag); break;
+            case K::Pref: engine.store().SetInt(st.text, st.count); break;
+            case K::PrefClear: engine.store().DeleteAll(); break;
+            case K::Restart: s_.Restart(); break;
+            case K::Kit: {
+                if (!kit_) throw Failure{"kit steps", "none in this build"};
+                if (auto why = kit_(s_, st.words)) throw Failure{"kit " + Join(st.words), *why};
+                break;
+            }
+        }
+    }
+
+private:
+    long FramesFor(double seconds) const {
+        return static_cast<long>(std::ceil(seconds * s_.options().fps - 1e-9));
+    }
+    static std::string Join(const std::vector<std::string>& w) {
+        std::string out;
+        for (auto& x : w) out += (out.empty() ? "" : " ") + x;
+        return out;
+    }
+
+    Session& s_;
+    const KitStepRunner& kit_;
+};
+
+}  // namespace
+
+int RunScript(const Script& script, Session& session, std::ostream& errors, const KitStepRunner& kit) {
+    Run run(session, kit);
+    for (const Step& step : script.steps) {
+        try {
+            run.Step(step);
+        } catch (const Failure& f) {
+            errors << script.file << ":" << step.line << ": expected " << f.expected << ", got " << f.got << "\n";
+            return 1;
+        } catch (const std::exception& e) {
+            errors << script.file << ":" << step.line << ": expected the step to run, got " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace drev::driver

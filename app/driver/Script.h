@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Type.h"
+
+namespace drev::driver {
+
+// A script that cannot be read: the line it is on (0 for the file itself) and why.
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& reason) : std::runtime_error(reason), line(line) {}
+    int line;
+};
+
+// Splits one line into words: blanks separate them, `#` outside quotes starts a comment, double quotes keep
+// blanks (with \" \\ \t \n \r inside), and ${NAME} anywhere is the environment variable NAME.
+std::vector<std::string> SplitWords(const std::string& line, int lineNumber);
+
+enum class Compare { Equal, Less, LessEqual, Greater, GreaterEqual };
+
+// `Type.field` or `Type.field[i]`, resolved against the registered types.
+struct FieldPath {
+    const TypeInfo* type = nullptr;
+    const FieldInfo* field = nullptr;
+    std::optional<std::size_t> index;
+    std::string spelled;
+};
+
+// What a field of each kind is compared with. For fields that refer to objects, a state word; for those
+// that refer to a text, a fill image or a toggle, what the element shows.
+enum class Shown { None, Text, Fill, Toggle, ObjectState };
+
+struct Expectation {
+    enum class Kind {
+        Scene, TimeScale, Quit, Pref, PrefAbsent, Present, Absent, Field, Object, Tappable, Untappable,
+        Log, NoLog, LogPrefix, NoLogPrefix, Sound, AudioPaused, AudioPlaying
+    };
+    Kind kind{};
+    std::string text;  // scene, key, path, log text, clip, type name
+    const TypeInfo* type = nullptr;
+    FieldPath field;
+    Shown shown = Shown::None;
+    Compare compare = Compare::Equal;
+    Value value;         // what the field or the stored integer must be
+    std::string state;   // object states: active, inactive, interactable, not-interactable, enabled, disabled
+    std::string source;  // the expectation as written, for messages
+};
+
+struct Step {
+    enum class Kind { Load, Frames, Wait, Until, Call, Set, Tap, Key, Focus, Pref, PrefClear, Restart, Expect, Kit };
+    Kind kind{};
+    int line = 0;
+    std::string text;  // scene, path, key, store key
+    int count = 0;     // frames; the stored integer
+    double seconds = 0;
+    bool flag = false;  // focus gained
+    const TypeInfo* type = nullptr;
+    const OpInfo* op = nullptr;
+    FieldPath field;
+    std::vector<Value> args;  // operation arguments; the value to set
+    Expectation expectation;
+    std::vector<std::string> words;  // kit steps, after the word `kit`
+};
+
+struct Script {
+    std::string file;
+    std::vector<Step> steps;
+};
+
+// Names the script may use that the registered types do not give: the scenes of the build.
+struct Vocabulary {
+    std::vector<std::string> scenes;
+    // Checks a kit step's words (after `kit`); throws std::invalid_argument with the reason.
+    void (*checkKit)(const std::vector<std::string>& words) = nullptr;
+};
+
+// Reads and checks the whole script before anything runs; throws ScriptError at the first fault.
+Script ParseScript(const std::string& text, const std::string& file, const Vocabulary& vocabulary);
+Script LoadScript(const std::string& path, const Vocabulary& vocabulary);
+
+// Parses a value for a field or argument of the given kind; throws std::invalid_argument.
+Value ParseValue(const std::string& word, FieldKind kind, const std::vector<std::string>& enumNames);
+
+}  // namespace drev::driver

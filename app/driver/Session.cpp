@@ -1,0 +1,56 @@
+#include "app/driver/Session.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace drev::driver {
+
+Session::Session(const SceneCatalog& scenes, Options options) : scenes_(scenes), options_(std::move(options)) {}
+
+Session::~Session() = default;
+
+void Session::Launch() {
+    EngineOptions o;
+    o.scenes = &scenes_;
+    o.storePath = options_.store;
+    o.seed = options_.seed;
+    engine_ = std::make_unique<Engine>(std::move(o));
+    engine_->Boot(options_.scene.value_or(std::string()));
+    quit_ = false;
+    keys_.clear();
+    Frame();
+}
+
+void Session::Restart() {
+    engine_.reset();  // shuts down: the store is flushed, static data let go
+    Log::Clear();
+    logCursor = 0;
+    soundCursor = 0;
+    Launch();
+}
+
+bool Session::Frame() {
+    if (quit_) return false;
+    InputState& input = engine_->input();
+    for (auto& k : keys_) input.QueueKeyDown(k);
+    engine_->Frame(frameSeconds());
+    // Held for one frame: up again at the next sample.
+    for (auto& k : keys_) input.QueueKeyUp(k);
+    keys_.clear();
+    if (engine_->quitRequested()) quit_ = true;
+    return true;
+}
+
+std::filesystem::path DefaultStorePath() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "share";
+    else base = fs::temp_directory_path();
+    fs::path dir = base / "drevmark";
+    std::error_code ec;
+    fs::create_directories(dir, ec);  // a folder that cannot be made shows up as the store's own log line
+    return dir / "store.db";
+}
+
+}  // namespace drev::driver

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace drev::driver {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> script;
+    bool autoplay = false;
+    std::filesystem::path store;
+    int fps = 60;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> log;
+    std::optional<std::string> scene;
+    bool quiet = false;
+};
+
+// The game as the driver runs it: one engine at a time on the same store, fixed frame steps, keys that go
+// down in the next frame, and the cursors that `expect log` and `expect sound` move along.
+class Session {
+public:
+    Session(const SceneCatalog& scenes, Options options);
+    ~Session();
+    Session(const Session&) = delete;
+
+    // Starts the game in its first scene (or the chosen one) and runs that scene's first frame.
+    void Launch();
+    // Quits (the store flushed) and launches anew on the same store: only the store carries over.
+    void Restart();
+    // One frame; false once the game has quit (no frame runs then).
+    bool Frame();
+
+    void PressKey(const std::string& key) { keys_.push_back(key); }
+
+    Engine& engine() { return *engine_; }
+    const Options& options() const { return options_; }
+    double frameSeconds() const { return 1.0 / options_.fps; }
+    // The game asked to quit during a frame that has ended.
+    bool quit() const { return quit_; }
+
+    std::size_t logCursor = 0;    // lines before it are behind the last `expect log` match
+    std::size_t soundCursor = 0;  // the same for clips started
+
+private:
+    const SceneCatalog& scenes_;
+    Options options_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<std::string> keys_;
+    bool quit_ = false;
+};
+
+// Where the player's store lives when no --store is given.
+std::filesystem::path DefaultStorePath();
+
+}  // namespace drev::driver

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/driver/Driver.h"
+#include "app/driver/Runner.h"
+#include "engine/core/Engine.h"
+#include "scenes/Catalog.h"
+
+namespace drev::driver {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A session on the testbed scenes with a memory store, and scripts run against it.
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+        scenes::AddTestbedScenes(catalog);
+        RegisterEngineTypes();
+        scenes::RegisterGameTypes();
+        vocabulary.scenes = catalog.Names();
+        Options o;
+        o.scene = "Testbed";
+        session = std::make_unique<Session>(catalog, o);
+        session->Launch();
+    }
+
+    // The exit status, and what the run wrote as its failure.
+    std::pair<int, std::string> Run(const std::string& text) {
+        std::ostringstream errors;
+        int status = RunScript(ParseScript(text, "t.scen", vocabulary), *session, errors);
+        return {status, errors.str()};
+    }
+
+    SceneCatalog catalog;
+    Vocabulary vocabulary;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(RunnerTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect scene Testbed2", "t.scen:1: expected scene Testbed2, got Testbed\n"},
+        {"frames 2\nexpect TestbedProbe.number 4", "t.scen:2: expected TestbedProbe.number 4, got 0\n"},
+        {"expect TestbedProbe.speed < 1", "t.scen:1: expected TestbedProbe.speed < 1, got 1.5\n"},
+        {"expect TestbedProbe.mode Busy", "t.scen:1: expected TestbedProbe.mode Busy, got Idle\n"},
+        {"expect TestbedProbe.title Pressed", "t.scen:1: expected TestbedProbe.title Pressed, got \"Testbed\"\n"},
+        {"expect TestbedProbe.hidden active", "t.scen:1: expected TestbedProbe.hidden active, got inactive\n"},
+        {"expect TestbedProbe.values[5] 1", "t.scen:1: expected TestbedProbe.values[5] 1, got no element 5 (the array holds 3)\n"},
+        {"expect pref coins 3", "t.scen:1: expected pref coins 3, got absent\n"},
+        {"expect Camera present", "t.scen:1: expected Camera present, got none active\n"},
+        {"expect Button absent", "t.scen:1: expected Button absent, got one on Canvas/btnCount\n"},
+        {"tap btnLocked", "t.scen:1: expected tappable btnLocked, got not interactable\n"},
+        {"tap btnHidden", "t.scen:1: expected tappable btnHidden, got not shown\n"},
+        {"tap btnDisabled", "t.scen:1: expected tappable btnDisabled, got its button element is disabled\n"},
+        {"tap btnNowhere", "t.scen:1: expected tappable btnNowhere, got missing\n"},
+        {"tap btnTwin", "t.scen:1: expected tappable btnTwin, got 2 shown objects named btnTwin (Canvas/pnLeft/btnTwin, "
+                        "Canvas/pnRight/btnTwin): name it by its path\n"},
+        {"expect tappable btnCovered", "t.scen:1: expected tappable btnCovered, got under another canvas's element\n"},
+        {"expect tappable btnFaded", "t.scen:1: expected tappable btnFaded, got at opacity 0\n"},
+        {"expect untappable btnCount", "t.scen:1: expected untappable btnCount, got tappable\n"},
+        {"expect object Canvas/btnLocked interactable", "t.scen:1: expected object Canvas/btnLocked interactable, got not-interactable\n"},
+        {"expect quit", "t.scen:1: expected quit, got the game still running\n"},
+        {"expect audio paused", "t.scen:1: expected audio paused, got playing\n"},
+        {"call TestbedProbe.Play a\nexpect sound b", "t.scen:2: expected sound b, got a\n"},
+        {"call TestbedProbe.Log one\nexpect log one\nexpect log one", "t.scen:3: expected log one, got no such line after \"one\"\n"},
+        {"call TestbedProbe.Log one\nexpect no-log one", "t.scen:2: expected no-log one, got it at line 2 of the log\n"},
+        {"until TestbedProbe.flag true within 0.5", "t.scen:1: expected TestbedProbe.flag true within 0.5 s, got false\n"},
+        {"load Testbed2\ncall TestbedProbe.Reveal\nexpect TestbedProbe.label \"\"",
+         "t.scen:3: expected TestbedProbe.label \"\", got \"second\"\n"},
+        {"call TestbedProbe.Quit\nframes 1\nexpect quit\nframes 1", "t.scen:4: expected the game running, got it quit\n"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto [status, message] = Run(c.script);
+        EXPECT_EQ(status, 1) << c.script;
+        EXPECT_EQ(message, c.message) << c.script;
+    }
+}
+
+TEST_F(RunnerTest, UntilStopsAsSoonAsItHoldsAndWaitCoversRealTime) {
+    auto [status, message] = Run("call TestbedProbe.Countdown 2\nuntil TestbedProbe.mode Done within 3\n");
+    ASSERT_EQ(status, 0) << message;
+    std::uint64_t frames = session->engine().frameCount();
+    EXPECT_GE(frames, 121u);
+    EXPECT_LE(frames, 124u) << "two seconds of frames, give or take the one that resumed it";
+    std::uint64_t before = frames;
+    ASSERT_EQ(Run("wait 0.5").first, 0);
+    EXPECT_EQ(session->engine().frameCount() - before, 30u);
+}
+
+TEST_F(RunnerTest, KeysGoDownTogetherInTheNextFrameAndUpAfterIt) {
+    ASSERT_EQ(Run("key escape\nkey alpha1\n").first, 0);
+    EXPECT_FALSE(session->engine().input().KeyDown("escape")) << "nothing before the next frame";
+    ASSERT_EQ(Run("frames 1").first, 0);
+    EXPECT_TRUE(session->engine().input().KeyDown("escape"));
+    EXPECT_TRUE(session->engine().input().KeyDown("alpha1"));
+    ASSERT_EQ(Run("frames 1").first, 0);
+    EXPECT_FALSE(session->engine().input().Key("escape"));
+}
+
+// The whole program: the exit status and the first line of what it says on standard error.
+class DriverMainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        dir = fs::temp_directory_path() / ("drev-driver-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::pair<int, std::string> Main(std::vector<std::string> args, const std::string& script = {}) {
+        if (!script.empty()) {
+            std::ofstream(dir / "s.scen") << script;
+            args.insert(args.end(), {"--script", (dir / "s.scen").string()});
+        }
+        args.insert(args.begin(), "drevmark");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        std::ostringstream captured;
+        auto* old = std::cerr.rdbuf(captured.rdbuf());
+        int status = driver::Main(static_cast<int>(argv.size()), argv.data());
+        std::cerr.rdbuf(old);
+        std::string text = captured.str();
+        return {status, text.substr(0, text.find('\n'))};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(DriverMainTest, ExitStatusesAndMessages) {
+    std::string store = (dir / "store.db").string();
+    std::string file = (dir / "s.scen").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--quiet", "--store", store}, "load Testbed\nexpect TestbedProbe present\n", 0, ""},
+        {{"--headless", "--quiet", "--store", store}, "load Testbed\nexpect scene Testbed2\n", 1,
+         file + ":2: expected scene Testbed2, got Testbed"},
+        {{"--headless", "--quiet", "--store", store}, "load Testbed\nfrobnicate\n", 2, file + ":2: unknown command 'frobnicate'"},
+        {{"--headless", "--script", (dir / "none.scen").string()}, "", 2,
+         (dir / "none.scen").string() + ":0: cannot read the script"},
+        {{"--headless", "--fps", "0"}, "", 2, "drevmark: --fps takes a whole number from 1, not '0'"},
+        {{"--headless", "--seed"}, "", 2, "drevmark: --seed needs a value"},
+        {{"--headless", "--scene", "Nowhere"}, "", 2, "drevmark: unknown scene 'Nowhere'"},
+    };
+    for (const Case& c : cases) {
+        auto [status, message] = Main(c.args, c.script);
+        EXPECT_EQ(status, c.status) << c.script;
+        EXPECT_EQ(message, c.message) << c.script;
+    }
+}
+
+TEST_F(DriverMainTest, TheStoreOutlivesTheRunAndTheLogGoesToItsFile) {
+    std::string store = (dir / "store.db").string();
+    std::string log = (dir / "game.log").string();
+    ASSERT_EQ(Main({"--headless", "--quiet", "--store", store, "--log", log}, "load Testbed\ntap btnCount\n").first, 0);
+    auto [status, message] =
+        Main({"--headless", "--quiet", "--store", store}, "load Testbed\nexpect pref testbed.presses 1\n");
+    EXPECT_EQ(status, 0) << message;
+    std::ifstream in(log);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "Testbed started in Testbed");
+}
+
+}  // namespace
+}  // namespace drev::driver
