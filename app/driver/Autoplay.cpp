@@ -19,10 +19,7 @@ int RunAutoplay(Session& session, const Vocabulary& vocabulary, std::ostream& er
         errors << "autoplay:" << e.line << ": " << e.what() << "\n";
         return 2;
     }
-    return RunScript(route, session, errors, KitStepRunnerFor());
+    return RunScript(route, session, errors);
 }
-
-decltype(Vocabulary::checkKit) KitStepCheck() { return nullptr; }
-KitStepRunner KitStepRunnerFor() { return {}; }
 
 }  // namespace drev::driver

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/driver/Autoplay.h"
+#include "app/driver/Domains.h"
 #include "app/driver/Runner.h"
 #include "app/driver/Script.h"
 #include "app/driver/Session.h"
@@ -82,7 +83,7 @@ int Main(int argc, char** argv) {
 
     Vocabulary vocabulary;
     vocabulary.scenes = catalog.Names();
-    vocabulary.checkKit = KitStepCheck();
+    AddDomainSteps(vocabulary);
     if (options.scene && !catalog.Find(*options.scene)) {
         std::cerr << "drevmark: unknown scene '" << *options.scene << "'\n";
         return 2;
@@ -117,7 +118,7 @@ int Main(int argc, char** argv) {
     session.Launch();
     int status = 0;
     if (script) {
-        status = RunScript(*script, session, std::cerr, KitStepRunnerFor());
+        status = RunScript(*script, session, std::cerr);
     } else if (options.autoplay) {
         status = RunAutoplay(session, vocabulary, std::cerr);
     } else {

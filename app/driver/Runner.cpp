@@ -249,6 +249,7 @@ std::optional<std::string> Check(const Expectation& e, Session& s) {
             for (std::size_t i = s.soundCursor; i < started.size(); ++i) got += (got.empty() ? "" : ", ") + started[i];
             return got.empty() ? std::string("no sound") : got;
         }
+        case K::Domain: return e.domain->holds(s, e.words);
         case K::AudioPaused:
         case K::AudioPlaying: {
             bool paused = engine.audio().paused;
@@ -262,7 +263,7 @@ namespace {
 
 class Run {
 public:
-    Run(Session& s, const KitStepRunner& kit) : s_(s), kit_(kit) {}
+    explicit Run(Session& s) : s_(s) {}
 
     // Runs frames; fails once the game has quit.
     void Frames(long count) {
@@ -327,11 +328,10 @@ public:
             case K::Pref: engine.store().SetInt(st.text, st.count); break;
             case K::PrefClear: engine.store().DeleteAll(); break;
             case K::Restart: s_.Restart(); break;
-            case K::Kit: {
-                if (!kit_) throw Failure{"kit steps", "none in this build"};
-                if (auto why = kit_(s_, st.words)) throw Failure{"kit " + Join(st.words), *why};
+            case K::Domain:
+                if (auto why = st.domain->run(s_, st.words))
+                    throw Failure{st.domain->word + (st.words.empty() ? "" : " ") + Join(st.words), *why};
                 break;
-            }
         }
     }
 
@@ -346,13 +346,12 @@ private:
     }
 
     Session& s_;
-    const KitStepRunner& kit_;
 };
 
 }  // namespace
 
-int RunScript(const Script& script, Session& session, std::ostream& errors, const KitStepRunner& kit) {
-    Run run(session, kit);
+int RunScript(const Script& script, Session& session, std::ostream& errors) {
+    Run run(session);
     for (const Step& step : script.steps) {
         try {
             run.Step(step);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -11,12 +10,9 @@
 
 namespace drev::driver {
 
-// Runs a kit step's words against the running game; returns why it failed, if it did.
-using KitStepRunner = std::function<std::optional<std::string>(Session&, const std::vector<std::string>&)>;
-
 // Plays a checked script on a launched session. Returns 0 when every step ran and every expectation held,
 // 1 at the first that did not (with `FILE:LINE: expected ..., got ...` on `errors`).
-int RunScript(const Script& script, Session& session, std::ostream& errors, const KitStepRunner& kit = {});
+int RunScript(const Script& script, Session& session, std::ostream& errors);
 
 // Whether the expectation holds now; if not, what was found instead. A match of `expect log` or
 // `expect sound` moves its cursor.

@@ -142,6 +142,13 @@ void Need(const std::vector<std::string>& w, std::size_t count, const char* usag
     if (w.size() != count) Fail(std::string("expected `") + usage + "`");
 }
 
+template <class D>
+const D* FindDomain(const std::vector<D>& list, const std::string& word) {
+    for (const D& d : list)
+        if (d.word == word) return &d;
+    return nullptr;
+}
+
 Expectation ParseExpectation(const std::vector<std::string>& w, const Vocabulary& vocabulary) {
     if (w.empty()) Fail("expected an expectation after the command");
     Expectation e;
@@ -198,6 +205,11 @@ Expectation ParseExpectation(const std::vector<std::string>& w, const Vocabulary
         Need(w, 2, "audio paused` or `audio playing");
         if (w[1] != "paused" && w[1] != "playing") Fail("expected `audio paused` or `audio playing`");
         e.kind = w[1] == "paused" ? K::AudioPaused : K::AudioPlaying;
+    } else if (auto* d = FindDomain(vocabulary.expectations, head)) {
+        e.kind = K::Domain;
+        e.domain = d;
+        e.words.assign(w.begin() + 1, w.end());
+        d->check(e.words);
     } else if (head.find('.') == std::string::npos) {
         if (w.size() != 2 || (w[1] != "present" && w[1] != "absent")) {
             if (!TypeInfo::Find(head)) Fail("unknown expectation " + Quote(head));
@@ -356,10 +368,10 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
     } else if (cmd == "restart") {
         Need(w, 1, "restart");
         s.kind = K::Restart;
-    } else if (cmd == "kit") {
-        if (!vocabulary.checkKit) Fail("this build has no kit steps");
-        vocabulary.checkKit(rest);
-        s.kind = K::Kit;
+    } else if (auto* d = FindDomain(vocabulary.steps, cmd)) {
+        d->check(rest);
+        s.kind = K::Domain;
+        s.domain = d;
         s.words = rest;
     } else {
         Fail("unknown command " + Quote(cmd));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,25 @@
 #include "engine/core/Type.h"
 
 namespace drev::driver {
+
+class Session;
+
+// A step that a feature adds to the language, named by its first word (`kit kill 3`).
+struct DomainStep {
+    std::string word;
+    // Checks the words after `word` before anything runs; throws std::invalid_argument with the reason.
+    std::function<void(const std::vector<std::string>&)> check;
+    // Runs them between frames; returns why it failed, if it did.
+    std::function<std::optional<std::string>(Session&, const std::vector<std::string>&)> run;
+};
+
+// An expectation that a feature adds (`expect feed requests 3`), by its first word.
+struct DomainExpectation {
+    std::string word;
+    std::function<void(const std::vector<std::string>&)> check;
+    // Nothing when it holds; otherwise what was found instead.
+    std::function<std::optional<std::string>(Session&, const std::vector<std::string>&)> holds;
+};
 
 // A script that cannot be read: the line it is on (0 for the file itself) and why.
 class ScriptError : public std::runtime_error {
@@ -38,7 +58,7 @@ enum class Shown { None, Text, Fill, Toggle, ObjectState };
 struct Expectation {
     enum class Kind {
         Scene, TimeScale, Quit, Pref, PrefAbsent, Present, Absent, Field, Object, Tappable, Untappable,
-        Log, NoLog, LogPrefix, NoLogPrefix, Sound, AudioPaused, AudioPlaying
+        Log, NoLog, LogPrefix, NoLogPrefix, Sound, AudioPaused, AudioPlaying, Domain
     };
     Kind kind{};
     std::string text;  // scene, key, path, log text, clip, type name
@@ -49,10 +69,12 @@ struct Expectation {
     Value value;         // what the field or the stored integer must be
     std::string state;   // object states: active, inactive, interactable, not-interactable, enabled, disabled
     std::string source;  // the expectation as written, for messages
+    const DomainExpectation* domain = nullptr;
+    std::vector<std::string> words;  // a domain expectation's, after its word
 };
 
 struct Step {
-    enum class Kind { Load, Frames, Wait, Until, Call, Set, Tap, Key, Focus, Pref, PrefClear, Restart, Expect, Kit };
+    enum class Kind { Load, Frames, Wait, Until, Call, Set, Tap, Key, Focus, Pref, PrefClear, Restart, Expect, Domain };
     Kind kind{};
     int line = 0;
     std::string text;  // scene, path, key, store key
@@ -64,7 +86,8 @@ struct Step {
     FieldPath field;
     std::vector<Value> args;  // operation arguments; the value to set
     Expectation expectation;
-    std::vector<std::string> words;  // kit steps, after the word `kit`
+    const DomainStep* domain = nullptr;
+    std::vector<std::string> words;  // a domain step's, after its word
 };
 
 struct Script {
@@ -72,11 +95,12 @@ struct Script {
     std::vector<Step> steps;
 };
 
-// Names the script may use that the registered types do not give: the scenes of the build.
+// What the script may use beyond the registered types: the scenes of the build and the features' own steps.
+// It outlives the scripts read with it.
 struct Vocabulary {
     std::vector<std::string> scenes;
-    // Checks a kit step's words (after `kit`); throws std::invalid_argument with the reason.
-    void (*checkKit)(const std::vector<std::string>& words) = nullptr;
+    std::vector<DomainStep> steps;
+    std::vector<DomainExpectation> expectations;
 };
 
 // Reads and checks the whole script before anything runs; throws ScriptError at the first fault.

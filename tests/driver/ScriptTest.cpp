@@ -99,7 +99,7 @@ TEST(ParseScript, FaultsNameTheirLineAndReason) {
         {"key hyperspace", "unknown key 'hyperspace'"},
         {"focus regained", "expected `focus lost` or `focus gained`"},
         {"restart now", "expected `restart`"},
-        {"kit kill 3", "this build has no kit steps"},
+        {"fly away", "unknown command 'fly'"},
     };
     for (const Case& c : cases) {
         std::string text = std::string("load Testbed\n# a comment\n\n") + c.step + "\nframes 1\n";

@@ -1,0 +1,7 @@
+#include "app/driver/Domains.h"
+
+namespace drev::driver {
+
+void AddDomainSteps(Vocabulary&) {}
+
+}  // namespace drev::driver

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/driver/Script.h"
+
+namespace drev::driver {
+
+// Adds every feature's own steps and expectations to the language. Each feature keeps its steps in a file of
+// its own (app/driver/<Feature>Steps.cpp) with an Add<Feature>Steps function that this calls.
+void AddDomainSteps(Vocabulary& vocabulary);
+
+}  // namespace drev::driver
