@@ -8,4 +8,7 @@ namespace drev::driver {
 // its own (app/driver/<Feature>Steps.cpp) with an Add<Feature>Steps function that this calls.
 void AddDomainSteps(Vocabulary& vocabulary);
 
+// `ads ready|none|finish|skip`, `expect ads ...`, `expect opened ADDRESS`, `expect opened-count N`.
+void AddAdsSteps(Vocabulary& vocabulary);
+
 }  // namespace drev::driver
