@@ -59,7 +59,13 @@ SplashNetwork& Advertisements::splashNetwork() {
 
 HouseAds* Advertisements::houseAds() {
     Setup();
-    return house_.get();
+    return network_.get() == house_.get() ? house_.get() : nullptr;
+}
+
+void Advertisements::UseNetworks(std::shared_ptr<AdNetwork> network, std::shared_ptr<SplashNetwork> splash) {
+    Setup();
+    if (network) network_ = std::move(network);
+    if (splash) splash_ = std::move(splash);
 }
 
 void Advertisements::Initialize() {

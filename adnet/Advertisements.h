@@ -55,6 +55,9 @@ public:
     SplashNetwork& splashNetwork();
     // The local backend, when it is the one serving.
     HouseAds* houseAds();
+    // Puts other networks behind the mediation (a real network on the device, a recording one in tests);
+    // before Initialize.
+    void UseNetworks(std::shared_ptr<AdNetwork> network, std::shared_ptr<SplashNetwork> splash);
 
     void Awake() override { Setup(); }
     void Update() override;

@@ -102,7 +102,13 @@ void LevelSelection::LockLevels(std::vector<Ref<Button>>& buttons, int (*counter
                 lock = Ref<GameObject>(c);
                 break;
             }
-        const int unlocked = counter();
+        int unlocked = counter();
+        if (unlocked < 1) {
+            // A damaged counter must not lock a mode's first level, which is always open.
+            if (i == 0) Log::Write(std::string(arrayField) + ": stored unlock counter " + std::to_string(unlocked) +
+                                   " is below 1; level 1 stays open");
+            unlocked = 1;
+        }
         if (static_cast<long long>(i) >= unlocked) {
             button->SetEnabled(false);
             if (!lock) {
