@@ -6,8 +6,23 @@ namespace drev::driver {
 
 namespace {
 // The bot's route through the game, in the scenario language, so that it stays readable and checked.
-constexpr const char* kRoute = R"(# autoplay
+constexpr const char* kRoute = R"(# autoplay: from the splash through consent and the main menu to a level of mode 1.
+# The consent panel is asked for again, so that the bot agrees to it whatever the store holds.
+pref PolicyAgreed 0
+until scene MainMenu within 4
 frames 1
+# With consent from an earlier run a splash advert covers the menu; it closes by itself.
+until tappable btnContinue within 6
+tap btnContinue
+until tappable btnPlay within 6
+tap btnPlay
+frames 1
+# Straight to the selection screen while the shop is not in the game.
+load LevelSelection
+tap btn1
+tap btnLevel1
+until scene LoadingScene within 1
+until log "Scene \"GamePlay\" is not in the game; load ignored" within 6
 )";
 }  // namespace
 

@@ -177,5 +177,14 @@ TEST_F(DriverMainTest, TheStoreOutlivesTheRunAndTheLogGoesToItsFile) {
     EXPECT_EQ(first, "Testbed started in Testbed");
 }
 
+TEST_F(DriverMainTest, AutoplayPlaysFromTheSplashOnAFreshStoreAndOnAnAgreedOne) {
+    std::string store = (dir / "autoplay.db").string();
+    for (int run = 0; run < 2; ++run) {
+        auto [status, message] = Main({"--headless", "--quiet", "--autoplay", "--store", store});
+        EXPECT_EQ(status, 0) << "run " << run << ": " << message;
+    }
+    EXPECT_EQ(Main({"--headless", "--quiet", "--store", store}, "expect pref PolicyAgreed 1\nexpect pref level 1\n").first, 0);
+}
+
 }  // namespace
 }  // namespace drev::driver
