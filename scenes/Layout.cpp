@@ -31,6 +31,7 @@ Ref<Button> ButtonAt(Ref<GameObject> parent, const std::string& name, Rect rect,
 
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     auto o = GameObject::Create(name);
+    o->AddComponent<RectTransform>()->rect = kFullScreen;
     o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
     return o;
 }

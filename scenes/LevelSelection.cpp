@@ -56,6 +56,7 @@ void BuildLevelSelection() {
         // The lock overlay is the button's first child; on a locked environment it takes the press.
         auto lock = Element(b->gameObject(), "lock", rect);
         lock->AddComponent<Image>()->sprite = "lock";
+        Label(b->gameObject(), "txtLevels", rect, std::to_string(20 * k + 1) + "-" + std::to_string(20 * k + 20));
         if (k == 0) {
             lock->SetActive(false);
         } else {

@@ -21,19 +21,26 @@ void LoadingScene::LateStart() { SceneManager::LoadScene("GamePlay"); }
 
 void load::Describe(TypeBuilder<load>& t) { t.property("fillAmount", &load::fillAmount, &load::SetFillAmount); }
 
-void load::Awake() {
-    image_ = GetComponent<Image>();
-    if (!image_) Log::Write("load on " + object().name() + " has no image to fill");
+Image* load::image() const {
+    if (!image_) image_ = GetComponent<Image>();
+    if (!image_ && !reported_) {
+        reported_ = true;
+        Log::Write("load on " + object().name() + " has no image to fill");
+    }
+    return image_.get();
 }
 
 void load::Update() {
-    if (image_) image_->SetFillAmount(image_->fillAmount() + kPerSecond * Time::deltaTime());
+    if (Image* img = image()) img->SetFillAmount(img->fillAmount() + kPerSecond * Time::deltaTime());
 }
 
-float load::fillAmount() const { return image_ ? image_->fillAmount() : 0.0f; }
+float load::fillAmount() const {
+    Image* img = image();
+    return img ? img->fillAmount() : 0.0f;
+}
 
 void load::SetFillAmount(float fill) {
-    if (image_) image_->SetFillAmount(fill);
+    if (Image* img = image()) img->SetFillAmount(fill);
 }
 
 }  // namespace drev::game

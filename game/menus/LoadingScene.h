@@ -24,7 +24,6 @@ public:
     static constexpr float kPerSecond = 0.2f;
     static void Describe(TypeBuilder<load>& t);
 
-    void Awake() override;
     void Update() override;
 
     // The image's fill, for scenarios and tests; 0 without an image.
@@ -32,7 +31,10 @@ public:
     void SetFillAmount(float fill);
 
 private:
-    Ref<Image> image_;
+    // The object's image, looked up until found; its absence is logged once.
+    Image* image() const;
+    mutable Ref<Image> image_;
+    mutable bool reported_ = false;
 };
 
 }  // namespace drev::game
