@@ -2,6 +2,9 @@
 
 namespace drev::driver {
 
-void AddDomainSteps(Vocabulary&) {}
+void AddDomainSteps(Vocabulary& vocabulary) {
+    AddKitSteps(vocabulary);
+    AddGameplaySteps(vocabulary);
+}
 
 }  // namespace drev::driver

@@ -8,4 +8,7 @@ namespace drev::driver {
 // its own (app/driver/<Feature>Steps.cpp) with an Add<Feature>Steps function that this calls.
 void AddDomainSteps(Vocabulary& vocabulary);
 
+void AddKitSteps(Vocabulary& vocabulary);
+void AddGameplaySteps(Vocabulary& vocabulary);
+
 }  // namespace drev::driver
