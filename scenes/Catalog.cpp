@@ -1,6 +1,14 @@
 #include "scenes/Catalog.h"
 
+#include "adnet/Advertisements.h"
 #include "game/ads/AdsInitializer.h"
+#include "game/gameplay/Enemies.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/KitBridge.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/gameplay/MissionAI.h"
+#include "game/gameplay/Objective.h"
+#include "game/gameplay/Score.h"
 #include "game/menus/DontDestroyOnLoad.h"
 #include "game/menus/KeyPressPaused.h"
 #include "game/menus/LevelSelection.h"
@@ -8,7 +16,8 @@
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/PrivacyPolicyController.h"
 #include "game/menus/SplashScene.h"
-#include "adnet/Advertisements.h"
+#include "kit/Kit.h"
+#include "scenes/GamePlay.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Testbed.h"
 
@@ -19,10 +28,12 @@ void AddGameScenes(SceneCatalog& catalog) {
     catalog.Add("MainMenu", BuildMainMenu);
     catalog.Add("LevelSelection", BuildLevelSelection);
     catalog.Add("LoadingScene", BuildLoading);
+    AddGamePlayScene(catalog);
 }
 
 void RegisterGameTypes() {
     RegisterTestbedTypes();
+    kit::RegisterKitTypes();
     TypeOf<adnet::Advertisements>();
     TypeOf<game::AdsInitializer>();
     TypeOf<game::SplashScene>();
@@ -33,6 +44,14 @@ void RegisterGameTypes() {
     TypeOf<game::KeyPressPaused>();
     TypeOf<game::MainMenuUI>();
     TypeOf<game::LevelSelection>();
+    TypeOf<game::LevelManager>();
+    TypeOf<game::GameManager>();
+    TypeOf<game::MissionAI>();
+    TypeOf<game::EnemySpawner>();
+    TypeOf<game::EnemyLeft>();
+    TypeOf<game::Score>();
+    TypeOf<game::KitBridge>();
+    TypeOf<game::Objective>();
 }
 
 }  // namespace drev::scenes

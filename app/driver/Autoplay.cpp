@@ -6,7 +6,7 @@ namespace drev::driver {
 
 namespace {
 // The bot's route through the game, in the scenario language, so that it stays readable and checked.
-constexpr const char* kRoute = R"(# autoplay: from the splash through consent and the main menu to a level of mode 1.
+constexpr const char* kRoute = R"(# autoplay: from the splash through consent and the main menu to a won level of mode 1.
 # The consent panel is asked for again, so that the bot agrees to it whatever the store holds.
 pref PolicyAgreed 0
 until scene MainMenu within 4
@@ -22,7 +22,15 @@ load LevelSelection
 tap btn1
 tap btnLevel1
 until scene LoadingScene within 1
-until log "Scene \"GamePlay\" is not in the game; load ignored" within 6
+until scene GamePlay within 7
+frames 1
+expect LevelManager.curLevel 1
+# The level's one enemy falls; the counter ends the level three seconds later.
+kit kill all
+until GameManager.isCompleted true within 5
+expect object pnLevelComplete active
+expect pref levelUnlock 2
+frames 1
 )";
 }  // namespace
 

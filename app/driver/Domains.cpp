@@ -2,6 +2,10 @@
 
 namespace drev::driver {
 
-void AddDomainSteps(Vocabulary& vocabulary) { AddAdsSteps(vocabulary); }
+void AddDomainSteps(Vocabulary& vocabulary) {
+    AddKitSteps(vocabulary);
+    AddGameplaySteps(vocabulary);
+    AddAdsSteps(vocabulary);
+}
 
 }  // namespace drev::driver

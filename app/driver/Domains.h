@@ -10,5 +10,7 @@ void AddDomainSteps(Vocabulary& vocabulary);
 
 // `ads ready|none|finish|skip`, `expect ads ...`, `expect opened ADDRESS`, `expect opened-count N`.
 void AddAdsSteps(Vocabulary& vocabulary);
+void AddKitSteps(Vocabulary& vocabulary);
+void AddGameplaySteps(Vocabulary& vocabulary);
 
 }  // namespace drev::driver

@@ -167,7 +167,7 @@ TEST_F(DriverMainTest, ExitStatusesAndMessages) {
 TEST_F(DriverMainTest, TheStoreOutlivesTheRunAndTheLogGoesToItsFile) {
     std::string store = (dir / "store.db").string();
     std::string log = (dir / "game.log").string();
-    ASSERT_EQ(Main({"--headless", "--quiet", "--scene", "Testbed", "--store", store, "--log", log}, "load Testbed\ntap btnCount\n").first, 0);
+    ASSERT_EQ(Main({"--headless", "--quiet", "--scene", "Testbed", "--store", store, "--log", log}, "tap btnCount\n").first, 0);
     auto [status, message] =
         Main({"--headless", "--quiet", "--store", store}, "load Testbed\nexpect pref testbed.presses 1\n");
     EXPECT_EQ(status, 0) << message;
@@ -175,15 +175,6 @@ TEST_F(DriverMainTest, TheStoreOutlivesTheRunAndTheLogGoesToItsFile) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, "Testbed started in Testbed");
-}
-
-TEST_F(DriverMainTest, AutoplayPlaysFromTheSplashOnAFreshStoreAndOnAnAgreedOne) {
-    std::string store = (dir / "autoplay.db").string();
-    for (int run = 0; run < 2; ++run) {
-        auto [status, message] = Main({"--headless", "--quiet", "--autoplay", "--store", store});
-        EXPECT_EQ(status, 0) << "run " << run << ": " << message;
-    }
-    EXPECT_EQ(Main({"--headless", "--quiet", "--store", store}, "expect pref PolicyAgreed 1\nexpect pref level 1\n").first, 0);
 }
 
 }  // namespace

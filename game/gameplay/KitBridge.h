@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "kit/Hooks.h"
+
+namespace drev::game {
+
+// Where the kit calls into the game: enemy deaths lower the counter and pay the score, a player falling into
+// water ends the level. One in the gameplay scene; it installs itself when it wakes.
+class KitBridge : public Behaviour, public kit::KitHooks {
+public:
+    static constexpr const char* kTypeName = "KitBridge";
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void OnEnemyDeath(kit::Enemy& enemy) override;
+    void OnHeadShotKill(kit::Enemy& enemy) override;
+    void OnPlayerFellInWater(kit::Player& player) override;
+};
+
+}  // namespace drev::game
