@@ -21,20 +21,19 @@ constexpr int kRays = 1000;
 constexpr int kResetFrames = 240;  // before the chasers reach the player, they start again from their posts
 constexpr float kHalfLevel = 100;
 
-struct BoxSpec {
+struct Block {
     Vec3 centre, size;
 };
 
 // A 200 × 200 yard: the ground, four walls and a grid of 100 crates.
-std::vector<BoxSpec> LevelBoxes() {
-    std::vector<BoxSpec> boxes{{{0, -0.5f, 0}, {2 * kHalfLevel, 1, 2 * kHalfLevel}},
-                               {{0, 2, kHalfLevel}, {2 * kHalfLevel, 4, 1}},
-                               {{0, 2, -kHalfLevel}, {2 * kHalfLevel, 4, 1}},
-                               {{kHalfLevel, 2, 0}, {1, 4, 2 * kHalfLevel}},
-                               {{-kHalfLevel, 2, 0}, {1, 4, 2 * kHalfLevel}}};
+std::vector<Block> LevelBoxes() {
+    std::vector<Block> boxes{{{0, -0.5f, 0}, {2 * kHalfLevel, 1, 2 * kHalfLevel}},
+                             {{0, 2, kHalfLevel}, {2 * kHalfLevel, 4, 1}},
+                             {{0, 2, -kHalfLevel}, {2 * kHalfLevel, 4, 1}},
+                             {{kHalfLevel, 2, 0}, {1, 4, 2 * kHalfLevel}},
+                             {{-kHalfLevel, 2, 0}, {1, 4, 2 * kHalfLevel}}};
     for (int i = 0; i < 10; ++i)
-        for (int j = 0; j < 10; ++j)
-            boxes.push_back({{-72.0f + 16 * i, 1, -72.0f + 16 * j}, {2, 2, 2}});
+        for (int j = 0; j < 10; ++j) boxes.push_back({{-72.0f + 16 * i, 1, -72.0f + 16 * j}, {2, 2, 2}});
     return boxes;
 }
 
@@ -52,9 +51,9 @@ std::vector<Vec3> Posts() {
 // The kit's world: the level, the player in the middle and, when asked, the enemies at their posts, every
 // one of them already after the player.
 class KitWorld {
-public:
-    explicit KitWorld(bool enemies) {
-        for (const BoxSpec& b : LevelBoxes()) {
+  public:
+    explicit KitWorld(bool enemies, int farStepFrames = kit::EnemyDef{}.farStepFrames) {
+        for (const Block& b : LevelBoxes()) {
             auto o = GameObject::Create("Box");
             o->transform.localPosition = b.centre;
             o->AddComponent<BoxCollider>()->size = b.size;
@@ -63,6 +62,7 @@ public:
         if (enemies) {
             kit::EnemyDef def;
             def.sightRange = 100;  // the player's few sight rays a frame all find someone to serve
+            def.farStepFrames = farStepFrames;
             for (const Vec3& post : Posts()) {
                 auto o = kit::CreateEnemy("Enemy", post, 0, def);
                 enemies_.push_back(o->GetComponent<kit::Enemy>());
@@ -81,7 +81,7 @@ public:
     }
     const kit::PlayerRig& rig() const { return rig_; }
 
-private:
+  private:
     Engine engine_{EngineOptions{}};
     kit::PlayerRig rig_;
     std::vector<Ref<kit::Enemy>> enemies_;
@@ -91,12 +91,15 @@ private:
 // The same level and 200 capsules at the enemies' posts, straight in Bullet: the capsules are rigid bodies
 // driven towards the middle at the enemies' speed.
 class BareBullet {
-public:
+  public:
     BareBullet() {
         world_.setGravity({0, -9.81f, 0});
-        for (const BoxSpec& b : LevelBoxes()) add(std::make_unique<btBoxShape>(btVector3(b.size.x / 2, b.size.y / 2, b.size.z / 2)),
-                                                  b.centre, 0);
-        for (const Vec3& post : Posts()) capsules_.push_back(add(std::make_unique<btCapsuleShape>(0.35f, 1.1f), post + Vec3{0, 0.9f, 0}, 1));
+        for (const Block& b : LevelBoxes())
+            add(std::make_unique<btBoxShape>(btVector3(b.size.x / 2, b.size.y / 2, b.size.z / 2)), b.centre,
+                0);
+        for (const Vec3& post : Posts())
+            capsules_.push_back(
+                add(std::make_unique<btCapsuleShape>(0.35f, 1.1f), post + Vec3{0, 0.9f, 0}, 1));
     }
     ~BareBullet() {
         for (auto& body : bodies_) world_.removeRigidBody(body.get());
@@ -116,12 +119,14 @@ public:
         return cb.hasHit();
     }
 
-private:
+  private:
     btRigidBody* add(std::unique_ptr<btCollisionShape> shape, const Vec3& at, float mass) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        auto motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
-        auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, motion.get(), shape.get(), inertia));
+        auto motion = std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
+        auto body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(mass, motion.get(), shape.get(), inertia));
         if (mass > 0) {
             body->setAngularFactor(0);  // upright, as characters are
             body->setActivationState(DISABLE_DEACTIVATION);
@@ -155,7 +160,8 @@ std::vector<Ray> Fan() {
     return rays;
 }
 
-// Target: within 1 ms a frame on one core.
+// Target: within 1 ms a frame on one core, with the enemies' own far stepping (every third frame beyond 30
+// units; the posts are 40 to 80 units out). With farStepFrames 1 every enemy sweeps every frame.
 void KitChaseFrame(benchmark::State& state) {
     double emptyNs = 0;
     {
@@ -167,15 +173,11 @@ void KitChaseFrame(benchmark::State& state) {
         BareBullet bare;
         bulletNs = MeanNs([&] { bare.Step(); }, 200);
     }
-    KitWorld world(true);
+    KitWorld world(true, static_cast<int>(state.range(0)));
     double total = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        if (frames % kResetFrames == kResetFrames - 1) {
-            state.PauseTiming();
-            world.BackToPosts();
-            state.ResumeTiming();
-        }
+        if (frames % kResetFrames == kResetFrames - 1) world.BackToPosts();  // outside the measured time
         const auto start = Clock::now();
         world.Frame();
         const double ns = NsSince(start);
@@ -188,7 +190,13 @@ void KitChaseFrame(benchmark::State& state) {
     ReportAgainst(state, ns, bulletNs, "bullet_");
     state.counters["enemies"] = kEnemies;
 }
-BENCHMARK(KitChaseFrame)->Name("Kit/ChaseFrame")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(KitChaseFrame)
+    ->Name("Kit/ChaseFrame")
+    ->ArgName("farStepFrames")
+    ->Arg(kit::EnemyDef{}.farStepFrames)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void KitRays(benchmark::State& state) {
     const std::vector<Ray> fan = Fan();

@@ -12,6 +12,8 @@ namespace drev::kit {
 namespace {
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
+constexpr float kMostUnmoved = 0.25f;  // seconds of movement a far enemy may gather between its steps
+
 float Wrap180(float deg) {
     deg = std::fmod(deg + 180.0f, 360.0f);
     if (deg < 0) deg += 360.0f;
@@ -55,6 +57,8 @@ void Enemy::Describe(TypeBuilder<Enemy>& t) {
         .field("moveSpeed", &EnemyDef::moveSpeed)
         .field("turnSpeed", &EnemyDef::turnSpeed)
         .field("walkAngle", &EnemyDef::walkAngle)
+        .field("farDistance", &EnemyDef::farDistance)
+        .field("farStepFrames", &EnemyDef::farStepFrames)
         .field("gravity", &EnemyDef::gravity)
         .field("eyeHeight", &EnemyDef::eyeHeight)
         .field("attackDamage", &EnemyDef::attackDamage)
@@ -99,14 +103,17 @@ void Enemy::play(const std::string& clip) {
     if (auto source = GetComponent<AudioSource>()) source->PlayOneShot(clip);
 }
 
-void Enemy::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bool explosion, BodyPart* part) {
+void Enemy::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bool explosion,
+                        BodyPart* part) {
     if (hitPoints <= 0 || dead() || !(amount > 0)) return;
     const bool headShot = part && part->isHead() && fromPlayer && !explosion && !part->headShotRegistered &&
                           Vec3::Distance(attackerPosition, part->transform().position()) < headShotRange;
     if (headShot) {
         part->headShotRegistered = true;
-        if (auto source = part->GetComponent<AudioSource>()) source->PlayOneShot(part->headShotSound);
-        else play(part->headShotSound);
+        if (auto source = part->GetComponent<AudioSource>())
+            source->PlayOneShot(part->headShotSound);
+        else
+            play(part->headShotSound);
     }
     if (fromPlayer && state_ == EnemyState::Idle) state_ = EnemyState::Chase;  // shot at: it knows where from
     hitPoints -= amount;
@@ -134,7 +141,10 @@ void Enemy::putAwayCorpse() {
 Player* Enemy::target() {
     if (!target_) {
         target_ = FindObjectOfType<Player>();
-        if (Player* p = target_.get()) p->sight().Add(*this);
+        if (Player* p = target_.get()) {
+            p->sight().Add(*this);
+            stepPhase_ = static_cast<unsigned>(p->sight().size());  // spreads the far steps evenly
+        }
     }
     return target_.get();
 }
@@ -192,10 +202,12 @@ void Enemy::Update() {
 
     Vec3 position = transform().position();
     Vec3 walk;
+    bool far = false;
     Player* player = target();
     if (!player || !player->alive()) {
         state_ = EnemyState::Idle;
     } else {
+        far = Vec3::Distance(position, player->transform().position()) > farDistance;
         if (state_ == EnemyState::Idle && seesPlayer_) state_ = EnemyState::Chase;
         if (state_ != EnemyState::Idle) {
             Vec3 playerPosition = player->transform().position();
@@ -224,9 +236,20 @@ void Enemy::Update() {
         transform().Translate(walk * dt);
         return;
     }
-    if (grounded_ && walk == Vec3{}) return;  // standing: nothing to sweep
-    fallSpeed_ = grounded_ ? stickToGround : fallSpeed_ + gravity * dt;
-    cc->Move((walk - Vec3::up() * fallSpeed_) * dt);
+    if (grounded_ && walk == Vec3{}) {  // standing: nothing to sweep
+        unmoved_ = 0;
+        return;
+    }
+    // A sweep costs microseconds: far from the player an enemy moves only every few frames, by the time
+    // gathered meanwhile, each on a frame of its own.
+    unmoved_ = std::min(unmoved_ + dt, kMostUnmoved);
+    if (far && farStepFrames > 1 &&
+        (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0)
+        return;
+    const float step = unmoved_;
+    unmoved_ = 0;
+    fallSpeed_ = grounded_ ? stickToGround : fallSpeed_ + gravity * step;
+    cc->Move((walk - Vec3::up() * fallSpeed_) * step);
     grounded_ = cc->isGrounded();
 }
 

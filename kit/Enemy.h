@@ -16,7 +16,7 @@ class Player;
 // A part of an enemy's body: a child object whose collider carries the tag "Flesh". Hits on it reach its
 // enemy scaled by the part's damage factor. A part with a head-shot sound is a head.
 class BodyPart final : public Behaviour {
-public:
+  public:
     static constexpr const char* kTypeName = "BodyPart";
     static void Describe(TypeBuilder<BodyPart>& t);
 
@@ -38,7 +38,7 @@ public:
 //
 // The enemy's own object is on the "Ignore Raycast" layer, so that rays pass its capsule and meet its parts.
 class Enemy final : public Behaviour, public EnemyDef {
-public:
+  public:
     static constexpr const char* kTypeName = "Enemy";
     static void Describe(TypeBuilder<Enemy>& t);
 
@@ -75,7 +75,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void die(bool headShot);
     void shoot(Player& player);
     void putAwayCorpse();
@@ -90,6 +90,8 @@ private:
     bool grounded_ = false;
     bool corpseGone_ = false;
     float fallSpeed_ = 0;
+    float unmoved_ = 0;       // seconds of movement not yet stepped
+    unsigned stepPhase_ = 0;  // which of the far step frames is this enemy's
     float yaw_ = 0;
     double nextShot_ = 0;
     double corpseUntil_ = 0;

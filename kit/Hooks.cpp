@@ -12,7 +12,11 @@ Static<KitHooks*>& Installed() {
 }
 }  // namespace
 
-void SetHooks(KitHooks* hooks) { Installed() = hooks; }
-KitHooks* CurrentHooks() { return Installed().get(); }
+void SetHooks(KitHooks* hooks) {
+    Installed() = hooks;
+}
+KitHooks* CurrentHooks() {
+    return Installed().get();
+}
 
 }  // namespace drev::kit

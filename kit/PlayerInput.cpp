@@ -67,7 +67,9 @@ Vec2 PlayerInput::TakeLook() {
 }
 
 namespace {
-bool KeyDown(const std::string& key) { return !key.empty() && Input::GetKeyDown(key); }
+bool KeyDown(const std::string& key) {
+    return !key.empty() && Input::GetKeyDown(key);
+}
 }  // namespace
 
 bool PlayerInput::TakeJump() {
@@ -95,7 +97,8 @@ bool PlayerInput::FirePressedNow() const {
 }
 
 bool PlayerInput::FireDown() const {
-    return FirePressedNow() || fireHeld || Input::GetMouseButton(0) || (!fireKey.empty() && Input::GetKey(fireKey));
+    return FirePressedNow() || fireHeld || Input::GetMouseButton(0) ||
+           (!fireKey.empty() && Input::GetKey(fireKey));
 }
 
 }  // namespace drev::kit

@@ -6,8 +6,8 @@ Ref<Weapon> PlayerRig::weapon(int position) const {
     return weapons ? Ref<Weapon>(weapons->weaponAt(position)) : nullptr;
 }
 
-PlayerRig CreatePlayer(const Vec3& feet, float yawDeg, const std::vector<WeaponSlot>& slots, const PlayerDef& def,
-                       const PlayerBody& body) {
+PlayerRig CreatePlayer(const Vec3& feet, float yawDeg, const std::vector<WeaponSlot>& slots,
+                       const PlayerDef& def, const PlayerBody& body) {
     // Every value is in place before anything wakes.
     World::BuildScope build(CurrentWorld());
     PlayerRig rig;
@@ -39,7 +39,8 @@ PlayerRig CreatePlayer(const Vec3& feet, float yawDeg, const std::vector<WeaponS
     auto holder = GameObject::Create("Weapons", rig.camera);
     for (const WeaponSlot& slot : slots) {
         if (slot.position < 0) continue;
-        auto o = GameObject::Create(slot.name.empty() ? "Weapon" + std::to_string(slot.position) : slot.name, holder);
+        auto o = GameObject::Create(slot.name.empty() ? "Weapon" + std::to_string(slot.position) : slot.name,
+                                    holder);
         o->AddComponent<AudioSource>();
         auto w = o->AddComponent<Weapon>();
         w->Apply(slot.def);
@@ -77,7 +78,8 @@ void BuildEnemy(GameObject& root, const EnemyDef& def, const EnemyBody& body) {
     auto [head, headPart] = part("Head", body.headHeight, body.headFactor);
     head->AddComponent<SphereCollider>()->radius = body.headRadius;
     headPart->headShotSound = body.headShotSound;
-    part("Torso", body.torsoHeight, body.torsoFactor).first->AddComponent<BoxCollider>()->size = body.torsoSize;
+    part("Torso", body.torsoHeight, body.torsoFactor).first->AddComponent<BoxCollider>()->size =
+        body.torsoSize;
     part("Legs", body.legsHeight, body.legsFactor).first->AddComponent<BoxCollider>()->size = body.legsSize;
 }
 
@@ -91,7 +93,8 @@ Ref<GameObject> CreateEnemy(std::string name, const Vec3& feet, float yawDeg, co
     return root;
 }
 
-Ref<GameObject> CreateWaterZone(std::string name, const Vec3& centre, const Vec3& size, std::string splashClip) {
+Ref<GameObject> CreateWaterZone(std::string name, const Vec3& centre, const Vec3& size,
+                                std::string splashClip) {
     World::BuildScope build(CurrentWorld());
     auto o = GameObject::Create(std::move(name));
     o->SetTag("Water");

@@ -14,15 +14,17 @@ namespace drev::kit {
 namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-constexpr float kHeadShotFrom = 5;     // how far from the head a scripted head shot is fired (well within 10)
-constexpr float kDropAbove = 0.3f;     // how high above the water a scripted fall starts
-constexpr float kGroundProbe = 50;     // how far down a placement looks for the ground
-constexpr float kLiftAbove = 2;        // where above the target's feet that look starts
-constexpr float kStandClear = 0.01f;   // feet this far above the ground found
+constexpr float kHeadShotFrom = 5;    // how far from the head a scripted head shot is fired (well within 10)
+constexpr float kDropAbove = 0.3f;    // how high above the water a scripted fall starts
+constexpr float kGroundProbe = 50;    // how far down a placement looks for the ground
+constexpr float kLiftAbove = 2;       // where above the target's feet that look starts
+constexpr float kStandClear = 0.01f;  // feet this far above the ground found
 
 const std::string kNoPlayer = "no player in the scene";
 
-Player* ThePlayer() { return FindObjectOfType<Player>().get(); }
+Player* ThePlayer() {
+    return FindObjectOfType<Player>().get();
+}
 
 // The nearest active object tagged `tag`, the player's own objects left out.
 GameObject* NearestTagged(const std::string& tag, const Vec3& from, const GameObject& player) {
@@ -47,7 +49,9 @@ Vec3 AimPoint(const GameObject& o) {
     return o.transform.position();
 }
 
-float YawTowards(const Vec3& v) { return std::atan2(v.x, v.z) * kRadToDeg; }
+float YawTowards(const Vec3& v) {
+    return std::atan2(v.x, v.z) * kRadToDeg;
+}
 
 // The ground below `at` (its height), looking down from `fromHeight`, past the player's own capsule.
 std::optional<float> GroundBelow(Vec3 at, float fromHeight, const GameObject& player) {
@@ -67,7 +71,8 @@ std::optional<float> GroundBelow(Vec3 at, float fromHeight, const GameObject& pl
 }  // namespace
 
 std::optional<std::string> KillEnemies(int count, bool head) {
-    if (count == 0 || count < -1) return "the number of enemies to kill is -1 (all) or at least 1, not " + std::to_string(count);
+    if (count == 0 || count < -1)
+        return "the number of enemies to kill is -1 (all) or at least 1, not " + std::to_string(count);
     Player* player = ThePlayer();
     if (!player) return kNoPlayer;
 
@@ -97,12 +102,14 @@ std::optional<std::string> KillEnemies(int count, bool head) {
             if (!part || !part->isActiveAndEnabled()) return "enemy " + e->name() + " has no head to shoot";
         } else {
             for (auto& p : e->parts())
-                if (BodyPart* candidate = p.get(); candidate && !candidate->isHead() && candidate->damageFactor > 0) {
+                if (BodyPart* candidate = p.get();
+                    candidate && !candidate->isHead() && candidate->damageFactor > 0) {
                     part = candidate;
                     break;
                 }
         }
-        if (part && !(part->damageFactor > 0)) return "the " + part->name() + " of enemy " + e->name() + " takes no damage";
+        if (part && !(part->damageFactor > 0))
+            return "the " + part->name() + " of enemy " + e->name() + " takes no damage";
         shots.push_back({Ref<Enemy>(e), Ref<BodyPart>(part)});
     }
 
@@ -141,8 +148,10 @@ std::optional<std::string> PlaceNear(const std::string& tag, float distance) {
     }
     away = away.magnitude() < 1e-3f ? Vec3{0, 0, -1} : away.normalized();
     Vec3 spot = base + away * distance;
-    if (auto ground = GroundBelow(spot, base.y + kLiftAbove, player->object())) spot.y = *ground + kStandClear;
-    else spot.y = base.y;
+    if (auto ground = GroundBelow(spot, base.y + kLiftAbove, player->object()))
+        spot.y = *ground + kStandClear;
+    else
+        spot.y = base.y;
     player->Teleport(spot);
     player->SetLook(YawTowards(base - spot), 0);
     return std::nullopt;

@@ -48,8 +48,11 @@ std::vector<WeaponSlot> Loadout() {
     shotgun.damage = 60;
     shotgun.fireRate = 1;
     shotgun.range = 40;
-    return {{0, "Fists", fists, true, 0},   {1, "Knife", knife, true, 0},     {2, "Pistol", pistol, true, 48},
-            {3, "Rifle", rifle, true, 90}, {8, "Shotgun", shotgun, false, 18}};
+    return {{0, "Fists", fists, true, 0},
+            {1, "Knife", knife, true, 0},
+            {2, "Pistol", pistol, true, 48},
+            {3, "Rifle", rifle, true, 90},
+            {8, "Shotgun", shotgun, false, 18}};
 }
 
 void BuildKitTestbed() {
@@ -76,8 +79,8 @@ void BuildKitTestbed() {
         const char* name;
         Vec3 feet;
     };
-    for (Spot s : {Spot{"EnemyWest", {-8, 0, 15}}, Spot{"EnemyMiddle", {0, 0, 20}}, Spot{"EnemyEast", {8, 0, 15}},
-                   Spot{"EnemyFar", {0, 0, 32}}}) {
+    for (Spot s : {Spot{"EnemyWest", {-8, 0, 15}}, Spot{"EnemyMiddle", {0, 0, 20}},
+                   Spot{"EnemyEast", {8, 0, 15}}, Spot{"EnemyFar", {0, 0, 32}}}) {
         auto enemy = CreateEnemy(s.name, s.feet, 180);
         enemy->SetTag("Enemy");
     }
@@ -85,6 +88,8 @@ void BuildKitTestbed() {
 
 }  // namespace
 
-void AddKitTestbed(SceneCatalog& catalog) { catalog.Add("KitTestbed", BuildKitTestbed); }
+void AddKitTestbed(SceneCatalog& catalog) {
+    catalog.Add("KitTestbed", BuildKitTestbed);
+}
 
 }  // namespace drev::scenes

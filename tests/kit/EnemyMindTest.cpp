@@ -10,7 +10,7 @@ namespace {
 using kit::EnemyState;
 
 class EnemyMindTest : public ::testing::Test, public KitFixture {
-protected:
+  protected:
     void SetUp() override { Ground(); }
     static kit::EnemyDef SureShot() {
         kit::EnemyDef def;
@@ -30,7 +30,7 @@ TEST_F(EnemyMindTest, StaysIdleUnseenThenChasesAndShootsThePlayer) {
     auto rig = kit::CreatePlayer({0, 0, 0});
     auto wall = Block("Wall", {0, 1.5f, 15}, {10, 3, 1});
     auto far = kit::CreateEnemy("Far", {60, 0, 0}, 0, SureShot());  // beyond sight range, in the open
-    auto o = kit::CreateEnemy("Grunt", {0, 0, 30}, 0, SureShot());   // behind the wall, looking away
+    auto o = kit::CreateEnemy("Grunt", {0, 0, 30}, 0, SureShot());  // behind the wall, looking away
     auto& enemy = EnemyOf(o);
     Seconds(2);
     EXPECT_EQ(enemy.state(), EnemyState::Idle);
@@ -81,6 +81,24 @@ TEST_F(EnemyMindTest, ShotAtFromOutOfSightItComesLooking) {
     EXPECT_LT(Gap(o, rig.root), 29);
 }
 
+// Far from the player an enemy sweeps only every few frames, but covers the same ground.
+TEST_F(EnemyMindTest, AFarEnemyStepsLessOftenButAsFar) {
+    auto rig = kit::CreatePlayer({0, 0, 0});
+    std::vector<Ref<GameObject>> pair;
+    for (int every : {1, 3}) {
+        kit::EnemyDef def;
+        def.farStepFrames = every;
+        def.attackRate = 0;
+        Vec3 post{every == 1 ? -4.0f : 4.0f, 0, 80};  // the same distance from the player
+        pair.push_back(kit::CreateEnemy("Every" + std::to_string(every), post, 180, def));
+    }
+    Frames(2);
+    for (auto& o : pair) EnemyOf(o).ApplyDamage(1, rig.player->EyePosition(), true, false, nullptr);
+    Seconds(3);
+    EXPECT_NEAR(Gap(pair[0], rig.root), std::hypot(4.0f, 80.0f) - 3 * EnemyOf(pair[0]).moveSpeed, 0.3f);
+    EXPECT_NEAR(Gap(pair[1], rig.root), Gap(pair[0], rig.root), 0.3f);
+}
+
 // Sight rays are spread over frames: never more than the player's budget in one frame, yet every enemy in
 // range gets its turn.
 TEST_F(EnemyMindTest, SightChecksAreSharedOutAFewAFrame) {
@@ -92,7 +110,8 @@ TEST_F(EnemyMindTest, SightChecksAreSharedOutAFewAFrame) {
         kit::EnemyDef def;
         def.attackRate = 0;  // watching only
         def.moveSpeed = 0;
-        ring.push_back(kit::CreateEnemy("E" + std::to_string(i), {20 * std::sin(a), 0, 20 * std::cos(a)}, 0, def));
+        ring.push_back(
+            kit::CreateEnemy("E" + std::to_string(i), {20 * std::sin(a), 0, 20 * std::cos(a)}, 0, def));
     }
     auto seeing = [&] {
         int n = 0;

@@ -12,14 +12,12 @@ TEST_F(PlayerTest, HealNeverGoesAboveTheMaximumAndSkipsAPlayerBelowOne) {
         float hp, amount, expected;
     };
     const Case cases[] = {
-        {50, 30, 80},      // plain heal
-        {90, 30, 100},     // capped at the maximum
-        {100, 10, 100},    // already full
-        {150, 10, 150},    // above the maximum (set by a script): not lowered
-        {1, 10, 11},       // 1 is not below 1
-        {0.99f, 10, 0.99f},
-        {0, 50, 0},
-        {50, -20, 50},     // a negative heal is no heal
+        {50, 30, 80},                                   // plain heal
+        {90, 30, 100},                                  // capped at the maximum
+        {100, 10, 100},                                 // already full
+        {150, 10, 150},                                 // above the maximum (set by a script): not lowered
+        {1, 10, 11},                                    // 1 is not below 1
+        {0.99f, 10, 0.99f}, {0, 50, 0}, {50, -20, 50},  // a negative heal is no heal
     };
     auto rig = kit::CreatePlayer({0, 0, 0});
     for (const Case& c : cases) {

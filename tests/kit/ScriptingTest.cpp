@@ -13,7 +13,7 @@ using kit::EnemyState;
 
 // The scripting steps, played in the kit's testbed scene.
 class ScriptingTest : public ::testing::Test, public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         kit::RegisterKitTypes();
         scenes::AddKitTestbed(catalog);
@@ -113,9 +113,14 @@ TEST(ScriptingErrors, StepsNameWhatIsMissing) {
     EngineFixture f;
     f.Start();
     using Step = std::function<std::optional<std::string>()>;
-    const std::vector<Step> steps{[] { return kit::KillEnemies(1, false); }, [] { return kit::PlaceNear("Enemy", 2); },
-                                  [] { return kit::SetPlayerHp(10); },        [] { return kit::FallIntoWater(); },
-                                  [] { return kit::MovePlayer({1, 0, 0}); },  [] { return kit::AimAt("Enemy"); },
+    const std::vector<Step> steps{[] { return kit::KillEnemies(1, false); },
+                                  [] { return kit::PlaceNear("Enemy", 2); },
+                                  [] { return kit::SetPlayerHp(10); },
+                                  [] { return kit::FallIntoWater(); },
+                                  [] {
+                                      return kit::MovePlayer({1, 0, 0});
+                                  },
+                                  [] { return kit::AimAt("Enemy"); },
                                   [] { return kit::PressFire(); }};
     std::vector<std::string> none;
     for (auto& step : steps) none.push_back(step().value_or("(done)"));

@@ -7,7 +7,7 @@ namespace {
 
 // Pools on level ground: the water from x = 4 to 10, up to 1 unit deep, one lane per pool.
 class WaterTest : public ::testing::Test, public KitFixture {
-protected:
+  protected:
     void SetUp() override { Ground(); }
     Ref<kit::WaterZone> Pool(float z) {
         return kit::CreateWaterZone("Pool", {7, 0.5f, z}, {6, 1, 6})->GetComponent<kit::WaterZone>();
