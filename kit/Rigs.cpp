@@ -1,5 +1,7 @@
 #include "kit/Rigs.h"
 
+#include "engine/render/Shape.h"
+
 namespace drev::kit {
 
 Ref<Weapon> PlayerRig::weapon(int position) const {
@@ -75,12 +77,24 @@ void BuildEnemy(GameObject& root, const EnemyDef& def, const EnemyBody& body) {
         p->enemy = enemy;
         return std::make_pair(o, p);
     };
+    // The shape sits on a child, so that its scale leaves the part's collider alone.
+    auto look = [](GameObject& partObject, ShapeKind kind, Vec3 size, Color color) {
+        auto o = partObject.AddChild("Look");
+        o->transform.localScale = size;
+        auto shape = o->AddComponent<Shape>();
+        shape->kind = kind;
+        shape->color = color;
+    };
     auto [head, headPart] = part("Head", body.headHeight, body.headFactor);
     head->AddComponent<SphereCollider>()->radius = body.headRadius;
     headPart->headShotSound = body.headShotSound;
-    part("Torso", body.torsoHeight, body.torsoFactor).first->AddComponent<BoxCollider>()->size =
-        body.torsoSize;
-    part("Legs", body.legsHeight, body.legsFactor).first->AddComponent<BoxCollider>()->size = body.legsSize;
+    look(*head, ShapeKind::Sphere, Vec3::one() * (2 * body.headRadius), body.skinColor);
+    auto torso = part("Torso", body.torsoHeight, body.torsoFactor).first;
+    torso->AddComponent<BoxCollider>()->size = body.torsoSize;
+    look(*torso, ShapeKind::Box, body.torsoSize, body.shirtColor);
+    auto legs = part("Legs", body.legsHeight, body.legsFactor).first;
+    legs->AddComponent<BoxCollider>()->size = body.legsSize;
+    look(*legs, ShapeKind::Box, body.legsSize, body.trousersColor);
 }
 
 Ref<GameObject> CreateEnemy(std::string name, const Vec3& feet, float yawDeg, const EnemyDef& def,

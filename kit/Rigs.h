@@ -56,10 +56,15 @@ struct EnemyBody {
     Vec3 legsSize{0.45f, 0.75f, 0.3f};
     float legsHeight = 0.4f;
     float legsFactor = 0.6f;
+    // How the parts look (a child "Look" of each part carries its shape, sized like its collider).
+    Color skinColor{0.85f, 0.66f, 0.52f, 1};
+    Color shirtColor{0.62f, 0.16f, 0.12f, 1};
+    Color trousersColor{0.22f, 0.24f, 0.2f, 1};
 };
 
 // Fills `root` (a scene object or a template) as an enemy: its capsule, mind and voice on the root (on the
-// "Ignore Raycast" layer), and three parts tagged "Flesh" below it: Head, Torso, Legs.
+// "Ignore Raycast" layer), and three parts tagged "Flesh" below it: Head, Torso, Legs, each with the shape
+// it is drawn with.
 void BuildEnemy(GameObject& root, const EnemyDef& def = {}, const EnemyBody& body = {});
 Ref<GameObject> CreateEnemy(std::string name, const Vec3& feet, float yawDeg = 0, const EnemyDef& def = {},
                             const EnemyBody& body = {});

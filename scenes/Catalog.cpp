@@ -15,6 +15,7 @@
 #include "game/menus/LoadingScene.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/PrivacyPolicyController.h"
+#include "game/menus/Settings.h"
 #include "game/menus/SplashScene.h"
 #include "kit/Kit.h"
 #include "scenes/GamePlay.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     TypeOf<game::DontDestroyOnLoad>();
     TypeOf<game::KeyPressPaused>();
     TypeOf<game::MainMenuUI>();
+    TypeOf<game::SettingsMenu>();
     TypeOf<game::LevelSelection>();
     TypeOf<game::LevelManager>();
     TypeOf<game::GameManager>();

@@ -12,6 +12,15 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   libbullet-dev
+  libsdl2-dev
+  libgl-dev
+  libgles-dev
+  libfreetype-dev
+  fonts-dejavu-core
+  libstb-dev
+  xvfb
+  xauth
+  libgl1-mesa-dri
 )
 
 missing=()

@@ -32,6 +32,7 @@ struct EngineOptions {
     PlatformKind platform = PlatformKind::Desktop;
     std::string applicationId = "com.drevmark.game";
     std::unique_ptr<UrlOpener> urlOpener;  // default: recording
+    std::unique_ptr<ClipboardBackend> clipboard;  // default: in memory
 };
 
 // Registers the engine's own component types, so that their names resolve before an engine runs (every
@@ -70,6 +71,7 @@ public:
     AudioState& audio() { return audio_; }
     Store& store() { return *store_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
+    ClipboardBackend& clipboard() { return *clipboard_; }
     FrameSystems& systems() { return systems_; }
     const SceneCatalog& scenes() const { return *scenes_; }
     PlatformKind platform() const { return platform_; }
@@ -105,6 +107,7 @@ private:
     SceneCatalog emptyCatalog_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<UrlOpener> urlOpener_;
+    std::unique_ptr<ClipboardBackend> clipboard_;
     PlatformKind platform_;
     std::string appId_;
     PhysicsWorld physics_;  // outlives the world, whose colliders leave it as they go

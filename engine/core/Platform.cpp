@@ -49,6 +49,9 @@ const std::string& Application::identifier() { return Engine::Current().applicat
 bool Application::isFocused() { return Engine::Current().focused(); }
 void Application::Quit() { Engine::Current().RequestQuit(); }
 
+std::string Clipboard::text() { return Engine::Current().clipboard().Get(); }
+void Clipboard::SetText(const std::string& text) { Engine::Current().clipboard().Set(text); }
+
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         Log::Write("Refused to open \"" + std::string(url) + "\": only http, https and market addresses are opened");

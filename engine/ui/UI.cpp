@@ -59,6 +59,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("raycastTarget", &Image::raycastTarget)
+        .field("fillMethod", &Image::fillMethod)
         .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -64,6 +66,15 @@ public:
     int fontSize = 28;
 };
 
+// How an image shows its fill amount: a share of its width from the left, of its height from the bottom, or
+// of a full turn clockwise from the top.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array<std::string_view, 3> names{"Horizontal", "Vertical", "Radial360"};
+};
+
 class Image final : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Image";
@@ -71,6 +82,7 @@ public:
     std::string sprite;
     Color color = Color::white();
     bool raycastTarget = true;
+    FillMethod fillMethod = FillMethod::Horizontal;
 
     float fillAmount() const { return fill_; }
     // Kept within 0..1.

@@ -5,6 +5,7 @@
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/Score.h"
 #include "kit/Enemy.h"
+#include "kit/Player.h"
 
 namespace drev::game {
 
@@ -12,6 +13,15 @@ void KitBridge::Awake() { kit::SetHooks(this); }
 
 void KitBridge::OnDestroy() {
     if (kit::CurrentHooks() == this) kit::SetHooks(nullptr);
+}
+
+void KitBridge::OnPlayerUpdateStart(kit::Player& player) {
+    Ref<Camera> camera = Camera::main();
+    if (!camera) return;
+    RaycastHit hit;
+    bool onEnemy = Physics::Raycast(camera->ViewportPointToRay({0.5f, 0.5f, 0}), hit, reticleRange) &&
+                   hit.gameObject && hit.gameObject->tag() == "Flesh";
+    player.reticleColor = onEnemy ? Color::red() : Color::white();
 }
 
 void KitBridge::OnEnemyDeath(kit::Enemy& enemy) {

@@ -6,7 +6,7 @@
 namespace drev::game {
 
 // Where the kit calls into the game: enemy deaths lower the counter and pay the score, a player falling into
-// water ends the level. One in the gameplay scene; it installs itself when it wakes.
+// water ends the level, the reticle shows whether the view rests on an enemy. One in the gameplay scene; it installs itself when it wakes.
 class KitBridge : public Behaviour, public kit::KitHooks {
 public:
     static constexpr const char* kTypeName = "KitBridge";
@@ -14,6 +14,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The reticle turns red while the view's centre rests on an enemy within this range, white otherwise.
+    float reticleRange = 300;
+    void OnPlayerUpdateStart(kit::Player& player) override;
     void OnEnemyDeath(kit::Enemy& enemy) override;
     void OnHeadShotKill(kit::Enemy& enemy) override;
     void OnPlayerFellInWater(kit::Player& player) override;
