@@ -62,7 +62,8 @@ void Player::Describe(TypeBuilder<Player>& t) {
         .readOnly("pitch", &Player::pitch_)
         .op("Heal", &Player::Heal)
         .op("ApplyDamage", &Player::ApplyDamage)
-        .op("Jump", &Player::Jump);
+        .op("Jump", &Player::Jump)
+        .op("SetLook", &Player::SetLook);
 }
 
 namespace {

@@ -67,10 +67,11 @@ Ref<Text> Label(Ref<GameObject> parent, const char* name, Rect rect, std::string
 }
 
 Ref<GameObject> ButtonAt(Ref<GameObject> parent, const char* name, Rect rect, Ref<Component> target,
-                         const char* operation) {
+                         const char* operation, const char* caption) {
     auto o = Element(parent, name, rect);
-    o->AddComponent<Image>();
+    o->AddComponent<Image>()->sprite = "button";
     o->AddComponent<Button>()->onClick.Bind(target, operation);
+    Label(o, "txtCaption", rect, caption);
     return o;
 }
 
@@ -244,7 +245,7 @@ void BuildGamePlay() {
     auto coins = managerObj->AddComponent<AudioSource>();
     coins->clip = "coin";
 
-    ButtonAt(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause");
+    ButtonAt(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "II");
     s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
     score->ScoreText = Label(play, "txtScore", {20, 660, 240, 40}, "");
     score->CoinText = Label(play, "txtCoins", {20, 610, 240, 40}, "");
@@ -252,24 +253,25 @@ void BuildGamePlay() {
     s.txtTimer = Label(countdown, "txtTimer", {560, 600, 160, 50}, "");
     countdown->SetActive(false);
     auto healthBar = Element(play, "imgHealth", {20, 20, 300, 24})->AddComponent<Image>();
+    healthBar->color = {0.2f, 0.8f, 0.3f, 1};
     rig.player->HealthBar = healthBar;
     s.moveJoystick = Element(play, "moveJoystick", {60, 60, 220, 220});
-    s.moveJoystick->AddComponent<Image>();
+    s.moveJoystick->AddComponent<Image>()->color = {1, 1, 1, 0.25f};
     Element(play, "pnLook", {640, 200, 640, 400})->AddComponent<Image>()->color = {1, 1, 1, 0};
-    ButtonAt(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire");
-    ButtonAt(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump");
-    ButtonAt(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload");
-    s.btnWeapon = ButtonAt(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon");
+    ButtonAt(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire", "Fire");
+    ButtonAt(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump", "Jump");
+    ButtonAt(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload");
+    s.btnWeapon = ButtonAt(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon", "Weapon");
 
-    auto next = ButtonAt(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next");
-    ButtonAt(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay");
-    ButtonAt(levelComplete, "btnMainMenu", {520, 100, 240, 80}, manager, "btn_MainMenu");
+    auto next = ButtonAt(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next", "Next");
+    ButtonAt(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay", "Replay");
+    ButtonAt(levelComplete, "btnMainMenu", {520, 100, 240, 80}, manager, "btn_MainMenu", "Main menu");
     Label(levelComplete, "txtComplete", {440, 420, 400, 80}, "Mission complete");
-    ButtonAt(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay");
-    ButtonAt(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu");
+    ButtonAt(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay", "Replay");
+    ButtonAt(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu", "Main menu");
     Label(gameOver, "txtFailed", {440, 420, 400, 80}, "Mission failed");
-    ButtonAt(pause, "btnResume", {520, 300, 240, 80}, manager, "btn_resume");
-    ButtonAt(pause, "btnMainMenu", {520, 200, 240, 80}, manager, "btn_MainMenu");
+    ButtonAt(pause, "btnResume", {520, 300, 240, 80}, manager, "btn_resume", "Resume");
+    ButtonAt(pause, "btnMainMenu", {520, 200, 240, 80}, manager, "btn_MainMenu", "Main menu");
 
     manager->pnLevelComplete = levelComplete;
     manager->pnGamePlay = play;

@@ -15,6 +15,7 @@ void Session::Launch() {
     o.storePath = options_.store;
     o.seed = options_.seed;
     engine_ = std::make_unique<Engine>(std::move(o));
+    if (onLaunch_) onLaunch_(*engine_);
     engine_->Boot(options_.scene.value_or(std::string()));
     quit_ = false;
     keys_.clear();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ public:
     bool Frame();
 
     void PressKey(const std::string& key) { keys_.push_back(key); }
+    // Called with every engine the session launches, before its first frame (the window attaches its draw).
+    void OnLaunch(std::function<void(Engine&)> hook) { onLaunch_ = std::move(hook); }
 
     Engine& engine() { return *engine_; }
     const Options& options() const { return options_; }
@@ -54,6 +57,7 @@ private:
     Options options_;
     std::unique_ptr<Engine> engine_;
     std::vector<std::string> keys_;
+    std::function<void(Engine&)> onLaunch_;
     bool quit_ = false;
 };
 

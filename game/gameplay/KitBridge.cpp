@@ -16,6 +16,8 @@ void KitBridge::OnDestroy() {
 }
 
 void KitBridge::OnPlayerUpdateStart(kit::Player& player) {
+    if (Image* bar = player.HealthBar.get())
+        bar->SetFillAmount(player.maxHitPoints > 0 ? player.hitPoints / player.maxHitPoints : 0);
     Ref<Camera> camera = Camera::main();
     if (!camera) return;
     RaycastHit hit;

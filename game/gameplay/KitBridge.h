@@ -6,7 +6,8 @@
 namespace drev::game {
 
 // Where the kit calls into the game: enemy deaths lower the counter and pay the score, a player falling into
-// water ends the level, the reticle shows whether the view rests on an enemy. One in the gameplay scene; it installs itself when it wakes.
+// water ends the level; each frame the health bar follows the hit points and the reticle shows whether the
+// view rests on an enemy. One in the gameplay scene; it installs itself when it wakes.
 class KitBridge : public Behaviour, public kit::KitHooks {
 public:
     static constexpr const char* kTypeName = "KitBridge";

@@ -1,0 +1,119 @@
+#include "app/desktop/InputMap.h"
+
+namespace drev::desktop {
+
+std::string KeyName(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('a' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9) return "alpha" + std::to_string(key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(key - SDLK_F1 + 1);
+    switch (key) {
+        case SDLK_ESCAPE: return "escape";
+        case SDLK_SPACE: return "space";
+        case SDLK_RETURN: return "return";
+        case SDLK_TAB: return "tab";
+        case SDLK_BACKSPACE: return "backspace";
+        case SDLK_UP: return "up";
+        case SDLK_DOWN: return "down";
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_LSHIFT: return "leftshift";
+        case SDLK_RSHIFT: return "rightshift";
+        case SDLK_LCTRL: return "leftcontrol";
+        case SDLK_RCTRL: return "rightcontrol";
+        default: return {};
+    }
+}
+
+Vec2 InputMapper::ToReference(int x, int y) const {
+    float w = static_cast<float>(windowWidth > 0 ? windowWidth : 1), h = static_cast<float>(windowHeight > 0 ? windowHeight : 1);
+    return {static_cast<float>(x) / w * 1280.0f, (1.0f - static_cast<float>(y) / h) * 720.0f};
+}
+
+namespace {
+// SDL numbers the buttons left 1, middle 2, right 3; the game left 0, right 1, middle 2.
+int GameButton(Uint8 sdl) {
+    switch (sdl) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+}  // namespace
+
+void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink) {
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) return;  // held keys stay held; a repeat is no new press
+            std::string name = KeyName(e.key.keysym.sym);
+            if (name.empty()) return;
+            input.QueueKeyDown(name);
+            if (name == "escape") sink.Escape();
+            if (name == "tab") sink.ToggleLook();
+            return;
+        }
+        case SDL_KEYUP: {
+            std::string name = KeyName(e.key.keysym.sym);
+            if (!name.empty()) input.QueueKeyUp(name);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (looking) {
+                look_.x += static_cast<float>(e.motion.xrel) * kLookPerPixel * sensitivity;
+                look_.y += static_cast<float>(-e.motion.yrel) * kLookPerPixel * sensitivity * (invertY ? -1.0f : 1.0f);
+            } else {
+                input.SetPointerPosition(ToReference(e.motion.x, e.motion.y));
+            }
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = GameButton(e.button.button);
+            if (button < 0) return;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            auto b = static_cast<std::size_t>(button);
+            if (!looking) {
+                Vec2 p = ToReference(e.button.x, e.button.y);
+                input.SetPointerPosition(p);
+                // The interface answers the left button; what it takes the game does not see.
+                if (button == 0 && down) takenByInterface_[b] = sink.PointerDown(p);
+                if (button == 0 && !down && takenByInterface_[b]) {
+                    takenByInterface_[b] = false;
+                    sink.PointerUp(p);
+                    return;
+                }
+                if (takenByInterface_[b]) return;
+            } else if (!down && takenByInterface_[b]) {
+                takenByInterface_[b] = false;
+                return;
+            }
+            input.QueuePointer(button, down);
+            return;
+        }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.y == 0) return;
+            // One step of the wheel is one press of the kit's next or previous weapon key.
+            for (const char* key : {e.wheel.y > 0 ? "e" : "q"}) {
+                input.QueueKeyDown(key);
+                input.QueueKeyUp(key);
+            }
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sink.Focus(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sink.Focus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                windowWidth = e.window.data1;
+                windowHeight = e.window.data2;
+            }
+            return;
+        case SDL_QUIT: sink.Quit(); return;
+        default: return;
+    }
+}
+
+void InputMapper::BeginFrame(InputState& input) {
+    input.SetAxis("Mouse X", look_.x);
+    input.SetAxis("Mouse Y", look_.y);
+    look_ = {};
+}
+
+}  // namespace drev::desktop

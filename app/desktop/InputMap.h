@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/input/Input.h"
+
+namespace drev::desktop {
+
+// What the window does with events beyond feeding the input model.
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+    // A press of the pointer at a point in reference pixels; true when the interface took it.
+    virtual bool PointerDown(Vec2 point) = 0;
+    virtual void PointerUp(Vec2 point) = 0;
+    virtual void Focus(bool gained) = 0;
+    virtual void Escape() = 0;
+    // Tab: the mouse stops or starts looking, so the on-screen controls can be clicked during play.
+    virtual void ToggleLook() = 0;
+    virtual void Quit() = 0;
+};
+
+// From SDL events to the engine's input model: keys by their names, the pointer in reference pixels (1280 ×
+// 720, origin bottom left), mouse buttons 0 left, 1 right, 2 middle, relative motion to the "Mouse X" and
+// "Mouse Y" axes while the mouse looks, the wheel to the kit's weapon keys.
+class InputMapper {
+public:
+    static constexpr float kLookPerPixel = 0.05f;  // axis units per pixel of mouse motion at sensitivity 1
+
+    bool looking = false;  // during play: relative mouse, presses go to the game, not the interface
+    float sensitivity = 1;
+    bool invertY = false;
+    int windowWidth = 1280, windowHeight = 720;
+
+    void Handle(const SDL_Event& e, InputState& input, InputSink& sink);
+    // Before each frame: the motion gathered since the last one becomes the look axes.
+    void BeginFrame(InputState& input);
+
+    Vec2 ToReference(int x, int y) const;
+
+private:
+    Vec2 look_;
+    bool takenByInterface_[3] = {};
+};
+
+// The engine's name for a key ("a", "alpha1", "escape", "leftshift"), or empty for keys it has no name for.
+std::string KeyName(SDL_Keycode key);
+
+}  // namespace drev::desktop

@@ -1,0 +1,112 @@
+#include "app/desktop/Meshes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace drev::desktop {
+
+namespace {
+
+void Vertex(MeshData& m, Vec3 p, Vec3 n) {
+    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+
+std::uint16_t Count(const MeshData& m) { return static_cast<std::uint16_t>(m.vertices.size() / 6); }
+
+MeshData Box() {
+    MeshData m;
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& n : normals) {
+        // Two axes spanning the face, so that each face winds outwards.
+        Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        Vec3 v = Vec3::Cross(n, u);
+        std::uint16_t base = Count(m);
+        Vec3 c = n * 0.5f;
+        Vertex(m, c - u * 0.5f - v * 0.5f, n);
+        Vertex(m, c + u * 0.5f - v * 0.5f, n);
+        Vertex(m, c + u * 0.5f + v * 0.5f, n);
+        Vertex(m, c - u * 0.5f + v * 0.5f, n);
+        m.indices.insert(m.indices.end(), {base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+                                           base, static_cast<std::uint16_t>(base + 3), static_cast<std::uint16_t>(base + 2)});
+    }
+    return m;
+}
+
+// Rings from the bottom to the top: each ring a height, a radius and a normal's vertical part.
+struct Ring {
+    float y, radius, ny, nr;
+};
+
+MeshData Lathe(const std::vector<Ring>& rings, int sides, bool caps) {
+    MeshData m;
+    const float tau = 2 * std::numbers::pi_v<float>;
+    for (const Ring& r : rings)
+        for (int s = 0; s <= sides; ++s) {
+            float a = tau * static_cast<float>(s) / static_cast<float>(sides);
+            float c = std::cos(a), sn = std::sin(a);
+            Vertex(m, {c * r.radius, r.y, sn * r.radius}, Vec3{c * r.nr, r.ny, sn * r.nr}.normalized());
+        }
+    const int stride = sides + 1;
+    for (std::size_t i = 0; i + 1 < rings.size(); ++i)
+        for (int s = 0; s < sides; ++s) {
+            auto a = static_cast<std::uint16_t>(static_cast<int>(i) * stride + s);
+            auto b = static_cast<std::uint16_t>(a + stride);
+            m.indices.insert(m.indices.end(), {a, b, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 1),
+                                               b, static_cast<std::uint16_t>(b + 1)});
+        }
+    if (caps) {
+        for (bool top : {false, true}) {
+            const Ring& r = top ? rings.back() : rings.front();
+            Vec3 n{0, top ? 1.0f : -1.0f, 0};
+            std::uint16_t centre = Count(m);
+            Vertex(m, {0, r.y, 0}, n);
+            for (int s = 0; s <= sides; ++s) {
+                float a = tau * static_cast<float>(s) / static_cast<float>(sides);
+                Vertex(m, {std::cos(a) * r.radius, r.y, std::sin(a) * r.radius}, n);
+            }
+            for (int s = 0; s < sides; ++s) {
+                auto p = static_cast<std::uint16_t>(centre + 1 + s);
+                auto q = static_cast<std::uint16_t>(p + 1);
+                if (top) m.indices.insert(m.indices.end(), {centre, q, p});
+                else m.indices.insert(m.indices.end(), {centre, p, q});
+            }
+        }
+    }
+    return m;
+}
+
+std::vector<Ring> Hemisphere(float centreY, float radius, bool upper, int steps) {
+    std::vector<Ring> rings;
+    const float half = std::numbers::pi_v<float> / 2;
+    for (int i = 0; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        float phi = upper ? t * half : -half + t * half;  // from the equator up, or from the pole to the equator
+        rings.push_back({centreY + radius * std::sin(phi), radius * std::cos(phi), std::sin(phi), std::cos(phi)});
+    }
+    return rings;
+}
+
+}  // namespace
+
+MeshData BuildMesh(ShapeKind kind) {
+    switch (kind) {
+        case ShapeKind::Box: return Box();
+        case ShapeKind::Sphere: {
+            auto rings = Hemisphere(0, 0.5f, false, 8);
+            auto upper = Hemisphere(0, 0.5f, true, 8);
+            rings.insert(rings.end(), upper.begin() + 1, upper.end());
+            return Lathe(rings, 20, false);
+        }
+        case ShapeKind::Capsule: {
+            // Radius a quarter, so that the straight part shows within the unit height.
+            auto rings = Hemisphere(-0.25f, 0.25f, false, 6);
+            auto upper = Hemisphere(0.25f, 0.25f, true, 6);
+            rings.insert(rings.end(), upper.begin(), upper.end());
+            return Lathe(rings, 16, false);
+        }
+        case ShapeKind::Cylinder: return Lathe({{-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}}, 20, true);
+    }
+    return Box();
+}
+
+}  // namespace drev::desktop

@@ -1,0 +1,704 @@
+#include "app/desktop/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/desktop/Meshes.h"
+#include "app/desktop/Sprites.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "kit/CameraController.h"
+#include "kit/Player.h"
+
+namespace drev::desktop {
+
+namespace {
+
+// The shaders keep to what GLSL ES 3.00 also has; only the first line differs on the phone.
+constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
+
+constexpr const char* kWorldVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aM0;
+layout(location = 3) in vec4 aM1;
+layout(location = 4) in vec4 aM2;
+layout(location = 5) in vec4 aM3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(m) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+constexpr const char* kWorldFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+uniform vec3 uFog;
+uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uLight * diffuse);
+    float f = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    oColor = vec4(mix(lit, uFog, f), vColor.a);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uSprite;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() {
+    vec4 t = vMode > 0.5 ? vec4(1.0, 1.0, 1.0, texture(uAtlas, vUV).r) : texture(uSprite, vUV);
+    oColor = t * vColor;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* body, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[] = {kVersion, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// Column-major 4 × 4, as GL reads it.
+struct Mat4 {
+    std::array<float, 16> m{};
+    static Mat4 Identity() {
+        Mat4 r;
+        r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
+        return r;
+    }
+    Mat4 operator*(const Mat4& o) const {
+        Mat4 r;
+        for (int c = 0; c < 4; ++c)
+            for (int row = 0; row < 4; ++row) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) s += m[static_cast<std::size_t>(k * 4 + row)] * o.m[static_cast<std::size_t>(c * 4 + k)];
+                r.m[static_cast<std::size_t>(c * 4 + row)] = s;
+            }
+        return r;
+    }
+};
+
+// Translation, rotation and scale in one: the columns are the rotated, scaled axes.
+Mat4 Trs(const Vec3& p, const Quat& q, const Vec3& s) {
+    Vec3 x = q * Vec3{s.x, 0, 0}, y = q * Vec3{0, s.y, 0}, z = q * Vec3{0, 0, s.z};
+    Mat4 r;
+    r.m = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, p.x, p.y, p.z, 1};
+    return r;
+}
+
+// The camera's view in GL's eye space, which looks down -z: the engine's forward is +z.
+Mat4 View(const Vec3& eye, const Quat& q) {
+    Quat inv = q.inverse();
+    Vec3 x = inv * Vec3{1, 0, 0}, y = inv * Vec3{0, 1, 0}, z = inv * Vec3{0, 0, 1};
+    Vec3 t = inv * (-eye);
+    Mat4 r;
+    r.m = {x.x, x.y, -x.z, 0, y.x, y.y, -y.z, 0, z.x, z.y, -z.z, 0, t.x, t.y, -t.z, 1};
+    return r;
+}
+
+Mat4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
+    float f = 1.0f / std::tan(fovYDeg * std::numbers::pi_v<float> / 360.0f);
+    Mat4 r;
+    r.m[0] = f / aspect;
+    r.m[5] = f;
+    r.m[10] = (farZ + nearZ) / (nearZ - farZ);
+    r.m[11] = -1;
+    r.m[14] = 2 * farZ * nearZ / (nearZ - farZ);
+    return r;
+}
+
+Vec3 LossyScale(const GameObject& o) {
+    Vec3 s = o.transform.localScale;
+    for (auto p = o.parent(); p; p = p->parent()) {
+        const Vec3& ps = p->transform.localScale;
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+
+GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels, bool smooth) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+Color Tinted(Color c, float rgb, float alpha) { return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * alpha}; }
+
+constexpr std::size_t kInstanceFloats = 20;  // a model matrix and a colour
+
+}  // namespace
+
+Atmosphere AtmosphereFor(std::string_view environment) {
+    Atmosphere a;
+    if (environment == "EnvDesertTown") {
+        a.sky = {0.86f, 0.76f, 0.58f, 1};
+        a.fog = {0.88f, 0.8f, 0.64f, 1};
+        a.light = {1, 0.93f, 0.8f, 1};
+    } else if (environment == "EnvHarbour") {
+        a.sky = {0.6f, 0.7f, 0.8f, 1};
+        a.fog = {0.66f, 0.72f, 0.78f, 1};
+        a.fogStart = 30;
+    } else if (environment == "EnvForest") {
+        a.sky = {0.55f, 0.66f, 0.58f, 1};
+        a.fog = {0.5f, 0.6f, 0.52f, 1};
+        a.fogStart = 20;
+        a.fogEnd = 150;
+        a.ambient = {0.32f, 0.38f, 0.32f, 1};
+    } else if (environment == "EnvSnowBase") {
+        a.sky = {0.88f, 0.9f, 0.95f, 1};
+        a.fog = {0.9f, 0.92f, 0.96f, 1};
+        a.fogStart = 15;
+        a.fogEnd = 130;
+        a.light = {0.95f, 0.97f, 1, 1};
+    } else if (environment == "EnvNightCity") {
+        a.sky = {0.04f, 0.05f, 0.12f, 1};
+        a.fog = {0.06f, 0.07f, 0.14f, 1};
+        a.light = {0.45f, 0.5f, 0.7f, 1};
+        a.ambient = {0.2f, 0.2f, 0.28f, 1};
+        a.lightDirection = {0.3f, -1, -0.5f};
+    }
+    return a;
+}
+
+// ---- render target ---------------------------------------------------------------------------------------
+
+RenderTarget::~RenderTarget() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colour_) glDeleteRenderbuffers(1, &colour_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+}
+
+void RenderTarget::Resize(int width, int height) {
+    if (width == width_ && height == height_ && fbo_) return;
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colour_);
+        glGenRenderbuffers(1, &depth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+}
+
+void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+
+void RenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; pictures start at the top.
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> flipped(rows.size());
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride), stride,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * stride));
+    return flipped;
+}
+
+// ---- renderer --------------------------------------------------------------------------------------------
+
+Renderer::Renderer(std::filesystem::path fontPath) : fontPath_(std::move(fontPath)) {}
+
+Renderer::~Renderer() {
+    for (Mesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &atlas_);
+    for (auto& [name, s] : sprites_)
+        if (s.texture) glDeleteTextures(1, &s.texture);
+    glDeleteProgram(worldProgram_);
+    glDeleteProgram(uiProgram_);
+}
+
+bool Renderer::Init(std::string& error) {
+    worldProgram_ = Link(kWorldVertex, kWorldFragment, error);
+    if (!worldProgram_) return false;
+    uiProgram_ = Link(kUiVertex, kUiFragment, error);
+    if (!uiProgram_) return false;
+    uViewProj_ = glGetUniformLocation(worldProgram_, "uViewProj");
+    uEye_ = glGetUniformLocation(worldProgram_, "uEye");
+    uLightDir_ = glGetUniformLocation(worldProgram_, "uLightDir");
+    uLight_ = glGetUniformLocation(worldProgram_, "uLight");
+    uAmbient_ = glGetUniformLocation(worldProgram_, "uAmbient");
+    uFog_ = glGetUniformLocation(worldProgram_, "uFog");
+    uFogRange_ = glGetUniformLocation(worldProgram_, "uFogRange");
+    uScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
+    uSprite_ = glGetUniformLocation(uiProgram_, "uSprite");
+    uAtlas_ = glGetUniformLocation(uiProgram_, "uAtlas");
+
+    glGenBuffers(1, &instanceVbo_);
+    for (ShapeKind kind : {ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Capsule, ShapeKind::Cylinder}) {
+        MeshData data = BuildMesh(kind);
+        Mesh& m = meshes_[static_cast<std::size_t>(kind)];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.count = static_cast<GLsizei>(data.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (GLuint a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const GLsizei stride = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, whitePixel, false);
+    atlas_ = MakeTexture(Font::kAtlasSize, Font::kAtlasSize, GL_R8, GL_RED, font_.atlas().data(), false);
+
+    std::string fontError;
+    fontReady_ = font_.Load(fontPath_, fontError);
+    if (!fontReady_) Log::Write("Texts are not drawn: " + fontError);
+    font_.beforeReset = [this] { flush(); };
+    return true;
+}
+
+void Renderer::Draw(World& world, int width, int height, const PointerView& pointer) {
+    stats_ = {};
+    width_ = width;
+    height_ = height;
+    scaleX_ = static_cast<float>(width) / 1280.0f;
+    scaleY_ = static_cast<float>(height) / 720.0f;
+    glViewport(0, 0, width, height);
+    drawWorld(world, width, height);
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uSprite_, 0);
+    glUniform1i(uAtlas_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glActiveTexture(GL_TEXTURE0);
+    batchTexture_ = white_;
+    glBindTexture(GL_TEXTURE_2D, white_);
+    drawCrosshair(world);
+    drawCanvases(world, pointer);
+    flush();
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawWorld(World& world, int width, int height) {
+    Atmosphere atmosphere;
+    for (const auto& root : world.Roots())
+        if (root && root->activeInHierarchy() && root->name().starts_with("Env")) {
+            atmosphere = AtmosphereFor(root->name());
+            break;
+        }
+    Ref<Camera> camera = Camera::main();
+    const Color clear = camera ? atmosphere.sky : Color{0.05f, 0.06f, 0.08f, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) return;
+
+    float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    camera->aspect = aspect;  // rays through the view follow the window's shape
+    const Transform& ct = camera->transform();
+    const Vec3 eye = ct.position();
+    Mat4 viewProj = Perspective(camera->fieldOfView, aspect, 0.1f, 600.0f) * View(eye, ct.rotation());
+
+    // One batch per shape kind and per kind of material (opaque, see-through): a draw call each.
+    for (auto& kind : instances_)
+        for (auto& list : kind) list.clear();
+    scratch_.clear();
+    world.AllOfType(TypeOf<Shape>(), scratch_);
+    for (Component* c : scratch_) {
+        auto* shape = static_cast<Shape*>(c);
+        const GameObject& o = shape->object();
+        if (o.isDestroying()) continue;
+        const Transform& t = o.transform;
+        Mat4 m = Trs(t.position(), t.rotation(), LossyScale(o));
+        auto& list = instances_[static_cast<std::size_t>(shape->kind) & 3][shape->color.a < 0.999f ? 1 : 0];
+        list.insert(list.end(), m.m.begin(), m.m.end());
+        list.insert(list.end(), {shape->color.r, shape->color.g, shape->color.b, shape->color.a});
+        ++stats_.shapes;
+    }
+
+    glUseProgram(worldProgram_);
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
+    glUniform3f(uEye_, eye.x, eye.y, eye.z);
+    Vec3 l = atmosphere.lightDirection.normalized();
+    glUniform3f(uLightDir_, l.x, l.y, l.z);
+    glUniform3f(uLight_, atmosphere.light.r, atmosphere.light.g, atmosphere.light.b);
+    glUniform3f(uAmbient_, atmosphere.ambient.r, atmosphere.ambient.g, atmosphere.ambient.b);
+    glUniform3f(uFog_, atmosphere.fog.r, atmosphere.fog.g, atmosphere.fog.b);
+    glUniform2f(uFogRange_, atmosphere.fogStart, atmosphere.fogEnd);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+
+    // Everything in one upload; each draw reads its own stretch of it.
+    std::vector<std::size_t> offsets;
+    std::size_t total = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& kind : instances_) total += kind[pass].size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    std::size_t at = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto& list = instances_[k][static_cast<std::size_t>(pass)];
+            if (list.empty()) continue;
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(float)),
+                            static_cast<GLsizeiptr>(list.size() * sizeof(float)), list.data());
+            const Mesh& mesh = meshes_[k];
+            glBindVertexArray(mesh.vao);
+            for (GLuint a = 0; a < 5; ++a)
+                glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                      reinterpret_cast<void*>((at + a * 4) * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(list.size() / kInstanceFloats));
+            ++stats_.drawCalls;
+            at += list.size();
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+Rect Renderer::toPixels(const Rect& r) const { return {r.x * scaleX_, r.y * scaleY_, r.width * scaleX_, r.height * scaleY_}; }
+
+void Renderer::useTexture(GLuint texture) {
+    if (texture == batchTexture_) return;
+    flush();
+    batchTexture_ = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void Renderer::quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, float mode) {
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    Vertex2D a{x0, y0, u0, v0, c.r, c.g, c.b, c.a, mode}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a, mode},
+        d{x1, y1, u1, v1, c.r, c.g, c.b, c.a, mode}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a, mode};
+    batch_.insert(batch_.end(), {a, b, d, a, d, e});
+    ++stats_.uiQuads;
+}
+
+void Renderer::flush() {
+    if (batch_.empty()) return;
+    if (auto [first, last] = font_.TakeDirtyRows(); last > first) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Font::kAtlasSize, last - first, GL_RED, GL_UNSIGNED_BYTE,
+                        font_.atlas().data() + static_cast<std::size_t>(first) * Font::kAtlasSize);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    ++stats_.drawCalls;
+    batch_.clear();
+    glBindVertexArray(0);
+}
+
+const Renderer::Sprite& Renderer::sprite(const std::string& name) {
+    static const Sprite plain{};
+    if (name.empty()) return plain;
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        Sprite s;
+        if (auto picture = SpritePicture(name)) {
+            s.texture = MakeTexture(picture->width, picture->height, GL_RGBA8, GL_RGBA, picture->rgba.data(), true);
+            s.border = static_cast<float>(picture->border) / static_cast<float>(picture->width);
+            glBindTexture(GL_TEXTURE_2D, batchTexture_);
+        } else {
+            Log::Write("Sprite \"" + name + "\" has no picture; drawn as a plain rectangle");
+        }
+        it = sprites_.emplace(name, s).first;
+    }
+    return it->second;
+}
+
+// Nine pieces: the corners keep their size, the edges stretch one way, the middle both.
+void Renderer::sliced(const Rect& px, float border, float pixels, Color c) {
+    const float b = std::min({pixels, px.width / 2, px.height / 2});
+    const float xs[4] = {px.x, px.x + b, px.x + px.width - b, px.x + px.width};
+    const float ys[4] = {px.y, px.y + b, px.y + px.height - b, px.y + px.height};
+    const float us[4] = {0, border, 1 - border, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            Rect r{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (r.width > 0 && r.height > 0) quad(r, us[i], us[j], us[i + 1], us[j + 1], c, 0);
+        }
+}
+
+void Renderer::drawCrosshair(World& world) {
+    auto* controller = static_cast<kit::CameraController*>(world.FirstOfType(TypeOf<kit::CameraController>()));
+    if (!controller || !controller->isActiveAndEnabled() || controller->crosshair) return;  // an image draws itself
+    Ref<kit::Player> player = controller->player();
+    if (!player || !player->isActiveAndEnabled()) return;
+    const float side = player->crosshairSize * controller->crosshairPixels * scaleY_;
+    const float thick = std::max(2.0f, side / 12);
+    const float cx = static_cast<float>(width_) / 2, cy = static_cast<float>(height_) / 2;
+    const Color c = player->reticleColor;
+    useTexture(white_);
+    // A centre dot and four arms with a gap, in the reticle's colour.
+    quad({cx - thick, cy - thick, 2 * thick, 2 * thick}, 0, 0, 1, 1, c, 0);
+    const float gap = side * 0.18f, arm = side / 2 - gap;
+    quad({cx - side / 2, cy - thick / 2, arm, thick}, 0, 0, 1, 1, c, 0);
+    quad({cx + gap, cy - thick / 2, arm, thick}, 0, 0, 1, 1, c, 0);
+    quad({cx - thick / 2, cy - side / 2, thick, arm}, 0, 0, 1, 1, c, 0);
+    quad({cx - thick / 2, cy + gap, thick, arm}, 0, 0, 1, 1, c, 0);
+}
+
+void Renderer::drawCanvases(World& world, const PointerView& pointer) {
+    scratch_.clear();
+    world.AllOfType(TypeOf<Canvas>(), scratch_);
+    std::vector<Canvas*> canvases;
+    for (Component* c : scratch_)
+        if (auto* canvas = static_cast<Canvas*>(c); canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+    // Drawing order; canvases of the same order keep scene order.
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases) {
+        const GameObject& root = canvas->object();
+        // The groups above the canvas; its own and those below are applied on the way down.
+        auto parent = root.parent();
+        drawElement(root, root, parent ? ui::EffectiveAlpha(*parent) : 1.0f, pointer);
+    }
+}
+
+void Renderer::drawElement(const GameObject& o, const GameObject& root, float alpha, const PointerView& pointer) {
+    if (!o.activeInHierarchy() || o.isDestroying()) return;
+    if (&o != &root && o.GetComponent<Canvas>()) return;  // drawn in its own turn
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha;
+    if (alpha <= 0) return;
+    if (auto rt = o.GetComponent<RectTransform>()) {
+        const Rect rect = rt->rect;
+        // The look of a button or toggle: normal, held under the pointer, or not pressable.
+        float rgb = 1, a = 1;
+        auto button = o.GetComponent<Button>();
+        auto toggle = o.GetComponent<Toggle>();
+        if (button || toggle) {
+            bool usable = button ? button->enabled() && button->interactable : toggle->enabled() && toggle->interactable;
+            usable = usable && ui::GroupsInteractable(o);
+            if (!usable) {
+                rgb = 0.5f;
+                a = 0.65f;
+            } else if (pointer.pressed == &o) {
+                rgb = 0.7f;
+            }
+        }
+        if (auto image = o.GetComponent<Image>(); image && image->enabled()) {
+            Color c = Tinted(image->color, rgb, a * alpha);
+            if (c.a > 0) drawImage(*image, rect, c);
+        }
+        if (toggle) {
+            const float side = std::min(rect.height * 0.6f, rect.width * 0.3f);
+            Rect box{rect.x + rect.height * 0.2f, rect.y + (rect.height - side) / 2, side, side};
+            useTexture(white_);
+            quad(toPixels(box), 0, 0, 1, 1, Tinted({0.9f, 0.9f, 0.9f, 1}, rgb, a * alpha), 0);
+            Rect inner{box.x + side * 0.2f, box.y + side * 0.2f, side * 0.6f, side * 0.6f};
+            quad(toPixels(inner), 0, 0, 1, 1,
+                 Tinted(toggle->isOn() ? Color{0.15f, 0.7f, 0.25f, 1} : Color{0.2f, 0.2f, 0.22f, 1}, rgb, a * alpha), 0);
+        }
+        if (auto text = o.GetComponent<Text>(); text && text->enabled()) drawText(*text, rect, alpha);
+    }
+    for (const auto& child : o.children())
+        if (child) drawElement(*child, root, alpha, pointer);
+}
+
+void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
+    const Sprite& s = sprite(image.sprite);
+    useTexture(s.texture ? s.texture : white_);
+    const float fill = image.fillAmount();
+    if (fill <= 0) return;
+    if (fill >= 1 && s.border > 0) {
+        // Rims and corners as drawn, at a size that follows the screen's height.
+        sliced(toPixels(rect), s.border, s.border * 64 * 0.6f * scaleY_, tint);
+        return;
+    }
+    switch (image.fillMethod) {
+        case FillMethod::Horizontal:
+            quad(toPixels({rect.x, rect.y, rect.width * fill, rect.height}), 0, 0, fill, 1, tint, 0);
+            return;
+        case FillMethod::Vertical:
+            quad(toPixels({rect.x, rect.y, rect.width, rect.height * fill}), 0, 0, 1, fill, tint, 0);
+            return;
+        case FillMethod::Radial360: break;
+    }
+    // A fan from the centre, clockwise from the top, through the rectangle's corners where the turn passes them.
+    const float tau = 2 * std::numbers::pi_v<float>;
+    const float end = fill * tau;
+    std::vector<float> angles;
+    for (int i = 0; i <= 48; ++i) angles.push_back(end * static_cast<float>(i) / 48);
+    const float corner = std::atan2(rect.width, rect.height);
+    for (float a : {corner, tau / 2 - corner, tau / 2 + corner, tau - corner})
+        if (a < end) angles.push_back(a);
+    std::sort(angles.begin(), angles.end());
+    auto edge = [&](float a, float& u, float& v) {
+        float dx = std::sin(a), dy = std::cos(a);
+        float t = 1.0f / std::max(std::fabs(dx) / 0.5f, std::fabs(dy) / 0.5f);
+        u = 0.5f + dx * t;
+        v = 0.5f + dy * t;
+    };
+    const Rect px = toPixels(rect);
+    auto vertex = [&](float u, float v) {
+        return Vertex2D{px.x + u * px.width, px.y + v * px.height, u, v, tint.r, tint.g, tint.b, tint.a, 0};
+    };
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+        float u0, v0, u1, v1;
+        edge(angles[i], u0, v0);
+        edge(angles[i + 1], u1, v1);
+        batch_.insert(batch_.end(), {vertex(0.5f, 0.5f), vertex(u0, v0), vertex(u1, v1)});
+    }
+    ++stats_.uiQuads;
+}
+
+void Renderer::drawText(const Text& text, const Rect& rect, float alpha) {
+    if (!fontReady_ || text.text.empty()) return;
+    const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scaleY_)));
+    const Color c{text.color.r, text.color.g, text.color.b, text.color.a * alpha};
+    if (c.a <= 0) return;
+    auto placed = font_.Layout(text.text, pixels, toPixels(rect));
+    constexpr float inv = 1.0f / Font::kAtlasSize;
+    for (const PlacedGlyph& g : placed) {
+        // The atlas's first row sits at v = 0 and the bitmap's top row is its first: v runs downwards.
+        float u0 = static_cast<float>(g.glyph.x) * inv, u1 = static_cast<float>(g.glyph.x + g.glyph.width) * inv;
+        float vTop = static_cast<float>(g.glyph.y) * inv, vBottom = static_cast<float>(g.glyph.y + g.glyph.height) * inv;
+        quad(g.screen, u0, vBottom, u1, vTop, c, 1);
+    }
+}
+
+}  // namespace drev::desktop

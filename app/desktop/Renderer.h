@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/desktop/Font.h"
+#include "app/desktop/Gl.h"
+#include "engine/core/World.h"
+#include "engine/render/Shape.h"
+#include "engine/ui/UI.h"
+
+namespace drev::desktop {
+
+// Where a frame is drawn: a framebuffer of its own, so that the last frame can be read back (screenshots)
+// whatever the window did with its own buffers.
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    void Resize(int width, int height);
+    void Bind() const;
+    // Copies to the window's framebuffer (scaled to its size).
+    void BlitToWindow(int windowWidth, int windowHeight) const;
+    // RGBA rows, top row first.
+    std::vector<std::uint8_t> ReadPixels() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// What the interface shows beyond the models: the button held under the pointer.
+struct PointerView {
+    const GameObject* pressed = nullptr;
+};
+
+// The looks of an environment: sky and fog, light and its direction. Environments are root objects named
+// "Env…"; the first shown one decides.
+struct Atmosphere {
+    Color sky{0.55f, 0.7f, 0.85f, 1};
+    Color fog{0.62f, 0.72f, 0.82f, 1};
+    float fogStart = 40, fogEnd = 220;
+    Vec3 lightDirection{-0.4f, -1, 0.3f};  // towards which the light shines
+    Color light{1, 0.96f, 0.88f, 1};
+    Color ambient{0.38f, 0.4f, 0.45f, 1};
+};
+Atmosphere AtmosphereFor(std::string_view environment);
+
+// Draws the scene's models: the 3D world from its shapes through the main camera, the kit's crosshair,
+// then every canvas by drawing order. Needs a current GL context for its whole life.
+class Renderer {
+public:
+    explicit Renderer(std::filesystem::path fontPath);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+
+    // Shaders, meshes and the font; false with the reason when the context cannot run them.
+    bool Init(std::string& error);
+    // Draws into the bound framebuffer of width × height pixels.
+    void Draw(World& world, int width, int height, const PointerView& pointer = {});
+
+    struct Stats {
+        int drawCalls = 0;
+        int shapes = 0;
+        int uiQuads = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Vertex2D {
+        float x, y, u, v, r, g, b, a, mode;  // mode 0: the sprite's colours, 1: the glyph atlas as coverage
+    };
+    void drawWorld(World& world, int width, int height);
+    void drawCrosshair(World& world);
+    void drawCanvases(World& world, const PointerView& pointer);
+    void drawElement(const GameObject& o, const GameObject& root, float alpha, const PointerView& pointer);
+    void drawImage(const Image& image, const Rect& rect, Color tint);
+    void drawText(const Text& text, const Rect& rect, float alpha);
+    void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, float mode);
+    void useTexture(GLuint texture);
+    void flush();
+    Rect toPixels(const Rect& reference) const;
+
+    std::filesystem::path fontPath_;
+    Font font_;
+    bool fontReady_ = false;
+    GLuint worldProgram_ = 0, uiProgram_ = 0;
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    std::array<Mesh, 4> meshes_{};
+    GLuint instanceVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint white_ = 0, atlas_ = 0;
+    struct Sprite {
+        GLuint texture = 0;
+        float border = 0;  // a share of the picture's side kept unstretched at each edge
+    };
+    const Sprite& sprite(const std::string& name);
+    void sliced(const Rect& px, float border, float pixels, Color c);
+    std::map<std::string, Sprite> sprites_;
+    std::vector<Vertex2D> batch_;
+    GLuint batchTexture_ = 0;
+    std::vector<float> instances_[4][2];  // per shape kind, opaque and see-through
+    std::vector<Component*> scratch_;
+    float scaleX_ = 1, scaleY_ = 1;
+    int width_ = 0, height_ = 0;
+    Stats stats_;
+    GLint uViewProj_ = -1, uEye_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1, uFog_ = -1, uFogRange_ = -1;
+    GLint uScreen_ = -1, uSprite_ = -1, uAtlas_ = -1;
+};
+
+}  // namespace drev::desktop

@@ -1,0 +1,104 @@
+#include "app/desktop/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace drev::desktop {
+
+namespace {
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+Rgba Mix(Rgba x, Rgba y, float t) {
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
+// Paints every pixel from its position (0..1, origin bottom left).
+Picture Paint(int w, int h, const std::function<Rgba(float, float)>& at) {
+    Picture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The first row is the bottom one, as a GL texture's first row is.
+            Rgba c = at((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                        (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
+            auto* px = &p.rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            for (float v : {c.r, c.g, c.b, c.a}) *px++ = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+        }
+    return p;
+}
+
+// Distance outside a rounded box of half size (hx, hy) and corner radius r, in the same units.
+float RoundedBox(float x, float y, float hx, float hy, float r) {
+    float qx = std::max(std::fabs(x) - hx + r, 0.0f), qy = std::max(std::fabs(y) - hy + r, 0.0f);
+    return std::sqrt(qx * qx + qy * qy) - r;
+}
+
+// A rounded panel with a gradient and a lighter rim.
+Picture Panel(Rgba bottom, Rgba top, Rgba rim, float radius) {
+    Picture p = Paint(64, 64, [=](float u, float v) {
+        float d = RoundedBox((u - 0.5f) * 64, (v - 0.5f) * 64, 32, 32, radius);
+        if (d > 0) return Rgba{0, 0, 0, 0};
+        Rgba c = Mix(bottom, top, v);
+        if (d > -2.5f) c = rim;
+        return c;
+    });
+    p.border = static_cast<int>(radius) + 4;
+    return p;
+}
+
+Picture Gradient(Rgba bottom, Rgba top, Rgba stripe) {
+    return Paint(64, 64, [=](float u, float v) {
+        Rgba c = Mix(bottom, top, v);
+        // Soft diagonal bands, so that a full-screen picture is not a flat colour.
+        float band = 0.5f + 0.5f * std::sin((u + v) * 18.0f);
+        return Mix(c, stripe, band * stripe.a);
+    });
+}
+
+Picture Padlock() {
+    return Paint(64, 64, [](float u, float v) {
+        Rgba shade{0.05f, 0.05f, 0.08f, 0.72f};
+        float x = (u - 0.5f) * 64, y = (v - 0.5f) * 64;
+        bool body = RoundedBox(x, y + 6, 12, 10, 3) <= 0;
+        float ring = std::sqrt(x * x + (y - 6) * (y - 6));
+        bool shackle = ring >= 7 && ring <= 11 && y > 6;
+        if (body || shackle) return Rgba{0.95f, 0.78f, 0.25f, 1};
+        return shade;
+    });
+}
+
+Picture Cross(Rgba disc) {
+    return Paint(64, 64, [=](float u, float v) {
+        float x = (u - 0.5f) * 64, y = (v - 0.5f) * 64;
+        float r = std::sqrt(x * x + y * y);
+        if (r > 30) return Rgba{0, 0, 0, 0};
+        bool bar = std::fabs(std::fabs(x) - std::fabs(y)) < 4 && r < 18;
+        return bar ? Rgba{1, 1, 1, 1} : disc;
+    });
+}
+
+}  // namespace
+
+std::optional<Picture> SpritePicture(std::string_view name) {
+    const Rgba steel{0.16f, 0.3f, 0.48f, 1}, steelTop{0.3f, 0.5f, 0.74f, 1}, rim{0.7f, 0.82f, 0.95f, 1};
+    if (name == "button") return Panel(steel, steelTop, rim, 10);
+    if (name == "panel" || name == "message")
+        return Panel({0.06f, 0.08f, 0.12f, 0.92f}, {0.12f, 0.15f, 0.22f, 0.92f}, {0.4f, 0.48f, 0.6f, 1}, 8);
+    if (name == "lock" || name == "lockm2" || name == "lockm3") return Padlock();
+    if (name == "menu_background") return Gradient({0.08f, 0.1f, 0.08f, 1}, {0.3f, 0.36f, 0.28f, 1}, {0.4f, 0.45f, 0.3f, 0.12f});
+    if (name == "selection_background")
+        return Gradient({0.1f, 0.08f, 0.06f, 1}, {0.38f, 0.3f, 0.2f, 1}, {0.5f, 0.4f, 0.25f, 0.12f});
+    if (name == "loading_background") return Gradient({0.02f, 0.02f, 0.04f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0, 0, 0, 0});
+    if (name == "house_banner") return Gradient({0.85f, 0.45f, 0.05f, 1}, {0.98f, 0.7f, 0.15f, 1}, {1, 1, 1, 0.2f});
+    if (name == "house_interstitial") return Gradient({0.1f, 0.2f, 0.5f, 1}, {0.35f, 0.6f, 0.9f, 1}, {1, 1, 1, 0.15f});
+    if (name == "house_splash") return Gradient({0.35f, 0.05f, 0.1f, 1}, {0.8f, 0.25f, 0.3f, 1}, {1, 1, 1, 0.15f});
+    if (name == "house_video") return Gradient({0.02f, 0.25f, 0.15f, 1}, {0.1f, 0.6f, 0.4f, 1}, {1, 1, 1, 0.15f});
+    if (name == "close") return Cross({0.75f, 0.1f, 0.1f, 1});
+    if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
+    return std::nullopt;
+}
+
+}  // namespace drev::desktop

@@ -1,0 +1,61 @@
+#include "app/desktop/Window.h"
+
+#include <stb_image_write.h>
+
+namespace drev::desktop {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    std::unique_ptr<Window> w(new Window);
+    w->options_ = options;
+    w->window_ = SDL_CreateWindow("Drevmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    w->renderer_ = std::make_unique<Renderer>(options.fontPath);
+    if (!w->renderer_->Init(error)) return nullptr;
+    return w;
+}
+
+Window::~Window() {
+    renderer_.reset();
+    target_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::Present(World& world, const PointerView& pointer) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    int w = options_.fixedWidth > 0 ? options_.fixedWidth : dw, h = options_.fixedHeight > 0 ? options_.fixedHeight : dh;
+    target_->Resize(w, h);
+    target_->Bind();
+    renderer_->Draw(world, target_->width(), target_->height(), pointer);
+    target_->BlitToWindow(dw, dh);
+    SDL_GL_SwapWindow(window_);
+}
+
+bool Window::SaveScreenshot(const std::filesystem::path& file) const {
+    if (target_->width() <= 0) return false;
+    auto pixels = target_->ReadPixels();
+    return stbi_write_png(file.c_str(), target_->width(), target_->height(), 4, pixels.data(), target_->width() * 4) != 0;
+}
+
+}  // namespace drev::desktop

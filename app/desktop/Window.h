@@ -1,0 +1,49 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/desktop/Renderer.h"
+
+namespace drev::desktop {
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    bool vsync = true;
+    std::filesystem::path fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Draw at this size whatever the window's (screenshots); 0: follow the window.
+    int fixedWidth = 0, fixedHeight = 0;
+};
+
+// A resizable SDL window with an OpenGL 3.3 core context, the renderer, and the target each frame is
+// drawn into before it reaches the screen.
+class Window {
+public:
+    // Empty, with the reason, when there is no display or no such context.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+
+    // Draws the world's models and shows them.
+    void Present(World& world, const PointerView& pointer = {});
+    // The last frame drawn as a PNG file; false when it cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
+    SDL_Window* sdl() const { return window_; }
+    Renderer& renderer() { return *renderer_; }
+    const RenderTarget& target() const { return *target_; }
+    void windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+
+private:
+    Window() = default;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<RenderTarget> target_ = std::make_unique<RenderTarget>();  // goes before the context
+};
+
+}  // namespace drev::desktop

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stb_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A display of our own: Xvfb on a free display number it picks itself, stopped by its pid.
+class Xvfb {
+public:
+    bool Start(std::string& error) {
+        int fds[2];
+        if (pipe(fds) != 0) return fail(error, "no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+        int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            pid_ = -1;
+            return fail(error, "Xvfb is not installed");
+        }
+        // Xvfb writes its display number once it is ready for clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 20000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) return fail(error, "Xvfb did not start");
+        display_ = ":" + number;
+        return true;
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    static bool fail(std::string& error, const char* why) {
+        error = why;
+        return false;
+    }
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+struct Shot {
+    int status = -1;
+    std::string errors;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+
+    struct Pixel {
+        float r, g, b;
+    };
+    // The colour at a point in reference pixels (1280 × 720, origin bottom left).
+    Pixel at(float x, float y) const {
+        int px = std::clamp(static_cast<int>(x / 1280 * static_cast<float>(width)), 0, width - 1);
+        int py = std::clamp(static_cast<int>((720 - y) / 720 * static_cast<float>(height)), 0, height - 1);
+        const unsigned char* p = &rgba[static_cast<std::size_t>((py * width + px) * 4)];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+};
+
+::testing::AssertionResult Is(const char* what, bool holds, Shot::Pixel p) {
+    if (holds) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << what << ", got " << p.r << "," << p.g << "," << p.b;
+}
+auto Red(Shot::Pixel p) { return Is("red", p.r > 0.8f && p.g < 0.25f && p.b < 0.25f, p); }
+auto White(Shot::Pixel p) { return Is("white", p.r > 0.9f && p.g > 0.9f && p.b > 0.9f, p); }
+auto ButtonBlue(Shot::Pixel p) { return Is("a button's blue", p.b > p.r + 0.15f && p.b > 0.3f, p); }
+auto NotButtonBlue(Shot::Pixel p) { return Is("no button", !(p.b > p.r + 0.15f && p.b > 0.3f), p); }
+auto HealthGreen(Shot::Pixel p) { return Is("the health bar's green", p.g > 0.6f && p.r < 0.4f && p.b < 0.45f, p); }
+auto NotHealthGreen(Shot::Pixel p) { return Is("no health bar", !(p.g > 0.6f && p.r < 0.4f && p.b < 0.45f), p); }
+auto PadlockGold(Shot::Pixel p) { return Is("the padlock's gold", p.r > 0.8f && p.g > 0.6f && p.b < 0.4f, p); }
+// The menus' backgrounds lean green or brown; their panels lean blue.
+auto Background(Shot::Pixel p) { return Is("the menu background", p.g > p.b, p); }
+auto Panel(Shot::Pixel p) { return Is("a panel", p.b > p.g, p); }
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!xvfb_.Start(error)) GTEST_SKIP() << "no display for screenshots: " << error;
+        dir_ = fs::temp_directory_path() / ("drev-shots-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    // Plays `script` in the real window on a fresh store and reads back the PNG of its last frame.
+    Shot Take(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
+        Shot shot;
+        fs::path file = dir_ / (name + ".png"), scen = dir_ / (name + ".scen"), err = dir_ / (name + ".err");
+        std::ofstream(scen) << script;
+        std::vector<std::string> args{DREV_GAME, "--screenshot", file.string(), "--quiet", "--store",
+                                      (dir_ / (name + ".db")).string()};
+        if (!script.empty()) args.insert(args.end(), {"--script", scen.string()});
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (!std::string_view(*e).starts_with("DISPLAY=") && !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
+                env.emplace_back(*e);
+        env.push_back("DISPLAY=" + xvfb_.display());
+        env.push_back("SDL_VIDEODRIVER=x11");
+        env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        int rc = posix_spawn(&pid, DREV_GAME, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            shot.errors = "cannot start the game";
+            return shot;
+        }
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                shot.errors = "the game did not finish";
+                return shot;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        shot.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(err);
+        shot.errors.assign(std::istreambuf_iterator<char>(in), {});
+        int channels = 0;
+        if (unsigned char* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4)) {
+            shot.rgba.assign(data, data + static_cast<std::size_t>(shot.width * shot.height * 4));
+            stbi_image_free(data);
+        }
+        return shot;
+    }
+
+    static void Taken(const Shot& shot) {
+        ASSERT_EQ(shot.status, 0) << shot.errors;
+        ASSERT_EQ(shot.width, 1280);
+        ASSERT_EQ(shot.height, 720);
+    }
+
+    Xvfb xvfb_;
+    fs::path dir_;
+};
+
+TEST_F(ScreenshotTest, MainMenuIsCoveredByTheConsentPanelUntilAgreedThenShowsItsButtons) {
+    Shot before = Take("consent", "frames 2\n", {"--scene", "MainMenu"});
+    ASSERT_NO_FATAL_FAILURE(Taken(before));
+    EXPECT_TRUE(Panel(before.at(700, 640)));
+    EXPECT_TRUE(ButtonBlue(before.at(510, 210))) << "the consent panel's Continue";
+
+    Shot menu = Take("menu", "tap btnContinue\nframes 2\n", {"--scene", "MainMenu"});
+    ASSERT_NO_FATAL_FAILURE(Taken(menu));
+    EXPECT_TRUE(Background(menu.at(700, 640))) << "the consent panel is gone";
+    EXPECT_TRUE(ButtonBlue(menu.at(510, 440))) << "Play";
+    EXPECT_TRUE(ButtonBlue(menu.at(1050, 510))) << "Settings";
+    EXPECT_TRUE(Background(menu.at(300, 540))) << "the hidden exit panel is not drawn";
+
+    Shot exit = Take("exit", "tap btnContinue\ntap btnExit\nframes 2\n", {"--scene", "MainMenu"});
+    ASSERT_NO_FATAL_FAILURE(Taken(exit));
+    EXPECT_TRUE(Panel(exit.at(300, 540))) << "the exit panel, once shown";
+}
+
+TEST_F(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenLevelPanel) {
+    Shot shot = Take("selection", "frames 2\n", {"--scene", "LevelSelection"});
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    EXPECT_TRUE(ButtonBlue(shot.at(70, 370))) << "environment 1 is open";
+    EXPECT_TRUE(PadlockGold(shot.at(370, 395))) << "environment 2 shows its lock";
+    EXPECT_TRUE(Background(shot.at(150, 510))) << "the level panel of mode 1 stays hidden";
+}
+
+constexpr const char* kLevel = "pref level 1\nmode 1\nload GamePlay\nframes 30\n";
+
+TEST_F(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsShare) {
+    Shot shot = Take("enemy", std::string(kLevel) + "kit hp 50\nkit near Flesh 6\nkit aim Flesh\nframes 2\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    EXPECT_TRUE(Red(shot.at(640, 360))) << "the crosshair's centre";
+    // The bar spans 20..320 at the bottom left; half of it is filled.
+    EXPECT_TRUE(HealthGreen(shot.at(20 + 300 * 0.25f, 32)));
+    EXPECT_TRUE(NotHealthGreen(shot.at(20 + 300 * 0.75f, 32)));
+    EXPECT_TRUE(ButtonBlue(shot.at(1090, 90))) << "the on-screen fire button";
+    EXPECT_TRUE(NotButtonBlue(shot.at(640, 215))) << "the hidden pause panel's Main menu";
+}
+
+TEST_F(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
+    Shot shot = Take("wall", std::string(kLevel) + "kit move -6 0 -11\ncall Player.SetLook 0 0\nframes 3\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    EXPECT_TRUE(White(shot.at(640, 360))) << "the crosshair's centre";
+}
+
+TEST_F(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
+    Shot shot = Take("paused", std::string(kLevel) + "tap btnPause\nframes 2\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    EXPECT_TRUE(ButtonBlue(shot.at(640, 215))) << "the pause panel's Main menu";
+    EXPECT_TRUE(NotButtonBlue(shot.at(1090, 90))) << "the play controls are hidden while paused";
+}
+
+TEST_F(ScreenshotTest, ShopDrawsItsScreen) {
+    Shot shot = Take("shop", "frames 2\n", {"--scene", "CarShop"});
+    if (shot.status == 2 && shot.errors.find("unknown scene") != std::string::npos)
+        GTEST_SKIP() << "the CarShop scene is not in the game yet";
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    // Something is drawn: the screen is not one flat colour.
+    auto a = shot.at(100, 100), b = shot.at(640, 360), c = shot.at(1180, 620);
+    EXPECT_FALSE(a.r == b.r && b.r == c.r && a.g == b.g && b.g == c.g && a.b == b.b && b.b == c.b);
+}
+
+}  // namespace
