@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: once optimised, once with sanitizers.
+# Builds and runs the whole test suite: once optimised, once with sanitizers. The screenshot tests start an
+# Xvfb of their own, so no display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -26,8 +26,9 @@ MeshData Box() {
         Vertex(m, c + u * 0.5f - v * 0.5f, n);
         Vertex(m, c + u * 0.5f + v * 0.5f, n);
         Vertex(m, c - u * 0.5f + v * 0.5f, n);
-        m.indices.insert(m.indices.end(), {base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
-                                           base, static_cast<std::uint16_t>(base + 3), static_cast<std::uint16_t>(base + 2)});
+        // Counter-clockwise seen from outside, as the lathed shapes wind.
+        m.indices.insert(m.indices.end(), {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                           base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)});
     }
     return m;
 }

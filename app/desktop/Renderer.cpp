@@ -18,6 +18,8 @@ namespace {
 // The shaders keep to what GLSL ES 3.00 also has; only the first line differs on the phone.
 constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
 
+// Light per vertex (exact for the flat faces of boxes) and fog by view depth, which interpolates exactly:
+// the fragment step stays a mix, which is what a software renderer on a phone-sized budget can afford.
 constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -26,37 +28,33 @@ layout(location = 3) in vec4 aM1;
 layout(location = 4) in vec4 aM2;
 layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec3 uLightDir;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
 out vec4 vColor;
+out float vDepth;
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
-    vec4 w = m * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(m) * aNormal;
-    vColor = aColor;
-    gl_Position = uViewProj * w;
+    vec4 eye = uView * (m * vec4(aPos, 1.0));
+    vec3 n = normalize(mat3(m) * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vColor = vec4(aColor.rgb * (uAmbient + uLight * diffuse), aColor.a);
+    vDepth = -eye.z;
+    gl_Position = uProj * eye;
 }
 )";
 
 constexpr const char* kWorldFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uEye;
-uniform vec3 uLightDir;
-uniform vec3 uLight;
-uniform vec3 uAmbient;
+in float vDepth;
 uniform vec3 uFog;
 uniform vec2 uFogRange;
 out vec4 oColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLight * diffuse);
-    float f = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    oColor = vec4(mix(lit, uFog, f), vColor.a);
+    float f = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    oColor = vec4(mix(vColor.rgb, uFog, f), vColor.a);
 }
 )";
 
@@ -136,21 +134,6 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
 // Column-major 4 × 4, as GL reads it.
 struct Mat4 {
     std::array<float, 16> m{};
-    static Mat4 Identity() {
-        Mat4 r;
-        r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
-        return r;
-    }
-    Mat4 operator*(const Mat4& o) const {
-        Mat4 r;
-        for (int c = 0; c < 4; ++c)
-            for (int row = 0; row < 4; ++row) {
-                float s = 0;
-                for (int k = 0; k < 4; ++k) s += m[static_cast<std::size_t>(k * 4 + row)] * o.m[static_cast<std::size_t>(c * 4 + k)];
-                r.m[static_cast<std::size_t>(c * 4 + row)] = s;
-            }
-        return r;
-    }
 };
 
 // Translation, rotation and scale in one: the columns are the rotated, scaled axes.
@@ -318,8 +301,8 @@ bool Renderer::Init(std::string& error) {
     if (!worldProgram_) return false;
     uiProgram_ = Link(kUiVertex, kUiFragment, error);
     if (!uiProgram_) return false;
-    uViewProj_ = glGetUniformLocation(worldProgram_, "uViewProj");
-    uEye_ = glGetUniformLocation(worldProgram_, "uEye");
+    uView_ = glGetUniformLocation(worldProgram_, "uView");
+    uProj_ = glGetUniformLocation(worldProgram_, "uProj");
     uLightDir_ = glGetUniformLocation(worldProgram_, "uLightDir");
     uLight_ = glGetUniformLocation(worldProgram_, "uLight");
     uAmbient_ = glGetUniformLocation(worldProgram_, "uAmbient");
@@ -428,7 +411,7 @@ void Renderer::drawWorld(World& world, int width, int height) {
     camera->aspect = aspect;  // rays through the view follow the window's shape
     const Transform& ct = camera->transform();
     const Vec3 eye = ct.position();
-    Mat4 viewProj = Perspective(camera->fieldOfView, aspect, 0.1f, 600.0f) * View(eye, ct.rotation());
+    const Mat4 view = View(eye, ct.rotation()), proj = Perspective(camera->fieldOfView, aspect, 0.1f, 600.0f);
 
     // One batch per shape kind and per kind of material (opaque, see-through): a draw call each.
     for (auto& kind : instances_)
@@ -448,8 +431,8 @@ void Renderer::drawWorld(World& world, int width, int height) {
     }
 
     glUseProgram(worldProgram_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
-    glUniform3f(uEye_, eye.x, eye.y, eye.z);
+    glUniformMatrix4fv(uView_, 1, GL_FALSE, view.m.data());
+    glUniformMatrix4fv(uProj_, 1, GL_FALSE, proj.m.data());
     Vec3 l = atmosphere.lightDirection.normalized();
     glUniform3f(uLightDir_, l.x, l.y, l.z);
     glUniform3f(uLight_, atmosphere.light.r, atmosphere.light.g, atmosphere.light.b);
@@ -458,6 +441,10 @@ void Renderer::drawWorld(World& world, int width, int height) {
     glUniform2f(uFogRange_, atmosphere.fogStart, atmosphere.fogEnd);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    // Closed shapes: faces turned away are never seen. The view's mirror (the engine's forward is +z, GL's
+    // is -z) turns the winding over, so the back faces are GL's front ones.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
 
     // Everything in one upload; each draw reads its own stretch of it.
     std::vector<std::size_t> offsets;
@@ -493,6 +480,7 @@ void Renderer::drawWorld(World& world, int width, int height) {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
 }
 
 Rect Renderer::toPixels(const Rect& r) const { return {r.x * scaleX_, r.y * scaleY_, r.width * scaleX_, r.height * scaleY_}; }

@@ -114,7 +114,7 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     int width_ = 0, height_ = 0;
     Stats stats_;
-    GLint uViewProj_ = -1, uEye_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1, uFog_ = -1, uFogRange_ = -1;
+    GLint uView_ = -1, uProj_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1, uFog_ = -1, uFogRange_ = -1;
     GLint uScreen_ = -1, uSprite_ = -1, uAtlas_ = -1;
 };
 

@@ -129,10 +129,15 @@ protected:
                                       (dir_ / (name + ".db")).string()};
         if (!script.empty()) args.insert(args.end(), {"--script", scen.string()});
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (!std::string_view(*e).starts_with("DISPLAY=") && !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
-                env.emplace_back(*e);
+        // In sanitizer builds the system's display and GL libraries leak at exit (D-Bus, Mesa's unloaded
+        // driver): leak checks stay with the tests that run the game in-process.
+        std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0"};
+        for (char** e = environ; *e; ++e) {
+            std::string_view v(*e);
+            if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=")) continue;
+            if (v.starts_with("ASAN_OPTIONS=")) env[0] = std::string(v) + ":detect_leaks=0";
+            else env.emplace_back(v);
+        }
         env.push_back("DISPLAY=" + xvfb_.display());
         env.push_back("SDL_VIDEODRIVER=x11");
         env.push_back("LIBGL_ALWAYS_SOFTWARE=1");

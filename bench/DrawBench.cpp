@@ -1,0 +1,81 @@
+// One frame drawn by the desktop window's renderer under Mesa's software renderer at 1280 × 720: a gameplay
+// level with 50 enemies in view, beside an empty scene drawn the same way in the same run. llvmpipe is kept
+// to the calling thread, so the time is the CPU of one core; glFinish makes it include the rasterising.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/desktop/Window.h"
+#include "bench/Support.h"
+#include "engine/core/Engine.h"
+#include "kit/Rigs.h"
+#include "scenes/Catalog.h"
+
+namespace drev::bench {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+void DrawFrame(desktop::Window& window, Engine& engine) {
+    window.target().Bind();
+    window.renderer().Draw(engine.world(), 1280, 720);
+    glFinish();
+}
+
+void BM_DrawGameplay50Enemies(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    std::string error;
+    desktop::WindowOptions wo;
+    wo.vsync = false;
+    wo.fixedWidth = 1280;
+    wo.fixedHeight = 720;
+    auto window = desktop::Window::Open(wo, error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    SceneCatalog catalog;
+    scenes::AddGameScenes(catalog);
+    scenes::RegisterGameTypes();
+
+    double emptyNs = 0;
+    {
+        // The empty scene: a camera and nothing else to draw.
+        EngineOptions o;
+        o.scenes = &catalog;
+        Engine empty(std::move(o));
+        auto camera = GameObject::Create("MainCamera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>();
+        empty.Frame(kFrame);
+        window->Present(empty.world());  // sizes the target
+        emptyNs = MeanNs([&] { DrawFrame(*window, empty); }, 30, 0.3);
+    }
+
+    EngineOptions o;
+    o.scenes = &catalog;
+    Engine engine(std::move(o));
+    engine.store().SetInt("level", 1);
+    engine.Boot("GamePlay");
+    engine.Frame(kFrame);
+    auto player = GameObject::FindWithTag("Player");
+    Vec3 centre = player ? player->transform.position() : Vec3{};
+    // Fifty enemies in rows ahead of the player, all in view.
+    for (int i = 0; i < 50; ++i)
+        kit::CreateEnemy("Extra", centre + Vec3{static_cast<float>(i % 10) * 2.5f - 11.25f, 0, 12.0f + 3.0f * static_cast<float>(i / 10)}, 180);
+    for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
+
+    LoopTimer timer(state);
+    for (auto _ : state) DrawFrame(*window, engine);
+    const double caseNs = timer.Ns();
+    ReportAgainst(state, caseNs, emptyNs, "empty_");
+    state.counters["frame_ms"] = caseNs / 1e6;
+    state.counters["empty_ms"] = emptyNs / 1e6;
+    state.counters["draw_calls"] = window->renderer().stats().drawCalls;
+    state.counters["shapes"] = window->renderer().stats().shapes;
+}
+BENCHMARK(BM_DrawGameplay50Enemies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+}  // namespace drev::bench
