@@ -4,8 +4,17 @@ namespace drev::desktop {
 
 std::string KeyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('a' + (key - SDLK_a)));
-    if (key >= SDLK_0 && key <= SDLK_9) return "alpha" + std::to_string(key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(key - SDLK_F1 + 1);
+    // Appended, not concatenated: GCC 12 warns wrongly about the latter when optimising hard.
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        std::string name = "alpha";
+        name += static_cast<char>('0' + (key - SDLK_0));
+        return name;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        std::string name = "f";
+        name.append(std::to_string(key - SDLK_F1 + 1));
+        return name;
+    }
     switch (key) {
         case SDLK_ESCAPE: return "escape";
         case SDLK_SPACE: return "space";
