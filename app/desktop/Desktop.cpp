@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -274,7 +275,10 @@ int Main(int argc, char** argv) {
         o.window.fixedHeight = o.window.height;
     }
     std::string error;
-    auto window = Window::Open(o.window, error);
+    // SDL would otherwise settle for a driver that draws nowhere a player can see.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    auto window = display ? Window::Open(o.window, error) : nullptr;
+    if (!display) error = "no display";
     if (!window) {
         if (o.screenshot) {
             std::cerr << "drevmark: " << error << "\n";
