@@ -15,6 +15,8 @@ constexpr double kStepSlack = 1e-9;
 Engine::Engine(EngineOptions options)
     : scenes_(options.scenes ? options.scenes : &emptyCatalog_),
       urlOpener_(options.urlOpener ? std::move(options.urlOpener) : std::make_unique<RecordingUrlOpener>()),
+      javaBridge_(options.javaBridge ? std::move(options.javaBridge) : std::make_unique<RecordingJavaBridge>()),
+      clipboard_(options.clipboard ? std::move(options.clipboard) : std::make_unique<RecordingClipboard>()),
       platform_(options.platform),
       appId_(std::move(options.applicationId)),
       previous_(g_current) {

@@ -20,6 +20,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/store/Store.h"
 
 namespace drev {
@@ -32,6 +34,8 @@ struct EngineOptions {
     PlatformKind platform = PlatformKind::Desktop;
     std::string applicationId = "com.drevmark.game";
     std::unique_ptr<UrlOpener> urlOpener;  // default: recording
+    std::unique_ptr<JavaBridge> javaBridge;  // default: recording (the Android build brings the JNI one)
+    std::unique_ptr<Clipboard> clipboard;    // default: recording (the desktop window brings the real one)
 };
 
 // Registers the engine's own component types, so that their names resolve before an engine runs (every
@@ -70,6 +74,8 @@ public:
     AudioState& audio() { return audio_; }
     Store& store() { return *store_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
+    JavaBridge& javaBridge() { return *javaBridge_; }
+    Clipboard& clipboard() { return *clipboard_; }
     FrameSystems& systems() { return systems_; }
     const SceneCatalog& scenes() const { return *scenes_; }
     PlatformKind platform() const { return platform_; }
@@ -105,6 +111,8 @@ private:
     SceneCatalog emptyCatalog_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<UrlOpener> urlOpener_;
+    std::unique_ptr<JavaBridge> javaBridge_;
+    std::unique_ptr<Clipboard> clipboard_;
     PlatformKind platform_;
     std::string appId_;
     PhysicsWorld physics_;  // outlives the world, whose colliders leave it as they go

@@ -47,6 +47,8 @@ void DesktopUrlOpener::Open(const std::string& url) {
 PlatformKind Application::platform() { return Engine::Current().platform(); }
 const std::string& Application::identifier() { return Engine::Current().applicationId(); }
 bool Application::isFocused() { return Engine::Current().focused(); }
+JavaBridge& Application::javaBridge() { return Engine::Current().javaBridge(); }
+Clipboard& Application::clipboard() { return Engine::Current().clipboard(); }
 void Application::Quit() { Engine::Current().RequestQuit(); }
 
 void Application::OpenURL(std::string_view url) {

@@ -6,6 +6,9 @@
 
 namespace drev {
 
+class JavaBridge;
+class Clipboard;
+
 enum class PlatformKind { Android, IPhone, Desktop, Editor };
 
 // Where opened addresses go: the recording backend keeps them (tests, headless), the desktop backend hands
@@ -46,6 +49,9 @@ public:
     // Asks the game to end at the end of this frame (the store is flushed).
     static void Quit();
     static bool isFocused();
+    // The bridge to the platform's Java classes, and the system clipboard.
+    static JavaBridge& javaBridge();
+    static Clipboard& clipboard();
 };
 
 }  // namespace drev
