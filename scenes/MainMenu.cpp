@@ -14,7 +14,10 @@ void BuildMainMenu() {
     keep->AddComponent<game::DontDestroyOnLoad>();
     keep->AddComponent<game::KeyPressPaused>();
 
-    auto menu = GameObject::Create("MainMenu")->AddComponent<game::MainMenuUI>();
+    auto menuObject = GameObject::Create("MainMenu");
+    // The coins of a rewarded video spring from the middle of the screen.
+    menuObject->transform.localPosition = {640, 360, 0};
+    auto menu = menuObject->AddComponent<game::MainMenuUI>();
     menu->BtnClickClip = "click";
 
     auto canvas = CanvasRoot("Canvas", 0);
@@ -28,6 +31,13 @@ void BuildMainMenu() {
     ButtonAt(main, "btnPrivacy", {840, 200, 300, 90}, menu, "privacy");
     ButtonAt(main, "btnExit", {40, 500, 200, 90}, menu, "btn_exit");
     menu->menupanl = main;
+
+    RewardedCoinsParts coins = AddRewardedCoins(main, menuObject, menu, {1040, 400, 200, 90}, {1080, 520, 160, 60});
+    menu->rewardprefab = coins.prefab;
+    menu->destination = coins.counter;
+    menu->parent = canvas;
+    menu->amount = kRewardedCoinsAmount;
+    menu->RewardedCoinsButton = coins.button;
 
     auto exit = Element(canvas, "pnExit", {290, 160, 700, 400});
     exit->AddComponent<Image>()->sprite = "panel";

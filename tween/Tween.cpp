@@ -11,7 +11,7 @@ namespace drev::tween {
 namespace {
 
 // What the engine's frame calls; it owns the engine's tweens, so they go with the engine.
-struct TweenStep {
+struct FrameStep {
     std::shared_ptr<Tweens> tweens;
     void operator()() const {
         Engine& e = Engine::Current();
@@ -45,13 +45,21 @@ bool Sequence::active() const {
     return t && t->Find(slot_, gen_) != nullptr;
 }
 
+std::vector<TweenStep> Sequence::steps() const {
+    std::vector<TweenStep> out;
+    if (auto t = owner_.lock())
+        if (auto* e = t->Find(slot_, gen_))
+            for (std::uint32_t i = 0; i < e->stepCount; ++i) out.push_back(e->StepAt(i));
+    return out;
+}
+
 // ---- tweens ---------------------------------------------------------------------------------------------
 
 Tweens& Tweens::Current() {
     auto& slot = Engine::Current().systems().tweens;
-    if (auto* step = slot.target<TweenStep>()) return *step->tweens;
+    if (auto* step = slot.target<FrameStep>()) return *step->tweens;
     auto tweens = std::make_shared<Tweens>();
-    slot = TweenStep{tweens};
+    slot = FrameStep{tweens};
     return *tweens;
 }
 

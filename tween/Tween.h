@@ -11,6 +11,7 @@
 namespace drev::tween {
 
 class Tweens;
+struct TweenStep;
 
 // A handle on one sequence of moves of one object. Steps are appended while the sequence is built; it
 // starts by itself in the first tween step after the frame it was made in. The handle reads as ended once
@@ -27,6 +28,8 @@ public:
     // Ends the sequence where it is, without the completion callback.
     void Kill();
     bool active() const;
+    // The steps as built so far (none once the sequence has ended).
+    std::vector<TweenStep> steps() const;
 
 private:
     friend class Tweens;
@@ -38,13 +41,17 @@ private:
 
 // Every sequence of one engine. It lives in the engine's frame systems, so each engine (each run) has its
 // own and nothing outlives it; it advances in the frame's tween step, after LateUpdate, on game time.
+// One move of a sequence.
+struct TweenStep {
+    Vec3 to;
+    float seconds = 0;
+    Ease ease = Ease::Linear;
+    friend bool operator==(const TweenStep&, const TweenStep&) = default;
+};
+
 class Tweens : public std::enable_shared_from_this<Tweens> {
 public:
-    struct Step {
-        Vec3 to;
-        float seconds = 0;
-        Ease ease = Ease::Linear;
-    };
+    using Step = TweenStep;
 
     // The current engine's tweens, plugged into its frame the first time they are asked for.
     static Tweens& Current();
