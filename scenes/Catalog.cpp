@@ -1,6 +1,7 @@
 #include "scenes/Catalog.h"
 
 #include "adnet/Advertisements.h"
+#include "game/ads/AdManagerTesting.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
@@ -29,6 +30,7 @@ void AddGameScenes(SceneCatalog& catalog) {
     catalog.Add("LevelSelection", BuildLevelSelection);
     catalog.Add("LoadingScene", BuildLoading);
     AddGamePlayScene(catalog);
+    catalog.Add("AdTest", BuildAdTest);  // the advert test panel: players never reach it
 }
 
 void RegisterGameTypes() {
@@ -36,6 +38,7 @@ void RegisterGameTypes() {
     kit::RegisterKitTypes();
     TypeOf<adnet::Advertisements>();
     TypeOf<game::AdsInitializer>();
+    TypeOf<game::adManagerTesting>();
     TypeOf<game::SplashScene>();
     TypeOf<game::PrivacyPolicyController>();
     TypeOf<game::LoadingScene>();

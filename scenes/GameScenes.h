@@ -7,5 +7,6 @@ void BuildSplash();
 void BuildMainMenu();
 void BuildLevelSelection();
 void BuildLoading();
+void BuildAdTest();
 
 }  // namespace drev::scenes
