@@ -3,6 +3,7 @@
 #include "adnet/Advertisements.h"
 #include "game/ads/AdManagerTesting.h"
 #include "game/ads/AdsInitializer.h"
+#include "game/ads/Share.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
     TypeOf<adnet::Advertisements>();
     TypeOf<game::AdsInitializer>();
     TypeOf<game::adManagerTesting>();
+    TypeOf<game::share>();
     TypeOf<game::SplashScene>();
     TypeOf<game::PrivacyPolicyController>();
     TypeOf<game::LoadingScene>();

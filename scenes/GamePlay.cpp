@@ -5,6 +5,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
+#include "game/ads/Share.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
@@ -265,6 +266,12 @@ void BuildGamePlay() {
     ButtonAt(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay");
     ButtonAt(levelComplete, "btnMainMenu", {520, 100, 240, 80}, manager, "btn_MainMenu");
     Label(levelComplete, "txtComplete", {440, 420, 400, 80}, "Mission complete");
+    // Sharing sits where the player has something to boast about: the level just won.
+    auto shareObject = Element(levelComplete, "btnShare", {800, 200, 240, 80});
+    shareObject->AddComponent<Image>();
+    auto shareButton = shareObject->AddComponent<Button>();
+    Label(shareObject, "txtShare", {800, 200, 240, 80}, "Share");
+    shareObject->AddComponent<game::share>()->shareButton = shareButton;
     ButtonAt(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay");
     ButtonAt(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu");
     Label(gameOver, "txtFailed", {440, 420, 400, 80}, "Mission failed");

@@ -1,3 +1,4 @@
+#include "game/ads/Share.h"
 #include "game/menus/DontDestroyOnLoad.h"
 #include "game/menus/KeyPressPaused.h"
 #include "game/menus/MainMenuUI.h"
@@ -30,6 +31,9 @@ void BuildMainMenu() {
     ButtonAt(main, "btnRateNow", {490, 200, 300, 90}, menu, "btn_rate_Now");
     ButtonAt(main, "btnPrivacy", {840, 200, 300, 90}, menu, "privacy");
     ButtonAt(main, "btnExit", {40, 500, 200, 90}, menu, "btn_exit");
+    auto shareButton = ButtonAt(main, "btnShare", {140, 360, 300, 90}, menu, "");
+    Label(shareButton->gameObject(), "txtShare", {140, 360, 300, 90}, "Share");
+    shareButton->gameObject()->AddComponent<game::share>()->shareButton = shareButton;
     menu->menupanl = main;
 
     RewardedCoinsParts coins = AddRewardedCoins(main, menuObject, menu, {1040, 400, 200, 90}, {1080, 520, 160, 60});
