@@ -6,6 +6,8 @@ void AddDomainSteps(Vocabulary& vocabulary) {
     AddKitSteps(vocabulary);
     AddGameplaySteps(vocabulary);
     AddAdsSteps(vocabulary);
+    AddRewardsSteps(vocabulary);
+    AddShareSteps(vocabulary);
 }
 
 }  // namespace drev::driver

@@ -12,5 +12,9 @@ void AddDomainSteps(Vocabulary& vocabulary);
 void AddAdsSteps(Vocabulary& vocabulary);
 void AddKitSteps(Vocabulary& vocabulary);
 void AddGameplaySteps(Vocabulary& vocabulary);
+// `expect coins-in-flight N`.
+void AddRewardsSteps(Vocabulary& vocabulary);
+// `expect share TITLE`, `expect shares N`, `expect java CALL`, `expect clipboard TEXT`.
+void AddShareSteps(Vocabulary& vocabulary);
 
 }  // namespace drev::driver

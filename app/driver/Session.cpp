@@ -26,6 +26,7 @@ void Session::Restart() {
     Log::Clear();
     logCursor = 0;
     soundCursor = 0;
+    javaCursor = 0;
     Launch();
 }
 

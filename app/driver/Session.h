@@ -48,6 +48,7 @@ public:
 
     std::size_t logCursor = 0;    // lines before it are behind the last `expect log` match
     std::size_t soundCursor = 0;  // the same for clips started
+    std::size_t javaCursor = 0;   // the same for calls over the Java bridge
 
 private:
     const SceneCatalog& scenes_;
