@@ -71,7 +71,7 @@ void BuildLevelSelection() {
     auto modeTwoButton = ButtonAt(choice, "btnMode2", {340, 200, 280, 100}, screen, "modetwo");
     auto modeThreeButton = ButtonAt(choice, "btnMode3", {660, 200, 280, 100}, screen, "modethree");
     ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back");
-    RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 110, 200, 80}, {1080, 530, 160, 60});
+    RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 200, 200, 80}, {1080, 530, 160, 60});
     screen->rewardprefab = coins.prefab;
     screen->destination = coins.counter;
     screen->parent = canvas;
