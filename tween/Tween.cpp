@@ -132,13 +132,18 @@ bool Tweens::Advance(Entry& e, float dt, bool& finished) {
         }
         const Step& s = e.StepAt(e.step);
         if (!e.stepBegun) {
-            e.from = tf.position();
+            // The step runs in the parent's space, worked out once here rather than every frame; its end
+            // is placed in world space, so it lands on the point even if the parent moved meanwhile.
+            e.from = tf.localPosition;
+            tf.SetPosition(s.to);
+            e.toLocal = tf.localPosition;
+            tf.localPosition = e.from;
             e.stepBegun = true;
         }
         e.elapsed += dt;
         if (e.elapsed < s.seconds) {
             float k = Evaluate(s.ease, e.elapsed / s.seconds);
-            tf.SetPosition(e.from + (s.to - e.from) * k);
+            tf.localPosition = e.from + (e.toLocal - e.from) * k;
             return false;
         }
         // The step is over: the time left over runs into the next step in the same tween step.

@@ -77,7 +77,7 @@ private:
         std::uint32_t stepCount = 0;
         std::uint32_t step = 0;
         float elapsed = 0;
-        Vec3 from;
+        Vec3 from, toLocal;  // the current step's ends, in the parent's space
         bool stepBegun = false;
         std::uint64_t madeInFrame = 0;
         std::uint32_t gen = 0;

@@ -166,6 +166,23 @@ TEST_F(TweenTest, EasedStepsFollowTheirEase) {
     ExpectAt(coin, {100, 0, 0});
 }
 
+TEST_F(TweenTest, MovesReachWorldPointsUnderAParent) {
+    auto canvas = GameObject::Create("Canvas");
+    canvas->transform.localPosition = {100, 50, 0};
+    canvas->transform.localScale = {2, 2, 2};
+    auto coin = GameObject::Create("Coin", canvas);
+    MakeSequence(coin).Move({300, 50, 0}, 1.0f, Ease::Linear).Move({300, 250, 0}, 1.0f, Ease::Linear);
+    Frames(5);
+    ExpectAt(coin, {200, 50, 0});
+    Frames(5);
+    ExpectAt(coin, {300, 50, 0});
+    // A parent that moves during a step shifts the path, and the step still ends on its world point.
+    Frames(5);
+    canvas->transform.localPosition = {0, 0, 0};
+    Frames(5);
+    ExpectAt(coin, {300, 250, 0});
+}
+
 TEST_F(TweenTest, ASequenceWhoseObjectIsDestroyedIsDroppedWithoutItsCallback) {
     auto kept = GameObject::Create("Kept");
     auto lost = GameObject::Create("Lost");
