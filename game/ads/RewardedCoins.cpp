@@ -16,14 +16,14 @@ void RewardedCoins::ShowButtonWhenReady(const Ref<GameObject>& button) {
     if (button && !button->activeSelf()) button->SetActive(true);
 }
 
-void RewardedCoins::RequestVideo(const Behaviour& screen, std::function<void(bool, std::string)> complete) {
+void RewardedCoins::RequestVideo(Behaviour& screen, std::function<void(bool, std::string)> complete) {
     auto& ads = adnet::Advertisements::Instance();
     if (!ads.UserConsentWasSet()) return;
     // With no video to play nothing happens, and this flow logs nothing (the mediation would log a refusal).
     if (!ads.IsRewardVideoAvailable()) return;
     // A network that reports the same video twice must not pay twice.
     auto reported = std::make_shared<bool>(false);
-    Ref<Behaviour> self(const_cast<Behaviour*>(&screen));
+    Ref<Behaviour> self(&screen);
     ads.ShowRewardedVideo([self, reported, complete = std::move(complete)](bool completed, std::string advertiser) {
         if (*reported || !self) return;
         *reported = true;

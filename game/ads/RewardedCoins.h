@@ -36,7 +36,7 @@ public:
     // EarnCoins after the screen's click: without consent nothing happens (no video, no message); otherwise
     // the mediation shows a video and `complete` (the screen's CompleteMethod) hears how it ended, once,
     // however often the network reports it, and only while `screen` is there.
-    static void RequestVideo(const Behaviour& screen, std::function<void(bool, std::string)> complete);
+    static void RequestVideo(Behaviour& screen, std::function<void(bool, std::string)> complete);
 
     // animate: `amount` coins spring from the screen's object, scatter and fly to the destination as it is
     // now; each one that lands is destroyed and then `landed` runs (the screen's sound and payment).
