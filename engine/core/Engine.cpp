@@ -78,13 +78,15 @@ void Engine::Frame(double realDelta) {
     time_ += realDelta * timeScale_;
     unscaledTime_ += realDelta;
 
-    // 1. Input sampled; focus changes delivered.
+    // 1. Input sampled; focus changes and pointer drags delivered.
     input_.Sample();
     for (bool f : pendingFocus_) {
         focused_ = f;
         world_.DeliverFocus(f);
     }
     pendingFocus_.clear();
+    // Pointer drags on colliders reach their objects before anything updates.
+    drag_.Deliver(input_.PointerButtonDown(0), input_.PointerButton(0), input_.pointerPosition());
 
     // 2. Creates of everything woken since the last frame.
     world_.RunPendingStarts();

@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
 
@@ -113,6 +114,7 @@ private:
     Invoker invoker_;
     InputState input_;
     AudioState audio_;
+    PointerDrag drag_;
     FrameSystems systems_;
 
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
