@@ -4,6 +4,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/Score.h"
+#include "game/loadout/InLevel.h"
 #include "kit/Enemy.h"
 
 namespace drev::game {
@@ -13,6 +14,8 @@ void KitBridge::Awake() { kit::SetHooks(this); }
 void KitBridge::OnDestroy() {
     if (kit::CurrentHooks() == this) kit::SetHooks(nullptr);
 }
+
+void KitBridge::OnWeaponUpdateStart(kit::Weapon& weapon) { AutoFire::Apply(weapon); }
 
 void KitBridge::OnEnemyDeath(kit::Enemy& enemy) {
     if (EnemyLeft::instance) EnemyLeft::instance->myenemiesleft -= 1;

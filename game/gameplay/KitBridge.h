@@ -6,7 +6,7 @@
 namespace drev::game {
 
 // Where the kit calls into the game: enemy deaths lower the counter and pay the score, a player falling into
-// water ends the level. One in the gameplay scene; it installs itself when it wakes.
+// water ends the level, and the in-hand weapon applies the auto-fire rule before it reads the fire controls. One in the gameplay scene; it installs itself when it wakes.
 class KitBridge : public Behaviour, public kit::KitHooks {
 public:
     static constexpr const char* kTypeName = "KitBridge";
@@ -14,6 +14,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    void OnWeaponUpdateStart(kit::Weapon& weapon) override;
     void OnEnemyDeath(kit::Enemy& enemy) override;
     void OnHeadShotKill(kit::Enemy& enemy) override;
     void OnPlayerFellInWater(kit::Player& player) override;
