@@ -9,12 +9,17 @@
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
+#include "game/loadout/CarSelection.h"
+#include "game/loadout/GunLoader.h"
+#include "game/loadout/InLevel.h"
+#include "game/loadout/ShopDisplay.h"
 #include "game/menus/DontDestroyOnLoad.h"
 #include "game/menus/KeyPressPaused.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/PrivacyPolicyController.h"
+#include "game/menus/ShowCoins.h"
 #include "game/menus/SplashScene.h"
 #include "kit/Kit.h"
 #include "scenes/GamePlay.h"
@@ -26,6 +31,7 @@ namespace drev::scenes {
 void AddGameScenes(SceneCatalog& catalog) {
     catalog.Add("Splash", BuildSplash);  // first: the scene the game opens with
     catalog.Add("MainMenu", BuildMainMenu);
+    catalog.Add("CarShop", BuildCarShop);
     catalog.Add("LevelSelection", BuildLevelSelection);
     catalog.Add("LoadingScene", BuildLoading);
     AddGamePlayScene(catalog);
@@ -52,6 +58,20 @@ void RegisterGameTypes() {
     TypeOf<game::Score>();
     TypeOf<game::KitBridge>();
     TypeOf<game::Objective>();
+    TypeOf<game::showcoins>();
+    TypeOf<game::CarSelection>();
+    TypeOf<game::ShowCar>();
+    TypeOf<game::StatsFilling>();
+    TypeOf<game::WheelMover>();
+    TypeOf<game::Rotator>();
+    TypeOf<game::ObjectRotator>();
+    TypeOf<game::GunLoader>();
+    TypeOf<game::NewGunPickScript>();
+    TypeOf<game::NewPickupsScript>();
+    TypeOf<game::MoveCharacter>();
+    TypeOf<game::PlayerFollower>();
+    TypeOf<game::AutoFire>();
+    TypeOf<game::Ponit>();
 }
 
 }  // namespace drev::scenes

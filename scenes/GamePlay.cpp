@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Prefabs.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
@@ -12,8 +13,11 @@
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
+#include "game/loadout/GunLoader.h"
+#include "game/loadout/InLevel.h"
 #include "kit/Rigs.h"
 #include "scenes/GamePlayLevels.h"
+#include "scenes/LoadoutGuns.h"
 
 namespace drev::scenes {
 
@@ -27,6 +31,13 @@ constexpr Vec3 kObjective{0, 1.5f, 30};
 constexpr Vec3 kBombPickup{3, 0, -35};
 constexpr Vec3 kBombSite{12, 0, 22};
 constexpr Vec3 kCar{-8, 0.75f, -32};
+// The extras some levels hold, a few steps from where the player starts.
+constexpr Vec3 kGunPickup{4, 0.6f, -34};
+constexpr Vec3 kHealthPickup{-4, 0.6f, -34};
+constexpr Vec3 kFollower{8, 0, -30};
+constexpr Vec3 kGate{-15, 1.5f, -20};
+constexpr float kHealthAmount = 25;
+constexpr float kHealthStay = 90;
 
 Ref<GameObject> Block(const std::string& name, Ref<GameObject> parent, Vec3 at, Vec3 size, Color color,
                       ShapeKind kind = ShapeKind::Box, bool solid = true) {
@@ -114,6 +125,7 @@ std::vector<Ref<GameObject>> BuildEnvironments() {
 }
 
 struct Shared {
+    Ref<GameObject> player;
     Ref<GameObject> enemy, soldier, timeBomb, explosion;
     Ref<GameObject> btnWeapon, moveJoystick, pnBlood;
     Ref<Text> txtTimer, txtEnemies;
@@ -125,8 +137,51 @@ struct BuiltLevel {
 
 bool IsQuota(Mission m) { return m == Mission::Mission3 || m == Mission::Mission6; }
 
+void BuildExtras(Ref<GameObject> root, const LevelExtra& extra, const Shared& s) {
+    if (extra.gunPickup > 0) {
+        auto pickup = Block("GunPickup", root, kGunPickup, {0.8f, 0.3f, 0.4f}, {0.9f, 0.7f, 0.1f, 1}, ShapeKind::Box,
+                            false);
+        Trigger(pickup, {2, 4, 4});
+        auto pick = pickup->AddComponent<game::NewGunPickScript>();
+        pick->PlayerTag = "Player";
+        pick->GunNumber = extra.gunPickup;
+        pickup->AddComponent<game::Ponit>();
+    }
+    if (extra.healthPickup) {
+        auto pickup = Block("HealthPickup", root, kHealthPickup, {0.6f, 0.6f, 0.6f}, {0.9f, 0.1f, 0.1f, 1},
+                            ShapeKind::Box, false);
+        Trigger(pickup, {2.5f, 3, 2.5f});
+        pickup->AddComponent<AudioSource>()->clip = "heal";
+        auto health = pickup->AddComponent<game::NewPickupsScript>();
+        health->PlayerTag = "Player";
+        health->HealthAmount = kHealthAmount;
+        health->StayTime = kHealthStay;
+    }
+    if (extra.follower) {
+        auto follower = Marker("Follower", root, kFollower, 180);
+        auto body = GameObject::Create("Body", follower);
+        body->transform.localPosition = {0, 0.9f, 0};
+        body->transform.localScale = {0.7f, 1.8f, 0.7f};
+        auto look = body->AddComponent<Shape>();
+        look->kind = ShapeKind::Capsule;
+        look->color = {0.2f, 0.5f, 0.8f, 1};
+        follower->AddComponent<CharacterController>();
+        auto anim = follower->AddComponent<Animation>();
+        anim->AddClip("Idle", 2);
+        anim->AddClip("Walk", 0.8f);
+        auto follow = follower->AddComponent<game::PlayerFollower>();
+        follow->Idle = "Idle";
+        follow->Walk = "Walk";
+        follow->targetPlayer = s.player;
+    }
+    if (extra.gate) {
+        auto gate = Block("Gate", root, kGate, {6, 3, 0.5f}, {0.45f, 0.45f, 0.5f, 1});
+        gate->AddComponent<game::MoveCharacter>();
+    }
+}
+
 // One level: its spawner first, so that the soldiers it creates exist when the mission counts them.
-BuiltLevel BuildLevel(const std::string& name, int index, const LevelRow& row, const Shared& s) {
+BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelRow& row, const Shared& s) {
     auto root = GameObject::Create(name);
     BuiltLevel built{root, Marker("PlayerSpawn", root, kPlayerStart)};
 
@@ -184,6 +239,8 @@ BuiltLevel BuildLevel(const std::string& name, int index, const LevelRow& row, c
         case Mission::Mission3:
         case Mission::Mission6: break;
     }
+    for (const LevelExtra& extra : LevelExtras())
+        if (extra.mode == mode && extra.level == index + 1) BuildExtras(root, extra, s);
     root->SetActive(false);
     return built;
 }
@@ -191,7 +248,8 @@ BuiltLevel BuildLevel(const std::string& name, int index, const LevelRow& row, c
 void BuildGamePlay() {
     auto envs = BuildEnvironments();
 
-    // The player, with the kit's own weapons; the loadout adds the shop's guns.
+    // The player with every weapon in the kit's weapon order: the kit's own at 0–2 and 8–13, the shop's guns
+    // at the positions the loader maps gun numbers to. Shop guns start put away; the loader decides.
     kit::WeaponDef pistol;
     pistol.fireMode = kit::FireMode::Semi;
     pistol.bulletsPerClip = 12;
@@ -206,10 +264,33 @@ void BuildGamePlay() {
     knife.damage = 50;
     knife.range = 2;
     knife.fireRate = 2;
-    kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, {{1, "Knife", knife, true, 0}, {2, "Pistol", pistol, true, 60}});
+    kit::WeaponDef fists = knife;
+    fists.damage = 15;
+    fists.range = 1.5f;
+    kit::WeaponDef flare = pistol;
+    flare.bulletsPerClip = 1;
+    flare.damage = 60;
+    flare.fireRate = 0.5f;
+    std::vector<kit::WeaponSlot> slots = {{0, "Fists", fists, false, 0},
+                                          {1, "Knife", knife, true, 0},
+                                          {2, "Pistol", pistol, true, 60}};
+    const char* const kitOwn[6] = {"Machete", "Crossbow", "FlareGun", "Taser", "Grenade", "Crowbar"};
+    for (int k = 0; k < 6; ++k) slots.push_back({8 + k, kitOwn[k], k % 2 ? flare : knife, false, 0});
+    const auto guns = ShopGuns();
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const kit::WeaponDef def = WeaponOf(guns[i]);
+        slots.push_back({game::GunLoader::WeaponPosition(number), "Gun" + std::to_string(number), def, false,
+                         def.bulletsPerClip * 3});
+    }
+    kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, slots);
     rig.weapons->startPosition = 2;
+    auto loader = GameObject::Create("GunLoader")->AddComponent<game::GunLoader>();
+    for (std::size_t i = 0; i < guns.size(); ++i)
+        loader->Guns.push_back(rig.weapon(game::GunLoader::WeaponPosition(static_cast<int>(i) + 1))->gameObject());
 
     Shared s;
+    s.player = rig.root;
     auto prefabs = GameObject::Create("Prefabs")->AddComponent<Prefabs>();
     s.enemy = prefabs->Create("Enemy");
     kit::BuildEnemy(*s.enemy);
@@ -260,6 +341,10 @@ void BuildGamePlay() {
     ButtonAt(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump");
     ButtonAt(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload");
     s.btnWeapon = ButtonAt(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon");
+    auto autoFire = Element(play, "tglAutoFire", {1120, 370, 90, 60});
+    autoFire->AddComponent<Image>()->sprite = "autofire";
+    Label(autoFire, "txtAutoFire", {1120, 430, 90, 30}, "Auto");
+    autoFire->AddComponent<game::AutoFire>()->toogle = autoFire->AddComponent<Toggle>();
 
     auto next = ButtonAt(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next");
     ButtonAt(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay");
@@ -295,17 +380,18 @@ void BuildGamePlay() {
     levels->mode4 = envs[3];
     levels->mode5 = envs[4];
     struct ModeContent {
+        int mode;
         const char* prefix;
         std::span<const LevelRow> rows;
         std::vector<Ref<GameObject>>& objects;
         std::vector<Ref<GameObject>>& spawns;
     };
-    ModeContent modes[] = {{"Mode1Level", Mode1Levels(), levels->Levels, levels->playerSpawns},
-                           {"Mode2Level", Mode2Levels(), levels->Levelsm2, levels->playerSpawnsm2},
-                           {"Mode3Level", Mode3Levels(), levels->Levelsm3, levels->playerSpawnsm3}};
+    ModeContent modes[] = {{1, "Mode1Level", Mode1Levels(), levels->Levels, levels->playerSpawns},
+                           {2, "Mode2Level", Mode2Levels(), levels->Levelsm2, levels->playerSpawnsm2},
+                           {3, "Mode3Level", Mode3Levels(), levels->Levelsm3, levels->playerSpawnsm3}};
     for (ModeContent& m : modes) {
         for (std::size_t i = 0; i < m.rows.size(); ++i) {
-            BuiltLevel level = BuildLevel(m.prefix + std::to_string(i + 1), static_cast<int>(i), m.rows[i], s);
+            BuiltLevel level = BuildLevel(m.prefix + std::to_string(i + 1), m.mode, static_cast<int>(i), m.rows[i], s);
             m.objects.push_back(level.root);
             m.spawns.push_back(level.spawn);
         }
