@@ -6,6 +6,7 @@ void AddDomainSteps(Vocabulary& vocabulary) {
     AddKitSteps(vocabulary);
     AddGameplaySteps(vocabulary);
     AddAdsSteps(vocabulary);
+    AddLoadoutSteps(vocabulary);
 }
 
 }  // namespace drev::driver

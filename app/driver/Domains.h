@@ -12,5 +12,7 @@ void AddDomainSteps(Vocabulary& vocabulary);
 void AddAdsSteps(Vocabulary& vocabulary);
 void AddKitSteps(Vocabulary& vocabulary);
 void AddGameplaySteps(Vocabulary& vocabulary);
+// `drag PATH DX DY FRAMES`: a pointer drag on a model.
+void AddLoadoutSteps(Vocabulary& vocabulary);
 
 }  // namespace drev::driver
