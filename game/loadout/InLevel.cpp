@@ -73,7 +73,9 @@ void MoveCharacter::FixedUpdate() {
     Transform& t = transform();
     if (StartMovingRight) t.SetPosition(t.position() + t.right() * speed);
     if (StartMovingLeft) t.SetPosition(t.position() - t.right() * speed);
-    if (Vec3::Distance(t.position(), InitialPosition) >= DistancetoMove) {
+    // A slide of whole steps along a turned axis falls short of its distance by rounding alone.
+    constexpr float kRounding = 1e-4f;
+    if (Vec3::Distance(t.position(), InitialPosition) >= DistancetoMove - kRounding) {
         StartMovingRight = false;
         StartMovingLeft = false;
         InitialPosition = t.position();
