@@ -12,6 +12,11 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   libbullet-dev
+  libcurl4-openssl-dev
+  libpugixml-dev
+  libstb-dev
+  libcpp-httplib-dev
+  clang
 )
 
 missing=()

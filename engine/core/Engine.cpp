@@ -112,6 +112,7 @@ void Engine::Frame(double realDelta) {
     world_.RunUpdates();
 
     // 6. Routines due: one-frame waits, finished waits, finished downloads.
+    http_.Deliver();
     routines_.RunDue(time_, unscaledTime_);
 
     // 7. Scheduled calls due.
@@ -141,6 +142,8 @@ void Engine::endOfFrame() {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // Transfers still running are dropped, never waited for.
+    http_.Stop();
     store_->Flush();
 }
 

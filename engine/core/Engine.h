@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/net/Http.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
 
@@ -70,6 +71,9 @@ public:
     AudioState& audio() { return audio_; }
     Store& store() { return *store_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
+    HttpClient& http() { return http_; }
+    // Downloads started and not yet finished: a front end that runs ahead of the clock paces itself meanwhile.
+    bool downloadsInFlight() const { return http_.inFlight() > 0; }
     FrameSystems& systems() { return systems_; }
     const SceneCatalog& scenes() const { return *scenes_; }
     PlatformKind platform() const { return platform_; }
@@ -114,6 +118,7 @@ private:
     InputState input_;
     AudioState audio_;
     FrameSystems systems_;
+    HttpClient http_;
 
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
