@@ -16,6 +16,7 @@ PACKAGES=(
   libpugixml-dev
   libstb-dev
   libcpp-httplib-dev
+  zlib1g-dev
   clang
 )
 

@@ -56,13 +56,14 @@ bool XmlDocument::Parse(std::string_view text) {
     impl_->parsed = false;
     error_.clear();
     pugi::xml_parse_result r =
-        impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+        impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
     if (r.status != pugi::status_ok) {
         error_ = std::string(r.description()) + " at offset " + std::to_string(r.offset);
         impl_->doc.reset();
         return false;
     }
-    // The reader takes several top-level elements or stray text; a document has exactly one root element.
+    // Read as a fragment so that stray text at the top stays visible; a document has exactly one root element
+    // and nothing but markup around it.
     int elements = 0;
     for (pugi::xml_node c : impl_->doc.children()) {
         if (c.type() == pugi::node_element) ++elements;
