@@ -2,6 +2,6 @@
 
 namespace drev::driver {
 
-void AddDomainSteps(Vocabulary&) {}
+void AddDomainSteps(Vocabulary& vocabulary) { AddFeedSteps(vocabulary); }
 
 }  // namespace drev::driver

@@ -8,4 +8,8 @@ namespace drev::driver {
 // its own (app/driver/<Feature>Steps.cpp) with an Add<Feature>Steps function that this calls.
 void AddDomainSteps(Vocabulary& vocabulary);
 
+// The promotion feed: `feed serve FILE`, `feed fail`, `feed url ADDRESS`, `expect promo KIND shows TEXT`,
+// `expect promo KIND hidden`, `expect feed requests N` (FeedSteps.cpp).
+void AddFeedSteps(Vocabulary& vocabulary);
+
 }  // namespace drev::driver

@@ -61,12 +61,15 @@ void Engine::loadNow(const std::string& name) {
     }
     world_.UnloadScene();
     activeScene_ = name;
-    World::BuildScope scope(world_);  // every object wakes when the whole scene is built
-    try {
-        (*build)();
-    } catch (const std::exception& e) {
-        Log::Write("Error while building scene \"" + name + "\": " + e.what());
+    {
+        World::BuildScope scope(world_);  // every object wakes when the whole scene is built
+        try {
+            (*build)();
+        } catch (const std::exception& e) {
+            Log::Write("Error while building scene \"" + name + "\": " + e.what());
+        }
     }
+    if (systems_.sceneLoaded) systems_.sceneLoaded();
 }
 
 // The frame, in order. Every front end runs the game through this function.

@@ -43,6 +43,8 @@ void RegisterEngineTypes();
 struct FrameSystems {
     std::function<void()> tweens;
     std::function<void()> draw;
+    // After a scene is built and woken, before its creates run.
+    std::function<void()> sceneLoaded;
 };
 
 // The engine: one world of scene objects, its clock, routines, scheduled calls, store and services.

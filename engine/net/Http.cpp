@@ -61,8 +61,11 @@ void Download::Complete(std::string error, long status, std::string body, std::s
 }
 
 void WaitForDownload::await_suspend(Routine::Handle h) const {
-    DownloadHandle d = download;
-    Engine::Current().routines().WaitCondition(h.promise().slot, [d] { return !d || d->isDone(); });
+    std::weak_ptr<const Download> weak = download ? download->weak_from_this() : std::weak_ptr<const Download>();
+    Engine::Current().routines().WaitCondition(h.promise().slot, [weak] {
+        auto d = weak.lock();
+        return !d || d->isDone();
+    });
 }
 
 // ---- the transfer thread ---------------------------------------------------------------------------------

@@ -39,7 +39,7 @@ enum class DownloadKind { Text, Picture };
 // One HTTP GET, run off the main thread and completed on it, between frames (step 6 of the frame). Everything
 // here is read on the main thread. A download that failed in any way has an error text, no body, no picture,
 // and a progress below 1.
-class Download {
+class Download : public std::enable_shared_from_this<Download> {
 public:
     struct Shared;  // what the transfer thread writes while the download runs
     Download(std::string url, DownloadKind kind, std::shared_ptr<Shared> shared);
@@ -80,8 +80,11 @@ private:
 using DownloadHandle = std::shared_ptr<Download>;
 
 // co_await WaitForDownload{handle}: resumes in the routine step of the frame in which the download finished.
+// It holds no ownership (the routine keeps its handle), so the awaiter stays trivially destructible: GCC 12
+// destroys some temporaries of a co_await expression twice.
 struct WaitForDownload {
-    DownloadHandle download;
+    explicit WaitForDownload(const DownloadHandle& d) : download(d.get()) {}
+    const Download* download;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}

@@ -22,6 +22,7 @@ void CrossPromo::Describe(TypeBuilder<CrossPromo>& t) {
         .readOnly("network", &CrossPromo::network)
         .property("pickGame", &CrossPromo::pickGameValue)
         .property("canvasEnabled", &CrossPromo::canvasEnabled)
+        .property("prepared", &CrossPromo::prepared)
         .op("requestVantroAds", &CrossPromo::requestVantroAds)
         .op("showVantroAds", &CrossPromo::showVantroAds)
         .op("goPromoGame", &CrossPromo::goPromoGame)

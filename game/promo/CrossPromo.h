@@ -42,6 +42,8 @@ private:
     void BringCanvasToTop();
     double pickGameValue() const { return pickGame; }
     bool canvasEnabled() const { return thisCanv && thisCanv->enabled(); }
+    // A feed was read and the picture of its game has arrived: showVantroAds would show it.
+    bool prepared() const { return network && www && www->ok(); }
 
     Ref<Canvas> thisCanv;
     DownloadHandle www;       // the current picture
