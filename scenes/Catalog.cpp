@@ -7,6 +7,11 @@
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/MissionUI.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TutorialControls.h"
+#include "game/menus/AutoType.h"
+#include "game/menus/EntrySound.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
 #include "game/menus/DontDestroyOnLoad.h"
@@ -52,6 +57,12 @@ void RegisterGameTypes() {
     TypeOf<game::Score>();
     TypeOf<game::KitBridge>();
     TypeOf<game::Objective>();
+    TypeOf<game::MissionUI>();
+    TypeOf<game::Tutorial>();
+    TypeOf<game::TutorialControls>();
+    TypeOf<game::AutoType>();
+    TypeOf<game::entrysound>();
+    TypeOf<game::showcoins>();
 }
 
 }  // namespace drev::scenes

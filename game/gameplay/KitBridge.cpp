@@ -3,6 +3,7 @@
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/PlayerHud.h"
 #include "game/gameplay/Score.h"
 #include "kit/Enemy.h"
 
@@ -13,6 +14,8 @@ void KitBridge::Awake() { kit::SetHooks(this); }
 void KitBridge::OnDestroy() {
     if (kit::CurrentHooks() == this) kit::SetHooks(nullptr);
 }
+
+void KitBridge::OnPlayerUpdateStart(kit::Player& player) { RunPlayerHudSteps(player); }
 
 void KitBridge::OnEnemyDeath(kit::Enemy& enemy) {
     if (EnemyLeft::instance) EnemyLeft::instance->myenemiesleft -= 1;
