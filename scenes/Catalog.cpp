@@ -2,12 +2,40 @@
 
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
+#include "adnet/Advertisements.h"
+#include "game/ads/AdsInitializer.h"
+#include "game/gameplay/Enemies.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/KitBridge.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/gameplay/MissionAI.h"
+#include "game/gameplay/MissionUI.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TutorialControls.h"
+#include "game/menus/AutoType.h"
+#include "game/menus/EntrySound.h"
+#include "game/gameplay/Objective.h"
+#include "game/gameplay/Score.h"
+#include "game/menus/DontDestroyOnLoad.h"
+#include "game/menus/KeyPressPaused.h"
+#include "game/menus/LevelSelection.h"
+#include "game/menus/LoadingScene.h"
+#include "game/menus/MainMenuUI.h"
+#include "game/menus/PrivacyPolicyController.h"
+#include "game/menus/SplashScene.h"
+#include "kit/Kit.h"
+#include "scenes/GamePlay.h"
+#include "scenes/GameScenes.h"
 #include "scenes/Testbed.h"
 
 namespace drev::scenes {
 
-void AddGameScenes(SceneCatalog&) {
-    // The game's scenes are added here as they land.
+void AddGameScenes(SceneCatalog& catalog) {
+    catalog.Add("Splash", BuildSplash);  // first: the scene the game opens with
+    catalog.Add("MainMenu", BuildMainMenu);
+    catalog.Add("LevelSelection", BuildLevelSelection);
+    catalog.Add("LoadingScene", BuildLoading);
+    AddGamePlayScene(catalog);
 }
 
 void RegisterGameTypes() {
@@ -15,6 +43,31 @@ void RegisterGameTypes() {
     TypeOf<game::CrossPromo>();
     TypeOf<game::PromoBanner>();
     TypeOf<game::PromoIcon>();
+    kit::RegisterKitTypes();
+    TypeOf<adnet::Advertisements>();
+    TypeOf<game::AdsInitializer>();
+    TypeOf<game::SplashScene>();
+    TypeOf<game::PrivacyPolicyController>();
+    TypeOf<game::LoadingScene>();
+    TypeOf<game::load>();
+    TypeOf<game::DontDestroyOnLoad>();
+    TypeOf<game::KeyPressPaused>();
+    TypeOf<game::MainMenuUI>();
+    TypeOf<game::LevelSelection>();
+    TypeOf<game::LevelManager>();
+    TypeOf<game::GameManager>();
+    TypeOf<game::MissionAI>();
+    TypeOf<game::EnemySpawner>();
+    TypeOf<game::EnemyLeft>();
+    TypeOf<game::Score>();
+    TypeOf<game::KitBridge>();
+    TypeOf<game::Objective>();
+    TypeOf<game::MissionUI>();
+    TypeOf<game::Tutorial>();
+    TypeOf<game::TutorialControls>();
+    TypeOf<game::AutoType>();
+    TypeOf<game::entrysound>();
+    TypeOf<game::showcoins>();
 }
 
 }  // namespace drev::scenes

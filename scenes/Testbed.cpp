@@ -5,6 +5,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "scenes/Catalog.h"
 #include "scenes/PromoTestbed.h"
+#include "scenes/KitTestbed.h"
 
 namespace drev::scenes {
 
@@ -164,6 +165,7 @@ void AddTestbedScenes(SceneCatalog& catalog) {
     catalog.Add("Testbed", BuildTestbed);
     catalog.Add("Testbed2", BuildTestbed2);
     AddPromoTestbedScenes(catalog);
+    AddKitTestbed(catalog);
 }
 
 }  // namespace drev::scenes

@@ -6,7 +6,31 @@ namespace drev::driver {
 
 namespace {
 // The bot's route through the game, in the scenario language, so that it stays readable and checked.
-constexpr const char* kRoute = R"(# autoplay
+constexpr const char* kRoute = R"(# autoplay: from the splash through consent and the main menu to a won level of mode 1.
+# The consent panel is asked for again, so that the bot agrees to it whatever the store holds.
+pref PolicyAgreed 0
+until scene MainMenu within 4
+frames 1
+# With consent from an earlier run a splash advert covers the menu; it closes by itself.
+until tappable btnContinue within 6
+tap btnContinue
+until tappable btnPlay within 6
+tap btnPlay
+frames 1
+# Straight to the selection screen while the shop is not in the game.
+load LevelSelection
+tap btn1
+tap btnLevel1
+until scene LoadingScene within 1
+until scene GamePlay within 7
+frames 1
+expect LevelManager.curLevel 1
+tap btnCloseBriefing
+# The level's one enemy falls; the counter ends the level three seconds later.
+kit kill all
+until GameManager.isCompleted true within 5
+expect object pnLevelComplete active
+expect pref levelUnlock 2
 frames 1
 )";
 }  // namespace

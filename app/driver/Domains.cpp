@@ -2,6 +2,11 @@
 
 namespace drev::driver {
 
-void AddDomainSteps(Vocabulary& vocabulary) { AddFeedSteps(vocabulary); }
+void AddDomainSteps(Vocabulary& vocabulary) {
+    AddKitSteps(vocabulary);
+    AddGameplaySteps(vocabulary);
+    AddAdsSteps(vocabulary);
+    AddFeedSteps(vocabulary);
+}
 
 }  // namespace drev::driver

@@ -11,5 +11,9 @@ void AddDomainSteps(Vocabulary& vocabulary);
 // The promotion feed: `feed serve FILE`, `feed fail`, `feed url ADDRESS`, `expect promo KIND shows TEXT`,
 // `expect promo KIND hidden`, `expect feed requests N` (FeedSteps.cpp).
 void AddFeedSteps(Vocabulary& vocabulary);
+// `ads ready|none|finish|skip`, `expect ads ...`, `expect opened ADDRESS`, `expect opened-count N`.
+void AddAdsSteps(Vocabulary& vocabulary);
+void AddKitSteps(Vocabulary& vocabulary);
+void AddGameplaySteps(Vocabulary& vocabulary);
 
 }  // namespace drev::driver

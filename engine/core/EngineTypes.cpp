@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
 
 namespace drev {
@@ -9,6 +10,7 @@ void RegisterEngineTypes() {
     TypeOf<AudioSource>();
     RegisterUITypes();
     RegisterPhysicsTypes();
+    TypeOf<Shape>();
 }
 
 }  // namespace drev

@@ -129,6 +129,12 @@ std::string GameObject::path() const {
     return parentRaw_ ? parentRaw_->path() + "/" + name_ : name_;
 }
 
+bool GameObject::IsChildOf(const GameObject& ancestor) const {
+    for (const GameObject* g = this; g; g = g->parentRaw_)
+        if (g == &ancestor) return true;
+    return false;
+}
+
 Ref<Component> GameObject::attach(std::shared_ptr<Component> c, const TypeInfo& type) {
     c->owner_ = Ref<GameObject>(this);
     c->ownerRaw_ = this;

@@ -69,6 +69,8 @@ public:
     Ref<GameObject> FindChild(std::string_view path) const;
     // Names from the root joined by '/'.
     std::string path() const;
+    // This object or one of its parents is `ancestor`.
+    bool IsChildOf(const GameObject& ancestor) const;
 
     template <class T>
     Ref<T> AddComponent();

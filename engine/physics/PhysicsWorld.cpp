@@ -303,6 +303,12 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld& CurrentPhysics() { return Engine::Current().physics(); }
 
+// The Bullet body that moves a rigid body's object: none while it has no collider in the world.
+btRigidBody* PhysicsWorld::BodyOf(const Rigidbody& rb) {
+    auto col = rb.GetComponent<Collider>();
+    return col && col->body_ ? btRigidBody::upcast(col->body_) : nullptr;
+}
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -405,13 +411,19 @@ bool PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion) {
     auto* shape = static_cast<btConvexShape*>(it->second.shape.get());
     btCollisionObject* self = it->second.object.get();
 
+    // A character never bumps into colliders of its own object or its children (an enemy's body parts sit
+    // inside its capsule and follow it a step late).
     struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
         const btCollisionObject* self;
-        Sweep(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-            : ClosestConvexResultCallback(a, b), self(s) {}
+        const GameObject* body;
+        Sweep(const btVector3& a, const btVector3& b, const btCollisionObject* s, const GameObject* own)
+            : ClosestConvexResultCallback(a, b), self(s), body(own) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return o != self && !IsTrigger(o);
+            if (o == self || IsTrigger(o)) return false;
+            Owner* owner = OwnerOf(o);
+            const GameObject* g = owner && owner->collider ? owner->object() : nullptr;
+            return !(g && g->IsChildOf(*body));
         }
     };
 
@@ -424,7 +436,7 @@ bool PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion) {
     for (int iteration = 0; iteration < 4 && remaining.magnitude() > minStep; ++iteration) {
         btTransform from(btQuaternion::getIdentity(), ToBt(pos));
         btTransform to(btQuaternion::getIdentity(), ToBt(pos + remaining));
-        Sweep cb(from.getOrigin(), to.getOrigin(), self);
+        Sweep cb(from.getOrigin(), to.getOrigin(), self, &cc.object());
         impl_->world.convexSweepTest(shape, from, to, cb, cc.skinWidth);
         if (!cb.hasHit()) {
             pos += remaining;
@@ -444,7 +456,7 @@ bool PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion) {
     if (!grounded) {
         btTransform from(btQuaternion::getIdentity(), ToBt(pos));
         btTransform to(btQuaternion::getIdentity(), ToBt(pos + Vec3{0, -2 * cc.skinWidth - 0.01f, 0}));
-        Sweep cb(from.getOrigin(), to.getOrigin(), self);
+        Sweep cb(from.getOrigin(), to.getOrigin(), self, &cc.object());
         impl_->world.convexSweepTest(shape, from, to, cb, cc.skinWidth);
         if (cb.hasHit() && FromBt(cb.m_hitNormalWorld).normalized().y >= groundCos && motion.y <= 0) grounded = true;
     }
@@ -457,8 +469,7 @@ bool PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& motion) {
 }
 
 void PhysicsWorld::ApplyForce(Rigidbody& rb, const Vec3& force, bool impulse, bool massless) {
-    auto col = rb.GetComponent<Collider>();
-    btRigidBody* body = col && col->body_ ? btRigidBody::upcast(col->body_) : nullptr;
+    btRigidBody* body = BodyOf(rb);
     Vec3 f = massless ? force * std::max(rb.mass, 1e-4f) : force;
     if (!body) {
         if (impulse) rb.velocity_ += f / std::max(rb.mass, 1e-4f);
@@ -470,8 +481,7 @@ void PhysicsWorld::ApplyForce(Rigidbody& rb, const Vec3& force, bool impulse, bo
 }
 
 void PhysicsWorld::ApplyTorque(Rigidbody& rb, const Vec3& torque, bool impulse, bool massless) {
-    auto col = rb.GetComponent<Collider>();
-    btRigidBody* body = col && col->body_ ? btRigidBody::upcast(col->body_) : nullptr;
+    btRigidBody* body = BodyOf(rb);
     Vec3 tq = massless ? torque * std::max(rb.mass, 1e-4f) : torque;
     if (!body) {
         if (impulse) rb.angularVelocity_ += tq / std::max(rb.mass, 1e-4f);
@@ -483,21 +493,17 @@ void PhysicsWorld::ApplyTorque(Rigidbody& rb, const Vec3& torque, bool impulse, 
 }
 
 Vec3 PhysicsWorld::Velocity(const Rigidbody& rb) const {
-    auto col = rb.GetComponent<Collider>();
-    btRigidBody* body = col && col->body_ ? btRigidBody::upcast(col->body_) : nullptr;
+    btRigidBody* body = BodyOf(rb);
     return body ? FromBt(body->getLinearVelocity()) : rb.velocity_;
 }
 
 void PhysicsWorld::SetVelocity(Rigidbody& rb, const Vec3& v) {
     rb.velocity_ = v;
-    auto col = rb.GetComponent<Collider>();
-    if (btRigidBody* body = col && col->body_ ? btRigidBody::upcast(col->body_) : nullptr)
-        body->setLinearVelocity(ToBt(v));
+    if (btRigidBody* body = BodyOf(rb)) body->setLinearVelocity(ToBt(v));
 }
 
 Vec3 PhysicsWorld::AngularVelocity(const Rigidbody& rb) const {
-    auto col = rb.GetComponent<Collider>();
-    btRigidBody* body = col && col->body_ ? btRigidBody::upcast(col->body_) : nullptr;
+    btRigidBody* body = BodyOf(rb);
     return body ? FromBt(body->getAngularVelocity()) : rb.angularVelocity_;
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/Math.h"
 
+class btRigidBody;
+
 namespace drev {
 
 class Collider;
@@ -45,6 +47,7 @@ public:
     std::size_t ColliderCount() const;
 
 private:
+    static btRigidBody* BodyOf(const Rigidbody& rb);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -167,7 +167,7 @@ TEST_F(DriverMainTest, ExitStatusesAndMessages) {
 TEST_F(DriverMainTest, TheStoreOutlivesTheRunAndTheLogGoesToItsFile) {
     std::string store = (dir / "store.db").string();
     std::string log = (dir / "game.log").string();
-    ASSERT_EQ(Main({"--headless", "--quiet", "--store", store, "--log", log}, "load Testbed\ntap btnCount\n").first, 0);
+    ASSERT_EQ(Main({"--headless", "--quiet", "--scene", "Testbed", "--store", store, "--log", log}, "tap btnCount\n").first, 0);
     auto [status, message] =
         Main({"--headless", "--quiet", "--store", store}, "load Testbed\nexpect pref testbed.presses 1\n");
     EXPECT_EQ(status, 0) << message;

@@ -1,0 +1,166 @@
+#include "adnet/HouseAds.h"
+
+#include <cmath>
+
+namespace drev::adnet {
+
+namespace {
+
+constexpr Rect kFullScreen{0, 0, 1280, 720};
+
+Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect, const char* sprite) {
+    auto o = GameObject::Create(name, parent);
+    o->AddComponent<RectTransform>()->rect = rect;
+    o->AddComponent<Image>()->sprite = sprite;
+    return o;
+}
+
+}  // namespace
+
+std::shared_ptr<HouseAds> HouseAds::Create(Ref<GameObject> root) {
+    std::shared_ptr<HouseAds> ads(new HouseAds(root));
+    ads->Build();
+    return ads;
+}
+
+Rect HouseAds::BannerRect(BannerPosition position, BannerType type) {
+    // A plain banner is the standard 728 × 90 strip, centred; a smart one spans the width.
+    float width = type == BannerType::SmartBanner ? 1280 : 728;
+    float y = position == BannerPosition::Top ? 720 - 90 : 0;
+    return {(1280 - width) / 2, y, width, 90};
+}
+
+void HouseAds::Build() {
+    // The buttons reach this backend weakly: they may outlive it by a frame when the run ends.
+    std::weak_ptr<HouseAds> weak = weak_from_this();
+    auto bind = [weak](Ref<GameObject> o, void (HouseAds::*action)()) {
+        o->AddComponent<Button>()->onClick.AddListener([weak, action] {
+            if (auto self = weak.lock()) (self.get()->*action)();
+        });
+    };
+
+    bannerObject_ = Element(root_, "HouseBanner", BannerRect(BannerPosition::Top, BannerType::Banner), "house_banner");
+
+    interstitialObject_ = Element(root_, "HouseInterstitial", kFullScreen, "house_interstitial");
+    bind(Element(interstitialObject_, "btnCloseAd", {1160, 600, 100, 100}, "close"), &HouseAds::CloseInterstitial);
+
+    splashObject_ = Element(root_, "HouseSplash", kFullScreen, "house_splash");
+    bind(Element(splashObject_, "btnCloseSplash", {1160, 600, 100, 100}, "close"), &HouseAds::CloseSplash);
+
+    videoObject_ = Element(root_, "HouseVideo", kFullScreen, "house_video");
+    auto time = GameObject::Create("txtVideoTime", videoObject_);
+    time->AddComponent<RectTransform>()->rect = {40, 620, 400, 60};
+    videoText_ = time->AddComponent<Text>();
+    bind(Element(videoObject_, "btnSkipVideo", {1100, 600, 160, 100}, "skip"), &HouseAds::SkipVideo);
+
+    for (auto* o : {&bannerObject_, &interstitialObject_, &splashObject_, &videoObject_}) (*o)->SetActive(false);
+}
+
+void HouseAds::ShowBanner(BannerPosition position, BannerType type) {
+    ++counts_.requests;
+    banner_ = {true, position, type};
+    if (!bannerObject_) return;
+    bannerObject_->GetComponent<RectTransform>()->rect = BannerRect(position, type);
+    bannerObject_->SetActive(true);
+}
+
+void HouseAds::HideBanner() {
+    banner_.shown = false;
+    if (bannerObject_) bannerObject_->SetActive(false);
+}
+
+void HouseAds::LoadInterstitial() {
+    if (interstitial_.state != State::Idle) return;
+    ++counts_.requests;
+    interstitial_ = {State::Loading, kLoadSeconds};
+}
+
+void HouseAds::ShowInterstitial(std::function<void()> closed) {
+    if (interstitial_.state != State::Ready) return;
+    interstitial_.state = State::Showing;
+    interstitialClosed_ = std::move(closed);
+    ++counts_.interstitials;
+    if (interstitialObject_) interstitialObject_->SetActive(true);
+}
+
+void HouseAds::CloseInterstitial() {
+    if (interstitial_.state != State::Showing) return;
+    interstitial_.state = State::Idle;
+    if (interstitialObject_) interstitialObject_->SetActive(false);
+    auto closed = std::move(interstitialClosed_);
+    interstitialClosed_ = nullptr;
+    if (closed) closed();
+}
+
+void HouseAds::LoadRewardedVideo() {
+    if (video_.state != State::Idle) return;
+    ++counts_.requests;
+    video_ = {State::Loading, kLoadSeconds};
+}
+
+void HouseAds::ShowRewardedVideo(RewardedVideoCallback closed) {
+    if (video_.state != State::Ready) return;
+    video_.state = State::Showing;
+    videoClosed_ = std::move(closed);
+    videoRemaining_ = kVideoSeconds;
+    ++counts_.videos;
+    ShowVideoTime();
+    if (videoObject_) videoObject_->SetActive(true);
+}
+
+void HouseAds::EndVideo(bool completed) {
+    if (video_.state != State::Showing) return;
+    video_.state = State::Idle;
+    videoRemaining_ = 0;
+    if (videoObject_) videoObject_->SetActive(false);
+    auto closed = std::move(videoClosed_);
+    videoClosed_ = nullptr;
+    if (closed) closed(completed, kAdvertiser);
+}
+
+void HouseAds::ShowVideoTime() {
+    if (videoText_) videoText_->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(videoRemaining_)));
+}
+
+void HouseAds::SetRewardedFill(bool fill) {
+    rewardedFill_ = fill;
+    if (video_.state == State::Showing) return;
+    // Without fill a pending request stays pending; with fill, a video is there at once.
+    if (!fill && video_.state == State::Ready) video_ = {State::Loading, kLoadSeconds};
+    if (fill) video_ = {State::Ready, 0};
+}
+
+void HouseAds::ShowSplash() {
+    ++counts_.requests;
+    ++counts_.splashes;
+    splashShowing_ = true;
+    splashRemaining_ = kSplashSeconds;
+    if (splashObject_) splashObject_->SetActive(true);
+}
+
+void HouseAds::CloseSplash() {
+    if (!splashShowing_) return;
+    splashShowing_ = false;
+    if (splashObject_) splashObject_->SetActive(false);
+}
+
+void HouseAds::Update(float dt) {
+    auto load = [dt](Slot& slot, bool fill) {
+        if (slot.state != State::Loading || !fill) return;
+        slot.untilReady -= dt;
+        if (slot.untilReady <= 0) slot = {State::Ready, 0};
+    };
+    load(interstitial_, true);
+    load(video_, rewardedFill_);
+    if (splashShowing_) {
+        splashRemaining_ -= dt;
+        if (splashRemaining_ <= 0) CloseSplash();
+    }
+    if (video_.state == State::Showing) {
+        videoRemaining_ -= dt;
+        if (videoRemaining_ <= 0) FinishVideo();
+        else ShowVideoTime();
+    }
+}
+
+}  // namespace drev::adnet

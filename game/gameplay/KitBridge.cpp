@@ -1,0 +1,41 @@
+#include "game/gameplay/KitBridge.h"
+
+#include "game/gameplay/Enemies.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/MissionAI.h"
+#include "game/gameplay/PlayerHud.h"
+#include "game/gameplay/Score.h"
+#include "kit/Enemy.h"
+
+namespace drev::game {
+
+void KitBridge::Awake() { kit::SetHooks(this); }
+
+void KitBridge::OnDestroy() {
+    if (kit::CurrentHooks() == this) kit::SetHooks(nullptr);
+}
+
+void KitBridge::OnPlayerUpdateStart(kit::Player& player) { RunPlayerHudSteps(player); }
+
+void KitBridge::OnEnemyDeath(kit::Enemy& enemy) {
+    if (EnemyLeft::instance) EnemyLeft::instance->myenemiesleft -= 1;
+    else Log::Write("KitBridge: no EnemyLeft to count the death");
+    if (Score::instance) Score::instance->AddScore = true;
+    // The quota missions count the deaths of the level's soldiers.
+    if (enemy.object().tag() == "Soldier") {
+        if (auto mission = FindObjectOfType<MissionAI>()) mission->MissionDone();
+    }
+}
+
+void KitBridge::OnHeadShotKill(kit::Enemy&) {
+    if (!Score::instance) return;
+    Score::instance->AddMaxScore = true;
+    Score::instance->AddScore = false;
+}
+
+void KitBridge::OnPlayerFellInWater(kit::Player&) {
+    if (GameManager::instance) GameManager::instance->GameOver();
+    else Log::Write("KitBridge: no GameManager to report the fall to");
+}
+
+}  // namespace drev::game

@@ -1,0 +1,69 @@
+#include "game/gameplay/Score.h"
+
+namespace drev::game {
+
+StaticRef<Score> Score::instance;
+
+void Score::Describe(TypeBuilder<Score>& t) {
+    t.field("ScoreOnHit", &Score::ScoreOnHit)
+        .field("Scores", &Score::Scores)
+        .field("Coins", &Score::Coins)
+        .field("CoinsOnHit", &Score::CoinsOnHit)
+        .field("ScoreOnHeadshot", &Score::ScoreOnHeadshot)
+        .field("CoinsOnHeadshot", &Score::CoinsOnHeadshot)
+        .field("ScoreText", &Score::ScoreText)
+        .field("CoinText", &Score::CoinText)
+        .field("AddScore", &Score::AddScore)
+        .field("AddMaxScore", &Score::AddMaxScore)
+        .field("CoinsKey", &Score::CoinsKey)
+        .field("ScoresKey", &Score::ScoresKey)
+        .field("CoinsSound", &Score::CoinsSound)
+        .field("amount", &Score::amount)
+        .field("khopri", &Score::khopri)
+        .op("PlayCoinsSound", &Score::PlayCoinsSound)
+        .op("khopr", &Score::khopr);
+}
+
+void Score::Awake() {
+    if (CoinsSound) CoinsSound->Stop();
+    instance = this;
+    Coins = PlayerPrefs::GetInt(CoinsKey, 0);
+    Scores = PlayerPrefs::GetInt(ScoresKey, 0);
+    if (ScoreText) ScoreText->text = std::to_string(Scores);
+    if (CoinText) CoinText->text = std::to_string(Coins);
+}
+
+void Score::Update() {
+    if (AddMaxScore) {
+        Award(ScoreOnHeadshot, CoinsOnHeadshot);
+        AddMaxScore = false;
+    }
+    if (AddScore) {
+        AddScore = false;
+        Award(ScoreOnHit, CoinsOnHit);
+    }
+}
+
+void Score::Award(int points, int coins) {
+    amount = coins;
+    Scores += points;
+    if (ScoreText) ScoreText->text = "Score:" + std::to_string(Scores);
+    PlayerPrefs::SetInt(ScoresKey, Scores);
+    // Coin by coin, all in this frame: the read-out jumps by the whole award and the sound is heard once.
+    for (int i = 0; i < amount; ++i) {
+        PlayCoinsSound();
+        ++Coins;
+        if (CoinText) CoinText->text = std::to_string(Coins);
+        PlayerPrefs::SetInt(CoinsKey, Coins);
+    }
+}
+
+void Score::PlayCoinsSound() {
+    if (CoinsSound) CoinsSound->Play();
+}
+
+void Score::khopr() {
+    if (khopri) khopri->SetActive(false);
+}
+
+}  // namespace drev::game

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UI.h"
+
+namespace drev::game {
+
+// The mode and level selection screen. The chosen mode travels to the gameplay scene in m1, m2 and m3,
+// read through `instance` after this scene is gone; the level number travels through the progress record.
+//
+// Two families of operations share the panels mode1 … mode5: the environment family (twenty … hundred,
+// exitlvel, and the lock messages four … hund) shows the level panel of one mode-1 environment; the mode
+// family (modeone … modethree) chooses a mode and shows mode1 … mode3 as that mode's panel.
+class LevelSelection final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "LevelSelection";
+    static constexpr int kEnvironmentSize = 20;
+    static constexpr double kMessageSeconds = 2;
+    static constexpr double kLoadDelay = 0.5;
+    static void Describe(TypeBuilder<LevelSelection>& t);
+
+    // The most recently woken selection screen; never cleared, so it outlives its scene.
+    static StaticRef<LevelSelection> instance;
+
+    // The rewarded-coins members come first here when that feature lands.
+
+    Ref<GameObject> bgtext;
+    Ref<Text> textlvl;
+    Ref<GameObject> btn1, btn2, btn3, btn4, btn5;
+    Ref<GameObject> modeslection;
+    Ref<GameObject> mode1, mode2, mode3, mode4, mode5;
+    std::vector<Ref<Button>> levelsm2;
+    bool m1 = false, m2 = false, m3 = false;
+    std::vector<Ref<Button>> levels;
+    std::vector<Ref<Button>> levelsm3;
+    std::string lockSprite, lockSpritem2, lockSpritem3;
+    bool multipleLocks = false;
+    std::vector<std::string> multipleLockSprite, multipleLockSpritem2, multipleLockSpritem3;
+
+    void Awake() override;
+    void Start() override;
+
+    void modeone();
+    void modetwo();
+    void modethree();
+    void twenty();
+    void fourty();
+    void sixty();
+    void eighty();
+    void hundred();
+    void exitlvel();
+    void four();
+    void six();
+    void eight();
+    void hund();
+    void btnSelectLevel(int levelNum);
+    void btnSelectLevelm2(int levelNumm2);
+    void btnSelectLevelm3(int levelNumm3);
+    void btn_back();
+
+private:
+    Routine text_disable();
+    Routine LoadLoading();
+
+    void OpenEnvironment(const Ref<GameObject>& button, const char* field);
+    void ShowOnlyPanel(int panel);  // 1 … 5; 0 hides them all
+    void LockMessage(const char* message);
+    // Opens or locks every level button of one mode against its unlock counter, read afresh per button.
+    void LockLevels(std::vector<Ref<Button>>& buttons, int (*counter)(), const char* child, const std::string& single,
+                    const std::vector<std::string>& perLevel, const char* arrayField, const char* picturesField);
+};
+
+}  // namespace drev::game

@@ -1,0 +1,95 @@
+#include "game/menus/MainMenuUI.h"
+
+#include "adnet/Advertisements.h"
+#include "adnet/SplashAds.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/menus/OutsidePages.h"
+#include "game/menus/PrivacyPolicyController.h"
+#include "game/menus/SceneValues.h"
+#include "game/progress/Preferences.h"
+
+namespace drev::game {
+
+void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
+    t.field("BtnClickClip", &MainMenuUI::BtnClickClip)
+        .field("menupanl", &MainMenuUI::menupanl)
+        .field("exitpnl", &MainMenuUI::exitpnl)
+        .readOnly("srcBtnClick", &MainMenuUI::srcBtnClick)
+        .op("btn_Play", &MainMenuUI::btn_Play)
+        .op("btn_exit", &MainMenuUI::btn_exit)
+        .op("btn_yes", &MainMenuUI::btn_yes)
+        .op("btn_no", &MainMenuUI::btn_no)
+        .op("btn_More_Fun", &MainMenuUI::btn_More_Fun)
+        .op("btn_rate_Now", &MainMenuUI::btn_rate_Now)
+        .op("privacy", &MainMenuUI::privacy)
+        .op("PlaySound", &MainMenuUI::PlaySound);
+}
+
+void MainMenuUI::Start() {
+    srcBtnClick = object().AddComponent<AudioSource>();
+    // A level may have paused the audio and stopped game time on its way out.
+    AudioListener::SetPause(false);
+    Time::SetTimeScale(1);
+
+    Preferences& prefs = Preferences::Instance();
+    prefs.RateUs(prefs.RateUs() + 1);
+    const int openings = prefs.RateUs();
+    Log::Write(std::to_string(openings));
+    if (openings % 8 == 0) Log::Write("in rateus");
+
+    auto& ads = adnet::Advertisements::Instance();
+    if (ads.UserConsentWasSet()) {
+        ads.HideBanner();
+        ads.ShowBanner(adnet::BannerPosition::Top, adnet::BannerType::Banner);
+        adnet::SplashAds::Show();
+    }
+}
+
+void MainMenuUI::PlaySound() {
+    // A click that cannot sound must not cost the button its action.
+    if (!srcBtnClick) return;
+    srcBtnClick->clip = BtnClickClip;
+    srcBtnClick->Play();
+}
+
+void MainMenuUI::btn_Play() {
+    PlaySound();
+    SceneManager::LoadScene("CarShop");
+}
+
+void MainMenuUI::btn_exit() {
+    PlaySound();
+    SetShown(menupanl, false, *this, "menupanl");
+    SetShown(exitpnl, true, *this, "exitpnl");
+}
+
+void MainMenuUI::btn_yes() {
+    PlaySound();
+    Application::Quit();
+}
+
+void MainMenuUI::btn_no() {
+    PlaySound();
+    SetShown(menupanl, true, *this, "menupanl");
+    SetShown(exitpnl, false, *this, "exitpnl");
+}
+
+void MainMenuUI::btn_More_Fun() {
+    PlaySound();
+    Application::OpenURL(OutsidePages::Game().DeveloperPage());
+}
+
+void MainMenuUI::btn_rate_Now() {
+    PlaySound();
+    Application::OpenURL(OutsidePages::Game().DetailsPage());
+}
+
+void MainMenuUI::privacy() {
+    PlaySound();
+    Application::OpenURL(PrivacyPolicyController::PrivacyPolicyLink());
+}
+
+}  // namespace drev::game

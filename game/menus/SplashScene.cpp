@@ -1,0 +1,16 @@
+#include "game/menus/SplashScene.h"
+
+#include "engine/core/Scene.h"
+
+namespace drev::game {
+
+void SplashScene::Describe(TypeBuilder<SplashScene>&) {}
+
+void SplashScene::Start() { StartCoroutine(lateStart()); }
+
+Routine SplashScene::lateStart() {
+    co_await WaitForSeconds{kSeconds};
+    SceneManager::LoadScene("MainMenu");
+}
+
+}  // namespace drev::game

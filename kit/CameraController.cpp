@@ -1,0 +1,35 @@
+#include "kit/CameraController.h"
+
+#include "kit/Player.h"
+
+namespace drev::kit {
+
+void CameraController::Describe(TypeBuilder<CameraController>& t) {
+    t.field("playerObj", &CameraController::playerObj)
+        .field("crosshair", &CameraController::crosshair)
+        .field("crosshairPixels", &CameraDef::crosshairPixels);
+}
+
+Ref<Player> CameraController::player() const {
+    GameObject* o = playerObj.get();
+    return o ? o->GetComponent<Player>() : nullptr;
+}
+
+void CameraController::LateUpdate() {
+    Ref<Player> p = player();
+    if (!p) return;
+    if (!object().IsChildOf(p->object())) {
+        transform().SetPosition(p->transform().position() + Vec3::up() * p->eyeHeight);
+        transform().SetRotation(Quat::Euler(p->pitch(), p->yaw(), 0));
+    }
+    if (Image* image = crosshair.get()) {
+        image->color = p->reticleColor;
+        if (auto rect = image->GetComponent<RectTransform>()) {
+            // Centred on the 1280 × 720 reference screen.
+            float side = p->crosshairSize * crosshairPixels;
+            rect->rect = {640 - side / 2, 360 - side / 2, side, side};
+        }
+    }
+}
+
+}  // namespace drev::kit

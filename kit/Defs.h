@@ -1,0 +1,102 @@
+#pragma once
+
+// Tuning of the kit, in one place: every speed, range, rate and time the kit's components use. Each
+// component inherits its definition, so the values read as its own fields (`weapon.fireRate`) and register
+// like them; a scene or a rig sets a whole definition at once with `Apply`.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Type.h"
+
+namespace drev::kit {
+
+struct PlayerDef {
+    float maxHitPoints = 100;
+    float walkSpeed = 5;      // units per second
+    float airControl = 2;     // how fast, per second, the air velocity turns towards the wished one
+    float jumpSpeed = 6;      // upward speed at take-off
+    float gravity = 20;       // units per second squared
+    float stickToGround = 2;  // downward speed kept on the ground, so that slopes keep it grounded
+    float lookSpeed = 2;      // degrees of turn per unit of look input
+    float minPitch = -85;     // degrees; negative looks up
+    float maxPitch = 85;
+    float eyeHeight = 1.6f;        // a camera that does not ride on the player sits this far above its feet
+    float crosshairSize = 0.055f;  // starting crosshair size, a share of the screen height
+    int sightRaysPerFrame = 4;     // enemy line-of-sight rays answered per frame, for all enemies together
+};
+
+struct InputDef {
+    std::string forwardKey = "w", backKey = "s", leftKey = "a", rightKey = "d";
+    std::string jumpKey = "space", fireKey = "f", reloadKey = "r";
+    std::string nextWeaponKey = "e", previousWeaponKey = "q";
+    float mouseLookScale = 1;    // look units per unit of the "Mouse X" / "Mouse Y" axes
+    float dragLookScale = 0.1f;  // look units per pixel dragged (right mouse button, the phone's look pad)
+};
+
+struct CameraDef {
+    float crosshairPixels = 720;  // crosshair size 1 is this many reference pixels (the screen height)
+};
+
+enum class FireMode { Semi, Auto };
+
+struct WeaponDef {
+    int bulletsPerClip = 30;
+    float damage = 25;
+    float fireRate = 8;  // shots per second at most
+    float range = 300;
+    float reloadTime = 1.5f;  // seconds
+    float force = 2;          // impulse given to a rigid body that a shot hits
+    FireMode fireMode = FireMode::Auto;
+    bool melee = false;      // needs no ammunition (fists, knife)
+    bool autoReload = true;  // an emptied magazine refills by itself while rounds are in reserve
+    std::string fireSound, emptySound, reloadSound;
+};
+
+struct WeaponManagerDef {
+    float switchTime = 0.5f;  // seconds from the old weapon going down to the new one being ready
+    int startPosition = -1;   // weapon-order position in hand at start; -1: the first carried weapon
+};
+
+enum class EnemyState { Idle, Chase, Attack, Dead };
+
+struct EnemyDef {
+    float maxHitPoints = 100;
+    float sightRange = 40;
+    float attackRange = 18;
+    float stopDistance = 4;  // comes no closer than this
+    float moveSpeed = 3.5f;
+    float turnSpeed = 360;  // degrees per second
+    float walkAngle = 45;   // walks only while facing the player within this many degrees
+    // A sweep costs microseconds: farther than farDistance from the player, an enemy moves only every
+    // farStepFrames frames, by the time gathered meanwhile.
+    float farDistance = 30;
+    int farStepFrames = 3;
+    float gravity = 20;
+    float stickToGround = 2;
+    float eyeHeight = 1.6f;
+    float attackDamage = 5;
+    float attackRate = 1;      // shots per second
+    float hitChance = 0.6f;    // share of shots at a seen player that hit
+    float corpseTime = 5;      // seconds a body lies before its parts go
+    float headShotRange = 15;  // a head part hit from nearer than this by the player registers a head shot
+    std::string shootSound, deathSound;
+};
+
+struct WaterDef {
+    std::string playerTag = "Player";
+};
+
+}  // namespace drev::kit
+
+namespace drev {
+template <>
+struct EnumNames<kit::FireMode> {
+    static constexpr std::array<std::string_view, 2> names{"Semi", "Auto"};
+};
+template <>
+struct EnumNames<kit::EnemyState> {
+    static constexpr std::array<std::string_view, 4> names{"Idle", "Chase", "Attack", "Dead"};
+};
+}  // namespace drev

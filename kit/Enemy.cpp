@@ -1,0 +1,256 @@
+#include "kit/Enemy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "kit/Hooks.h"
+#include "kit/Player.h"
+
+namespace drev::kit {
+
+namespace {
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+constexpr float kMostUnmoved = 0.25f;  // seconds of movement a far enemy may gather between its steps
+
+float Wrap180(float deg) {
+    deg = std::fmod(deg + 180.0f, 360.0f);
+    if (deg < 0) deg += 360.0f;
+    return deg - 180.0f;
+}
+}  // namespace
+
+// ---- body parts ---------------------------------------------------------------------------------------
+
+void BodyPart::Describe(TypeBuilder<BodyPart>& t) {
+    t.field("damageFactor", &BodyPart::damageFactor)
+        .field("headShotSound", &BodyPart::headShotSound)
+        .field("headShotRegistered", &BodyPart::headShotRegistered)
+        .field("enemy", &BodyPart::enemy)
+        .property("isHead", &BodyPart::isHead)
+        .op("ApplyDamage", &BodyPart::ApplyDamage);
+}
+
+void BodyPart::Awake() {
+    for (Ref<GameObject> o = gameObject(); o && !enemy; o = o->parent()) enemy = o->GetComponent<Enemy>();
+    if (Enemy* e = enemy.get()) e->AddPart(*this);
+}
+
+void BodyPart::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bool explosion) {
+    Enemy* e = enemy.get();
+    if (!e) {
+        Log::Write("BodyPart " + name() + ": no enemy to pass the damage to");
+        return;
+    }
+    e->ApplyDamage(amount * damageFactor, attackerPosition, fromPlayer, explosion, this);
+}
+
+// ---- enemy --------------------------------------------------------------------------------------------
+
+void Enemy::Describe(TypeBuilder<Enemy>& t) {
+    t.field("hitPoints", &Enemy::hitPoints)
+        .field("maxHitPoints", &EnemyDef::maxHitPoints)
+        .field("sightRange", &EnemyDef::sightRange)
+        .field("attackRange", &EnemyDef::attackRange)
+        .field("stopDistance", &EnemyDef::stopDistance)
+        .field("moveSpeed", &EnemyDef::moveSpeed)
+        .field("turnSpeed", &EnemyDef::turnSpeed)
+        .field("walkAngle", &EnemyDef::walkAngle)
+        .field("farDistance", &EnemyDef::farDistance)
+        .field("farStepFrames", &EnemyDef::farStepFrames)
+        .field("gravity", &EnemyDef::gravity)
+        .field("eyeHeight", &EnemyDef::eyeHeight)
+        .field("attackDamage", &EnemyDef::attackDamage)
+        .field("attackRate", &EnemyDef::attackRate)
+        .field("hitChance", &EnemyDef::hitChance)
+        .field("corpseTime", &EnemyDef::corpseTime)
+        .field("headShotRange", &EnemyDef::headShotRange)
+        .field("shootSound", &EnemyDef::shootSound)
+        .field("deathSound", &EnemyDef::deathSound)
+        .property("state", &Enemy::state)
+        .property("dead", &Enemy::dead)
+        .property("seesPlayer", &Enemy::seesPlayer)
+        .property("shotsFired", &Enemy::shotsFired)
+        .op("Damage", &Enemy::Damage);
+}
+
+void Enemy::Awake() {
+    controller_ = GetComponent<CharacterController>();
+    if (!controller_) Log::Write("Enemy " + name() + " has no CharacterController: it will not move");
+    parts_.clear();  // a copy's list still names the original's parts
+    for (auto& part : object().GetComponentsInChildren<BodyPart>(true)) {
+        if (!part->enemy) part->enemy = Ref<Enemy>(this);
+        if (part->enemy.get() == this) AddPart(*part);
+    }
+    yaw_ = transform().rotation().eulerAngles().y;
+}
+
+void Enemy::AddPart(BodyPart& part) {
+    for (auto& p : parts_)
+        if (p.get() == &part) return;
+    parts_.emplace_back(&part);
+}
+
+BodyPart* Enemy::head() const {
+    for (auto& part : parts_)
+        if (BodyPart* p = part.get(); p && p->isHead()) return p;
+    return nullptr;
+}
+
+void Enemy::play(const std::string& clip) {
+    if (clip.empty()) return;
+    if (auto source = GetComponent<AudioSource>()) source->PlayOneShot(clip);
+}
+
+void Enemy::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bool explosion,
+                        BodyPart* part) {
+    if (hitPoints <= 0 || dead() || !(amount > 0)) return;
+    const bool headShot = part && part->isHead() && fromPlayer && !explosion && !part->headShotRegistered &&
+                          Vec3::Distance(attackerPosition, part->transform().position()) < headShotRange;
+    if (headShot) {
+        part->headShotRegistered = true;
+        if (auto source = part->GetComponent<AudioSource>())
+            source->PlayOneShot(part->headShotSound);
+        else
+            play(part->headShotSound);
+    }
+    if (fromPlayer && state_ == EnemyState::Idle) state_ = EnemyState::Chase;  // shot at: it knows where from
+    hitPoints -= amount;
+    if (hitPoints <= 0) die(headShot);
+}
+
+void Enemy::die(bool headShot) {
+    state_ = EnemyState::Dead;
+    seesPlayer_ = false;
+    corpseUntil_ = Time::time() + corpseTime;
+    // The body neither walks nor blocks from now on; its parts stay to be seen until the corpse goes.
+    if (auto* cc = controller_.get()) cc->SetEnabled(false);
+    play(deathSound);
+    CallHook("OnEnemyDeath", [this](KitHooks& h) { h.OnEnemyDeath(*this); });
+    if (headShot) CallHook("OnHeadShotKill", [this](KitHooks& h) { h.OnHeadShotKill(*this); });
+}
+
+void Enemy::putAwayCorpse() {
+    corpseGone_ = true;
+    for (auto& part : parts_)
+        if (BodyPart* p = part.get())
+            if (GameObject* o = p->gameObject().get()) o->SetActive(false);
+}
+
+Player* Enemy::target() {
+    if (!target_) {
+        target_ = FindObjectOfType<Player>();
+        if (Player* p = target_.get()) {
+            p->sight().Add(*this);
+            stepPhase_ = static_cast<unsigned>(p->sight().size());  // spreads the far steps evenly
+        }
+    }
+    return target_.get();
+}
+
+bool Enemy::NeedsSightRay(const Vec3& target) {
+    if (dead() || hitPoints <= 0 || !isActiveAndEnabled() ||
+        Vec3::Distance(EyePosition(), target) > sightRange) {
+        seesPlayer_ = false;
+        return false;
+    }
+    return true;
+}
+
+int Enemy::LookFor(const Player& player, const Vec3& target) {
+    Vec3 from = EyePosition();
+    int rays = 0;
+    // Its own body may stand in the way of a steep look: one more ray from just past it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Vec3 to = target - from;
+        float length = to.magnitude();
+        if (length < 1e-4f) break;
+        Vec3 dir = to / length;
+        RaycastHit hit;
+        ++rays;
+        if (!Physics::Raycast(Ray{from, dir}, hit, length)) {
+            seesPlayer_ = true;  // nothing between the eyes and the body's middle
+            return rays;
+        }
+        GameObject* o = hit.gameObject.get();
+        if (o && o->IsChildOf(player.object())) {
+            seesPlayer_ = true;
+            return rays;
+        }
+        if (!o || !o->IsChildOf(object())) break;
+        from = hit.point + dir * 0.01f;  // inside the part, which a ray from within passes
+    }
+    seesPlayer_ = false;
+    return rays;
+}
+
+void Enemy::shoot(Player& player) {
+    nextShot_ = Time::time() + 1.0 / attackRate;
+    ++shots_;
+    play(shootSound);
+    if (hitChance >= 1 || Random::value() < hitChance) player.ApplyDamage(attackDamage);
+}
+
+void Enemy::Update() {
+    if (dead()) {
+        if (!corpseGone_ && Time::time() >= corpseUntil_) putAwayCorpse();
+        return;
+    }
+    const float dt = Time::deltaTime();
+    if (hitPoints <= 0 || dt <= 0) return;
+
+    Vec3 position = transform().position();
+    Vec3 walk;
+    bool far = false;
+    Player* player = target();
+    if (!player || !player->alive()) {
+        state_ = EnemyState::Idle;
+    } else {
+        far = Vec3::Distance(position, player->transform().position()) > farDistance;
+        if (state_ == EnemyState::Idle && seesPlayer_) state_ = EnemyState::Chase;
+        if (state_ != EnemyState::Idle) {
+            Vec3 playerPosition = player->transform().position();
+            Vec3 flat = playerPosition - position;
+            flat.y = 0;
+            float distance = flat.magnitude();
+            if (distance > 1e-3f) {
+                float turn = Wrap180(std::atan2(flat.x, flat.z) * kRadToDeg - yaw_);
+                float most = turnSpeed * dt;
+                float turned = std::clamp(turn, -most, most);
+                if (turned != 0) {
+                    yaw_ += turned;
+                    transform().SetRotation(Quat::Euler(0, yaw_, 0));
+                }
+                if (distance > stopDistance && std::fabs(turn - turned) <= walkAngle)
+                    walk = transform().forward() * moveSpeed;
+            }
+            bool inRange = seesPlayer_ && Vec3::Distance(position, playerPosition) <= attackRange;
+            state_ = inRange ? EnemyState::Attack : EnemyState::Chase;
+            if (inRange && attackRate > 0 && Time::time() >= nextShot_) shoot(*player);
+        }
+    }
+
+    CharacterController* cc = controller_.get();
+    if (!cc || !cc->isActiveAndEnabled()) {
+        transform().Translate(walk * dt);
+        return;
+    }
+    if (grounded_ && walk == Vec3{}) {  // standing: nothing to sweep
+        unmoved_ = 0;
+        return;
+    }
+    // A sweep costs microseconds: far from the player an enemy moves only every few frames, by the time
+    // gathered meanwhile, each on a frame of its own.
+    unmoved_ = std::min(unmoved_ + dt, kMostUnmoved);
+    if (far && farStepFrames > 1 &&
+        (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0)
+        return;
+    const float step = unmoved_;
+    unmoved_ = 0;
+    fallSpeed_ = grounded_ ? stickToGround : fallSpeed_ + gravity * step;
+    cc->Move((walk - Vec3::up() * fallSpeed_) * step);
+    grounded_ = cc->isGrounded();
+}
+
+}  // namespace drev::kit

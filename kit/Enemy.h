@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "kit/Defs.h"
+
+namespace drev::kit {
+
+class Enemy;
+class Player;
+
+// A part of an enemy's body: a child object whose collider carries the tag "Flesh". Hits on it reach its
+// enemy scaled by the part's damage factor. A part with a head-shot sound is a head.
+class BodyPart final : public Behaviour {
+  public:
+    static constexpr const char* kTypeName = "BodyPart";
+    static void Describe(TypeBuilder<BodyPart>& t);
+
+    float damageFactor = 1;
+    std::string headShotSound;        // non-empty marks a head
+    bool headShotRegistered = false;  // this head has taken a head shot
+    Ref<Enemy> enemy;                 // found among the parents when the scene leaves it empty
+
+    bool isHead() const { return !headShotSound.empty(); }
+    void ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bool explosion);
+
+    void Awake() override;
+};
+
+// An enemy: hit points, body parts below it, and a simple mind. It stands idle until it sees the player
+// (a clear ray within sight range, asked of the player's SightRoster), then chases it on a
+// CharacterController of its own object and shoots it while it is seen and within attack range. It dies
+// once; its body lies for corpseTime seconds, then its parts are put away (no longer active "Flesh").
+//
+// The enemy's own object is on the "Ignore Raycast" layer, so that rays pass its capsule and meet its parts.
+class Enemy final : public Behaviour, public EnemyDef {
+  public:
+    static constexpr const char* kTypeName = "Enemy";
+    static void Describe(TypeBuilder<Enemy>& t);
+
+    float hitPoints = 100;
+
+    void Apply(const EnemyDef& def) { static_cast<EnemyDef&>(*this) = def; }
+
+    // Takes `amount` off the hit points. Damage to an enemy at 0 or below changes nothing. The hit that
+    // takes the hit points from above 0 to 0 or below kills: OnEnemyDeath is called, then OnHeadShotKill
+    // when that hit was a head shot — from the player, not an explosion, on a head part that had not
+    // registered a head shot before, from nearer than headShotRange to that part. A head shot that does
+    // not kill registers on the part all the same.
+    void ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bool explosion, BodyPart* part);
+    // Damage from nowhere in particular (not the player's).
+    void Damage(float amount) { ApplyDamage(amount, transform().position(), false, false, nullptr); }
+
+    bool dead() const { return state_ == EnemyState::Dead; }
+    EnemyState state() const { return state_; }
+    bool seesPlayer() const { return seesPlayer_; }
+    int shotsFired() const { return shots_; }
+    const std::vector<Ref<BodyPart>>& parts() const { return parts_; }
+    // Parts register as they wake, so parts added after the enemy woke count too.
+    void AddPart(BodyPart& part);
+    // A head part, or null.
+    BodyPart* head() const;
+    Vec3 EyePosition() const { return transform().position() + Vec3::up() * eyeHeight; }
+
+    // For the player's SightRoster: whether seeing `target` takes a ray now (alive, awake and in range);
+    // when not, the enemy knows it does not see the player.
+    bool NeedsSightRay(const Vec3& target);
+    // Casts the line-of-sight ray(s); returns how many were cast.
+    int LookFor(const Player& player, const Vec3& target);
+
+    void Awake() override;
+    void Update() override;
+
+  private:
+    void die(bool headShot);
+    void shoot(Player& player);
+    void putAwayCorpse();
+    Player* target();
+    void play(const std::string& clip);
+
+    std::vector<Ref<BodyPart>> parts_;
+    Ref<CharacterController> controller_;
+    Ref<Player> target_;
+    EnemyState state_ = EnemyState::Idle;
+    bool seesPlayer_ = false;
+    bool grounded_ = false;
+    bool corpseGone_ = false;
+    float fallSpeed_ = 0;
+    float unmoved_ = 0;       // seconds of movement not yet stepped
+    unsigned stepPhase_ = 0;  // which of the far step frames is this enemy's
+    float yaw_ = 0;
+    double nextShot_ = 0;
+    double corpseUntil_ = 0;
+    int shots_ = 0;
+};
+
+}  // namespace drev::kit

@@ -1,0 +1,16 @@
+#include "kit/Kit.h"
+
+namespace drev::kit {
+
+void RegisterKitTypes() {
+    TypeOf<Player>();
+    TypeOf<PlayerInput>();
+    TypeOf<CameraController>();
+    TypeOf<Weapon>();
+    TypeOf<WeaponManager>();
+    TypeOf<Enemy>();
+    TypeOf<BodyPart>();
+    TypeOf<WaterZone>();
+}
+
+}  // namespace drev::kit

@@ -1,0 +1,371 @@
+#include "scenes/GamePlay.h"
+
+#include <string>
+
+#include "engine/core/Prefabs.h"
+#include "engine/render/Shape.h"
+#include "engine/ui/UI.h"
+#include "game/gameplay/Enemies.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/KitBridge.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/gameplay/MissionAI.h"
+#include "game/gameplay/MissionUI.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TutorialControls.h"
+#include "game/menus/EntrySound.h"
+#include "game/gameplay/Objective.h"
+#include "game/gameplay/Score.h"
+#include "kit/Rigs.h"
+#include "scenes/Briefings.h"
+#include "scenes/GamePlayLevels.h"
+
+namespace drev::scenes {
+
+namespace {
+
+using game::Mission;
+
+// Where things stand in every level: the play area is the same in all five environments.
+constexpr Vec3 kPlayerStart{0, 0, -40};
+constexpr Vec3 kObjective{0, 1.5f, 30};
+constexpr Vec3 kBombPickup{3, 0, -35};
+constexpr Vec3 kBombSite{12, 0, 22};
+constexpr Vec3 kCar{-8, 0.75f, -32};
+
+Ref<GameObject> Block(const std::string& name, Ref<GameObject> parent, Vec3 at, Vec3 size, Color color,
+                      ShapeKind kind = ShapeKind::Box, bool solid = true) {
+    auto o = GameObject::Create(name, parent);
+    o->transform.localPosition = at;
+    o->transform.localScale = size;
+    auto shape = o->AddComponent<Shape>();
+    shape->kind = kind;
+    shape->color = color;
+    if (solid) o->AddComponent<BoxCollider>();
+    return o;
+}
+
+Ref<GameObject> Marker(const std::string& name, Ref<GameObject> parent, Vec3 at, float yawDeg = 0) {
+    auto o = GameObject::Create(name, parent);
+    o->transform.localPosition = at;
+    o->transform.localRotation = Quat::Euler(0, yawDeg, 0);
+    return o;
+}
+
+Ref<BoxCollider> Trigger(Ref<GameObject> o, Vec3 size) {
+    auto c = o->AddComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = true;
+    return c;
+}
+
+Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect) {
+    auto o = GameObject::Create(name, parent);
+    o->AddComponent<RectTransform>()->rect = rect;
+    return o;
+}
+
+Ref<Text> Label(Ref<GameObject> parent, const char* name, Rect rect, std::string text) {
+    auto t = Element(parent, name, rect)->AddComponent<Text>();
+    t->text = std::move(text);
+    return t;
+}
+
+Ref<GameObject> ButtonAt(Ref<GameObject> parent, const char* name, Rect rect, Ref<Component> target,
+                         const char* operation) {
+    auto o = Element(parent, name, rect);
+    o->AddComponent<Image>();
+    o->AddComponent<Button>()->onClick.Bind(target, operation);
+    return o;
+}
+
+Ref<GameObject> Panel(Ref<GameObject> parent, const char* name, bool shown) {
+    auto o = Element(parent, name, {0, 0, 1280, 720});
+    if (!shown) o->SetActive(false);
+    return o;
+}
+
+// The five environments: each its own ground, props and colours around the same play area.
+std::vector<Ref<GameObject>> BuildEnvironments() {
+    std::vector<Ref<GameObject>> envs;
+    for (std::size_t e = 0; e < kEnvironments.size(); ++e) {
+        const Environment& env = kEnvironments[e];
+        auto root = GameObject::Create(std::string("Env") + env.name);
+        // The harbour's quay ends at x = 50, where the basin begins.
+        if (env.water) {
+            Block("Quay", root, {-35, -0.5f, 0}, {170, 1, 240}, env.ground);
+            auto water = kit::CreateWaterZone("Water", {90, -2.5f, 0}, {80, 3, 240});
+            water->SetParent(root);
+            Block("WaterSurface", root, {90, -1.2f, 0}, {80, 0.1f, 240}, env.accent, ShapeKind::Box, false);
+        } else {
+            Block("Ground", root, {0, -0.5f, 0}, {240, 1, 240}, env.ground);
+        }
+        // Props off the play lanes: houses, crates, trees, huts or towers by environment.
+        const ShapeKind kinds[5] = {ShapeKind::Box, ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Box, ShapeKind::Box};
+        const float heights[5] = {4, 3, 9, 3.5f, 14};
+        for (int k = 0; k < 8; ++k) {
+            float side = k % 2 ? 1.0f : -1.0f;
+            float z = -45.0f + 14.0f * static_cast<float>(k);
+            float h = heights[e] * (0.75f + 0.1f * static_cast<float>(k % 3));
+            Block("Prop" + std::to_string(k + 1), root, {side * (30 + 3.0f * static_cast<float>(k % 3)), h / 2, z},
+                  {6, h, 6}, env.props, kinds[e]);
+        }
+        Block("Cover1", root, {-6, 1, -8}, {5, 2, 1}, env.accent);
+        Block("Cover2", root, {7, 1, 2}, {5, 2, 1}, env.accent);
+        root->SetActive(e == 0);
+        envs.push_back(root);
+    }
+    return envs;
+}
+
+struct Shared {
+    Ref<GameObject> enemy, soldier, timeBomb, explosion;
+    Ref<GameObject> btnWeapon, moveJoystick, pnBlood;
+    Ref<Text> txtTimer, txtEnemies;
+    std::vector<Ref<GameObject>> tutorialMessages;
+    Ref<GameObject> btnHealth, btnBriefing;
+};
+
+struct BuiltLevel {
+    Ref<GameObject> root, spawn;
+};
+
+// The first level's walk through the controls; its last step is reaching the objective.
+void AddTutorial(Ref<GameObject> level, Ref<game::Objective> objective, const Shared& s) {
+    auto o = GameObject::Create("Tutorial", level);
+    auto tutorial = o->AddComponent<game::Tutorial>();
+    tutorial->tutorials = s.tutorialMessages;
+    o->AddComponent<game::TutorialControls>()->tutorial = tutorial;
+    objective->onReached.Bind(tutorial, "Radar");
+    s.btnHealth->GetComponent<Button>()->onClick.Bind(tutorial, "PlayerHealth");
+    s.btnBriefing->GetComponent<Button>()->onClick.Bind(tutorial, "MissionHelp");
+}
+
+bool IsQuota(Mission m) { return m == Mission::Mission3 || m == Mission::Mission6; }
+
+// One level: its spawner first, so that the soldiers it creates exist when the mission counts them.
+BuiltLevel BuildLevel(const std::string& name, int index, const LevelRow& row, const Shared& s) {
+    auto root = GameObject::Create(name);
+    BuiltLevel built{root, Marker("PlayerSpawn", root, kPlayerStart)};
+
+    auto spawnerObj = GameObject::Create("Spawner", root);
+    auto spawner = spawnerObj->AddComponent<game::EnemySpawner>();
+    spawner->EnemyPrefab = IsQuota(row.mission) ? s.soldier : s.enemy;
+    for (int k = 0; k < row.enemies; ++k) {
+        float x = -20.0f + 40.0f * (static_cast<float>(k) + 0.5f) / static_cast<float>(row.enemies);
+        float z = 12.0f + static_cast<float>((k * 7 + index * 3) % 16);
+        spawner->SpawnPositions.push_back(Marker("Spawn" + std::to_string(k + 1), spawnerObj, {x, 0, z}, 180));
+    }
+    auto counterObj = GameObject::Create("Counter", root);
+    auto counter = counterObj->AddComponent<game::EnemyLeft>();
+    counter->enterTotalEnimes = row.enemies;
+    counter->finalEnemyShowText = s.txtEnemies;
+    counter->SetEnabled(false);  // switched on by the spawner once the enemies exist
+    spawner->EnemyLeftObject = counterObj;
+
+    auto mission = GameObject::Create("Mission", root)->AddComponent<game::MissionAI>();
+    mission->mission = row.mission;
+    mission->btnWeapon = s.btnWeapon;
+    mission->txtTimer = s.txtTimer;
+    mission->moveJoystick = s.moveJoystick;
+    mission->timeBomb = s.timeBomb;
+    mission->explosion = s.explosion;
+    mission->pnBlood = s.pnBlood;
+
+    switch (row.mission) {
+        case Mission::Mission1:
+        case Mission::Mission2:
+        case Mission::Mission4: {
+            auto objective = Block("Objective", root, kObjective, {1, 3, 1}, {0.2f, 0.9f, 0.3f, 0.6f},
+                                   ShapeKind::Cylinder, false);
+            Trigger(objective, {4, 1, 4});
+            auto reached = objective->AddComponent<game::Objective>();
+            if (index == 0 && name == "Mode1Level1") AddTutorial(root, reached, s);
+            if (row.mission == Mission::Mission2)
+                mission->carSpecialCollider =
+                    Block("Car", root, kCar, {2, 1.5f, 4.5f}, {0.7f, 0.1f, 0.1f, 1})->GetComponent<BoxCollider>();
+            break;
+        }
+        case Mission::Mission5: {
+            Block("_Time_Bomb", root, kBombPickup, {0.6f, 0.4f, 0.6f}, {0.2f, 0.2f, 0.2f, 1}, ShapeKind::Box, false);
+            auto site = Block("_bombPlacingPosition", root, kBombSite, {2, 0.05f, 2}, {0.9f, 0.8f, 0.1f, 1},
+                              ShapeKind::Cylinder, false);
+            Trigger(site, {1.5f, 40, 1.5f});
+            site->AddComponent<game::Objective>();
+            auto debris = GameObject::Create("Debris", root);
+            debris->transform.localPosition = kBombSite + Vec3{0, 0, 4};
+            for (int k = 0; k < 4; ++k)
+                Block("Crate" + std::to_string(k + 1), debris, {static_cast<float>(k) - 1.5f, 0.5f, 0}, {1, 1, 1},
+                      {0.55f, 0.4f, 0.2f, 1});
+            mission->explosionObjects = debris;
+            break;
+        }
+        case Mission::Mission3:
+        case Mission::Mission6: break;
+    }
+    root->SetActive(false);
+    return built;
+}
+
+void BuildGamePlay() {
+    auto envs = BuildEnvironments();
+
+    // The player, with the kit's own weapons; the loadout adds the shop's guns.
+    kit::WeaponDef pistol;
+    pistol.fireMode = kit::FireMode::Semi;
+    pistol.bulletsPerClip = 12;
+    pistol.damage = 34;
+    pistol.fireRate = 4;
+    pistol.fireSound = "pistol";
+    pistol.reloadSound = "reload";
+    pistol.emptySound = "click";
+    kit::WeaponDef knife;
+    knife.melee = true;
+    knife.fireMode = kit::FireMode::Semi;
+    knife.damage = 50;
+    knife.range = 2;
+    knife.fireRate = 2;
+    kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, {{1, "Knife", knife, true, 0}, {2, "Pistol", pistol, true, 60}});
+    rig.weapons->startPosition = 2;
+
+    Shared s;
+    auto prefabs = GameObject::Create("Prefabs")->AddComponent<Prefabs>();
+    s.enemy = prefabs->Create("Enemy");
+    kit::BuildEnemy(*s.enemy);
+    s.soldier = prefabs->Create("Soldier");
+    kit::BuildEnemy(*s.soldier);
+    s.soldier->SetTag("Soldier");
+    s.timeBomb = prefabs->Create("TimeBomb");
+    s.timeBomb->AddComponent<Shape>()->color = {0.15f, 0.15f, 0.15f, 1};
+    s.explosion = prefabs->Create("Explosion");
+    s.explosion->transform.localScale = {6, 6, 6};
+    auto blast = s.explosion->AddComponent<Shape>();
+    blast->kind = ShapeKind::Sphere;
+    blast->color = {1, 0.55f, 0.1f, 0.8f};
+
+    // The interface.
+    auto canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto play = Panel(canvas, "pnGamePlay", true);
+    auto levelComplete = Panel(canvas, "pnLevelComplete", false);
+    auto gameOver = Panel(canvas, "pnGameOver", false);
+    auto pause = Panel(canvas, "pnPause", false);
+    auto pleaseWait = Panel(canvas, "pnPleaseWait", true);
+    Label(pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
+    s.pnBlood = Panel(canvas, "pnBlood", false);
+    s.pnBlood->AddComponent<Image>()->color = {0.6f, 0, 0, 0.5f};
+
+    auto managerObj = GameObject::Create("GameManager");
+    auto manager = managerObj->AddComponent<game::GameManager>();
+    auto levels = managerObj->AddComponent<game::LevelManager>();
+    auto score = managerObj->AddComponent<game::Score>();
+    managerObj->AddComponent<game::KitBridge>();
+    auto coins = managerObj->AddComponent<AudioSource>();
+    coins->clip = "coin";
+
+    ButtonAt(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause");
+    s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
+    score->ScoreText = Label(play, "txtScore", {20, 660, 240, 40}, "");
+    score->CoinText = Label(play, "txtCoins", {20, 610, 240, 40}, "");
+    auto countdown = Element(play, "pnCountdown", {560, 600, 160, 50});
+    s.txtTimer = Label(countdown, "txtTimer", {560, 600, 160, 50}, "");
+    countdown->SetActive(false);
+    auto healthBar = Element(play, "imgHealth", {20, 680, 300, 24})->AddComponent<Image>();
+    rig.player->HealthBar = healthBar;
+    s.btnHealth = Element(play, "btnHealth", {16, 672, 308, 40});
+    s.btnHealth->AddComponent<Image>()->color = {1, 1, 1, 0.01f};
+    s.btnHealth->AddComponent<Button>();
+    score->CoinText->gameObject()->AddComponent<game::showcoins>();
+    s.moveJoystick = Element(play, "moveJoystick", {60, 60, 220, 220});
+    s.moveJoystick->AddComponent<Image>();
+    Element(play, "pnLook", {640, 200, 640, 400})->AddComponent<Image>()->color = {1, 1, 1, 0};
+    ButtonAt(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire");
+    ButtonAt(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump");
+    ButtonAt(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload");
+    s.btnWeapon = ButtonAt(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon");
+
+    // The briefing, over everything else until it is closed.
+    auto briefingPanel = Panel(canvas, "pnBriefing", true);
+    briefingPanel->AddComponent<Image>()->color = {0, 0, 0, 0.8f};
+    auto briefing = managerObj->AddComponent<game::MissionUI>();
+    briefing->panelMission = briefingPanel;
+    briefing->txtMission = Label(briefingPanel, "txtMission", {240, 260, 800, 300}, "");
+    ButtonAt(briefingPanel, "btnCloseBriefing", {540, 120, 200, 80}, briefing, "btnCloseBriefing");
+    briefing->missions = Briefings(Mode1Levels(), 1);
+    briefing->missionsm2 = Briefings(Mode2Levels(), 2);
+    briefing->missionsm3 = Briefings(Mode3Levels(), 3);
+    s.btnBriefing = ButtonAt(play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing");
+    auto tutorialPanel = Element(play, "pnTutorial", {240, 560, 800, 80});
+    int step = 0;
+    for (const std::string& message : TutorialMessages()) {
+        auto text = Label(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80}, message);
+        text->gameObject()->SetActive(false);
+        s.tutorialMessages.push_back(text->gameObject());
+    }
+
+    // The music of a level's start, once the briefing is first closed.
+    auto entry = GameObject::Create("EntrySounds")->AddComponent<game::entrysound>();
+    Ref<GameObject>* slots[] = {&entry->soundone, &entry->soundtwo, &entry->soundthree, &entry->soundfour,
+                                &entry->soundfive};
+    for (int k = 0; k < 5; ++k) {
+        auto clip = GameObject::Create("Entry" + std::to_string(k + 1), entry->gameObject());
+        clip->AddComponent<AudioSource>()->clip = "entry" + std::to_string(k + 1);
+        *slots[k] = clip;
+    }
+
+    auto next = ButtonAt(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next");
+    ButtonAt(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay");
+    ButtonAt(levelComplete, "btnMainMenu", {520, 100, 240, 80}, manager, "btn_MainMenu");
+    Label(levelComplete, "txtComplete", {440, 420, 400, 80}, "Mission complete");
+    ButtonAt(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay");
+    ButtonAt(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu");
+    Label(gameOver, "txtFailed", {440, 420, 400, 80}, "Mission failed");
+    ButtonAt(pause, "btnResume", {520, 300, 240, 80}, manager, "btn_resume");
+    ButtonAt(pause, "btnMainMenu", {520, 200, 240, 80}, manager, "btn_MainMenu");
+
+    manager->pnLevelComplete = levelComplete;
+    manager->pnGamePlay = play;
+    manager->pnGameOver = gameOver;
+    manager->pnPause = pause;
+    manager->nextButton = next;
+    manager->pnPleaseWait = pleaseWait;
+    manager->levelManager = levels;
+
+    score->ScoreOnHit = 10;
+    score->CoinsOnHit = 5;
+    score->ScoreOnHeadshot = 25;
+    score->CoinsOnHeadshot = 12;
+    score->CoinsKey = "Coins";
+    score->ScoresKey = "Scores";
+    score->CoinsSound = coins;
+
+    levels->Player = rig.root;
+    levels->respawnPlayer = true;
+    levels->mode1 = envs[0];
+    levels->mode2 = envs[1];
+    levels->mode3 = envs[2];
+    levels->mode4 = envs[3];
+    levels->mode5 = envs[4];
+    struct ModeContent {
+        const char* prefix;
+        std::span<const LevelRow> rows;
+        std::vector<Ref<GameObject>>& objects;
+        std::vector<Ref<GameObject>>& spawns;
+    };
+    ModeContent modes[] = {{"Mode1Level", Mode1Levels(), levels->Levels, levels->playerSpawns},
+                           {"Mode2Level", Mode2Levels(), levels->Levelsm2, levels->playerSpawnsm2},
+                           {"Mode3Level", Mode3Levels(), levels->Levelsm3, levels->playerSpawnsm3}};
+    for (ModeContent& m : modes) {
+        for (std::size_t i = 0; i < m.rows.size(); ++i) {
+            BuiltLevel level = BuildLevel(m.prefix + std::to_string(i + 1), static_cast<int>(i), m.rows[i], s);
+            m.objects.push_back(level.root);
+            m.spawns.push_back(level.spawn);
+        }
+    }
+}
+
+}  // namespace
+
+void AddGamePlayScene(SceneCatalog& catalog) { catalog.Add("GamePlay", BuildGamePlay); }
+
+}  // namespace drev::scenes

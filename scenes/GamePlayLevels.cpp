@@ -1,0 +1,67 @@
+#include "scenes/GamePlayLevels.h"
+
+namespace drev::scenes {
+
+namespace {
+
+using enum game::Mission;
+
+// Level 1 is the tutorial; 2 to 6 meet every other kind in turn; then the kinds mix, with more enemies as the
+// environments go on.
+constexpr LevelRow kMode1[100] = {
+    // Desert town, 1-20
+    {Mission1, 1}, {Mission2, 2}, {Mission3, 3}, {Mission4, 3}, {Mission5, 2},
+    {Mission6, 3}, {Mission3, 4}, {Mission2, 3}, {Mission6, 4}, {Mission4, 4},
+    {Mission5, 3}, {Mission3, 4}, {Mission1, 4}, {Mission6, 5}, {Mission2, 4},
+    {Mission4, 5}, {Mission3, 5}, {Mission5, 4}, {Mission6, 5}, {Mission1, 6},
+    // Harbour, 21-40
+    {Mission3, 5}, {Mission2, 4}, {Mission6, 5}, {Mission4, 5}, {Mission5, 4},
+    {Mission1, 5}, {Mission3, 6}, {Mission6, 6}, {Mission2, 5}, {Mission4, 6},
+    {Mission5, 5}, {Mission3, 6}, {Mission1, 6}, {Mission6, 6}, {Mission2, 6},
+    {Mission4, 6}, {Mission3, 7}, {Mission5, 5}, {Mission6, 7}, {Mission1, 7},
+    // Forest, 41-60
+    {Mission6, 6}, {Mission3, 6}, {Mission2, 5}, {Mission4, 6}, {Mission5, 5},
+    {Mission1, 6}, {Mission6, 7}, {Mission3, 7}, {Mission4, 7}, {Mission2, 6},
+    {Mission5, 6}, {Mission6, 7}, {Mission1, 7}, {Mission3, 8}, {Mission4, 7},
+    {Mission2, 7}, {Mission6, 8}, {Mission5, 6}, {Mission3, 8}, {Mission1, 8},
+    // Snow base, 61-80
+    {Mission4, 7}, {Mission6, 7}, {Mission3, 7}, {Mission2, 6}, {Mission5, 6},
+    {Mission1, 7}, {Mission3, 8}, {Mission6, 8}, {Mission4, 8}, {Mission2, 7},
+    {Mission5, 7}, {Mission3, 8}, {Mission1, 8}, {Mission6, 9}, {Mission4, 8},
+    {Mission2, 8}, {Mission3, 9}, {Mission5, 7}, {Mission6, 9}, {Mission1, 9},
+    // City at night, 81-100
+    {Mission3, 8}, {Mission6, 8}, {Mission2, 7}, {Mission4, 8}, {Mission5, 7},
+    {Mission1, 8}, {Mission6, 9}, {Mission3, 9}, {Mission2, 8}, {Mission4, 9},
+    {Mission5, 8}, {Mission6, 9}, {Mission1, 9}, {Mission3, 10}, {Mission4, 9},
+    {Mission2, 9}, {Mission6, 10}, {Mission5, 8}, {Mission3, 10}, {Mission1, 10},
+};
+
+constexpr LevelRow kMode2[20] = {
+    {Mission3, 4}, {Mission1, 4}, {Mission2, 4}, {Mission6, 5}, {Mission4, 5},
+    {Mission5, 4}, {Mission3, 5}, {Mission6, 6}, {Mission1, 6}, {Mission2, 5},
+    {Mission4, 6}, {Mission5, 5}, {Mission3, 6}, {Mission6, 7}, {Mission1, 7},
+    {Mission2, 6}, {Mission4, 7}, {Mission5, 6}, {Mission3, 7}, {Mission6, 8},
+};
+
+constexpr LevelRow kMode3[20] = {
+    {Mission6, 5}, {Mission4, 5}, {Mission3, 5}, {Mission5, 4}, {Mission2, 5},
+    {Mission1, 6}, {Mission6, 6}, {Mission3, 6}, {Mission4, 6}, {Mission5, 5},
+    {Mission2, 6}, {Mission1, 7}, {Mission6, 7}, {Mission3, 7}, {Mission4, 7},
+    {Mission5, 6}, {Mission2, 7}, {Mission1, 8}, {Mission6, 8}, {Mission3, 9},
+};
+
+}  // namespace
+
+const std::array<Environment, 5> kEnvironments = {{
+    {"DesertTown", {0.82f, 0.70f, 0.48f, 1}, {0.72f, 0.55f, 0.38f, 1}, {0.35f, 0.55f, 0.30f, 1}, false},
+    {"Harbour", {0.45f, 0.45f, 0.47f, 1}, {0.55f, 0.30f, 0.20f, 1}, {0.15f, 0.35f, 0.60f, 1}, true},
+    {"Forest", {0.25f, 0.45f, 0.20f, 1}, {0.35f, 0.25f, 0.15f, 1}, {0.10f, 0.35f, 0.12f, 1}, false},
+    {"SnowBase", {0.92f, 0.94f, 0.97f, 1}, {0.50f, 0.55f, 0.60f, 1}, {0.80f, 0.20f, 0.15f, 1}, false},
+    {"NightCity", {0.12f, 0.12f, 0.15f, 1}, {0.25f, 0.25f, 0.32f, 1}, {0.95f, 0.85f, 0.30f, 1}, false},
+}};
+
+std::span<const LevelRow> Mode1Levels() { return kMode1; }
+std::span<const LevelRow> Mode2Levels() { return kMode2; }
+std::span<const LevelRow> Mode3Levels() { return kMode3; }
+
+}  // namespace drev::scenes

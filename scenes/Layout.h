@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/UI.h"
+
+namespace drev::scenes {
+
+// Building blocks of the game's screens; rectangles are in reference pixels (1280 × 720, origin bottom
+// left). Buttons that players must reach stay clear of the top and bottom 100 pixels, where banners go.
+constexpr Rect kFullScreen{0, 0, 1280, 720};
+
+Ref<GameObject> Element(Ref<GameObject> parent, const std::string& name, Rect rect);
+Ref<Image> Picture(Ref<GameObject> parent, const std::string& name, Rect rect, const std::string& sprite);
+Ref<Text> Label(Ref<GameObject> parent, const std::string& name, Rect rect, const std::string& text);
+// A button bound to an operation of `target` (nothing bound when `operation` is empty).
+Ref<Button> ButtonAt(Ref<GameObject> parent, const std::string& name, Rect rect, Ref<Component> target,
+                     const std::string& operation, std::vector<Value> args = {});
+Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder);
+
+}  // namespace drev::scenes

@@ -1,0 +1,18 @@
+#include "game/menus/LoadingScene.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Layout.h"
+
+namespace drev::scenes {
+
+// Between the menus and a level: a picture and the bar that fills in the five seconds it takes.
+void BuildLoading() {
+    GameObject::Create("LoadingScene")->AddComponent<game::LoadingScene>();
+    auto canvas = CanvasRoot("Canvas", 0);
+    Picture(canvas, "imgLoading", kFullScreen, "loading");
+    Label(canvas, "txtLoading", {440, 200, 400, 60}, "Loading...");
+    auto bar = Picture(canvas, "LoadingBar", {240, 120, 800, 40}, "loading_bar");
+    bar->SetFillAmount(0);
+    bar->object().AddComponent<game::load>();
+}
+
+}  // namespace drev::scenes

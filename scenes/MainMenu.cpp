@@ -1,0 +1,52 @@
+#include "game/menus/DontDestroyOnLoad.h"
+#include "game/menus/KeyPressPaused.h"
+#include "game/menus/MainMenuUI.h"
+#include "game/menus/PrivacyPolicyController.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Layout.h"
+
+namespace drev::scenes {
+
+// The main menu, with the exit confirmation and, over everything on first run, the privacy-consent panel.
+void BuildMainMenu() {
+    // A second carrier, so that a run started here keeps one too; after the splash it goes as it wakes.
+    auto keep = GameObject::Create("KeepAlive");
+    keep->AddComponent<game::DontDestroyOnLoad>();
+    keep->AddComponent<game::KeyPressPaused>();
+
+    auto menu = GameObject::Create("MainMenu")->AddComponent<game::MainMenuUI>();
+    menu->BtnClickClip = "click";
+
+    auto canvas = CanvasRoot("Canvas", 0);
+    Picture(canvas, "imgBackground", kFullScreen, "menu_background");
+
+    auto main = Element(canvas, "pnMain", kFullScreen);
+    Label(main, "txtTitle", {340, 500, 600, 100}, "Drevmark");
+    ButtonAt(main, "btnPlay", {490, 360, 300, 100}, menu, "btn_Play");
+    ButtonAt(main, "btnMoreFun", {140, 200, 300, 90}, menu, "btn_More_Fun");
+    ButtonAt(main, "btnRateNow", {490, 200, 300, 90}, menu, "btn_rate_Now");
+    ButtonAt(main, "btnPrivacy", {840, 200, 300, 90}, menu, "privacy");
+    ButtonAt(main, "btnExit", {40, 500, 200, 90}, menu, "btn_exit");
+    menu->menupanl = main;
+
+    auto exit = Element(canvas, "pnExit", {290, 160, 700, 400});
+    exit->AddComponent<Image>()->sprite = "panel";
+    Label(exit, "txtQuestion", {340, 420, 600, 80}, "Do you want to quit?");
+    ButtonAt(exit, "btnYes", {390, 220, 220, 90}, menu, "btn_yes");
+    ButtonAt(exit, "btnNo", {670, 220, 220, 90}, menu, "btn_no");
+    exit->SetActive(false);
+    menu->exitpnl = exit;
+
+    // Drawn above the menu and covering all of it, so nothing beneath can be pressed until the player agrees.
+    auto consentCanvas = CanvasRoot("ConsentCanvas", 10);
+    auto panel = Element(consentCanvas, "pnPrivacyPolicy", kFullScreen);
+    panel->AddComponent<Image>()->sprite = "panel";
+    auto consent = panel->AddComponent<game::PrivacyPolicyController>();
+    Label(panel, "txtPolicy", {190, 360, 900, 200},
+          "We use your data to show adverts. Read our privacy policy, then press Continue to agree.");
+    ButtonAt(panel, "btnQuit", {140, 200, 300, 90}, consent, "OnClickQuitButton");
+    ButtonAt(panel, "btnContinue", {490, 200, 300, 90}, consent, "OnClickContinueButton");
+    ButtonAt(panel, "btnPrivacyPolicy", {840, 200, 300, 90}, consent, "OnClickPrivayButton");
+}
+
+}  // namespace drev::scenes
