@@ -198,6 +198,10 @@ void CheckKind(const std::string& kind) {
 
 }  // namespace
 
+void UseOfflineFeed(Session& session) {
+    if (auto why = session.Feature<FeedState>().Fail()) Log::Write("The offline feed could not be set up: needs " + *why);
+}
+
 void AddFeedSteps(Vocabulary& v) {
     v.steps.push_back({
         "feed",
