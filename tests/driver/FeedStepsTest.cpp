@@ -5,35 +5,21 @@
 #include "app/driver/Domains.h"
 #include "app/driver/Runner.h"
 #include "scenes/Catalog.h"
+#include "tests/driver/DriverSupport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pictures.h"
 
 namespace drev::driver {
 namespace {
 
-class FeedStepsTest : public ::testing::Test {
+class FeedStepsTest : public ::testing::Test, public DriverFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-        scenes::AddTestbedScenes(catalog);
-        RegisterEngineTypes();
-        scenes::RegisterGameTypes();
-        vocabulary.scenes = catalog.Names();
-        AddDomainSteps(vocabulary);
+    void SetUp() override { Prepare(false); }
+    // Each script on a game of its own.
+    std::pair<int, std::string> Play(const std::string& text) {
+        Launch("Testbed");
+        return DriverFixture::Play(text);
     }
-    std::pair<int, std::string> Run(const std::string& text) {
-        Options o;
-        o.scene = "Testbed";
-        Session session(catalog, o);
-        session.Launch();
-        std::ostringstream errors;
-        int status = RunScript(ParseScript(text, "t.scen", vocabulary), session, errors);
-        return {status, errors.str()};
-    }
-
-    SceneCatalog catalog;
-    Vocabulary vocabulary;
 };
 
 TEST_F(FeedStepsTest, MiswrittenFeedStepsAreScriptErrors) {
@@ -52,7 +38,7 @@ TEST_F(FeedStepsTest, AnOutsideFeedServerServesTheScenesLoadedAfterwards) {
                                                std::string("/pic.png") + "</thumbURL><Link>https://x</Link></game></games>");
         return testing::LoopbackServer::Status(404);
     });
-    auto [status, errors] = Run("feed url " + outside.base() + "/games.xml\n"
+    auto [status, errors] = Play("feed url " + outside.base() + "/games.xml\n"
                                 "load PromoTestbed\n"
                                 "until CrossPromo.network true within 5\n"
                                 "expect CrossPromo.promoText \"Sky Raid\"\n"
