@@ -1,5 +1,7 @@
 #include "scenes/Catalog.h"
 
+#include "game/promo/CrossPromo.h"
+#include "game/promo/PromoBanner.h"
 #include "adnet/Advertisements.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/gameplay/Enemies.h"
@@ -7,6 +9,11 @@
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/MissionUI.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TutorialControls.h"
+#include "game/menus/AutoType.h"
+#include "game/menus/EntrySound.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
 #include "game/loadout/CarSelection.h"
@@ -39,6 +46,9 @@ void AddGameScenes(SceneCatalog& catalog) {
 
 void RegisterGameTypes() {
     RegisterTestbedTypes();
+    TypeOf<game::CrossPromo>();
+    TypeOf<game::PromoBanner>();
+    TypeOf<game::PromoIcon>();
     kit::RegisterKitTypes();
     TypeOf<adnet::Advertisements>();
     TypeOf<game::AdsInitializer>();
@@ -58,6 +68,11 @@ void RegisterGameTypes() {
     TypeOf<game::Score>();
     TypeOf<game::KitBridge>();
     TypeOf<game::Objective>();
+    TypeOf<game::MissionUI>();
+    TypeOf<game::Tutorial>();
+    TypeOf<game::TutorialControls>();
+    TypeOf<game::AutoType>();
+    TypeOf<game::entrysound>();
     TypeOf<game::showcoins>();
     TypeOf<game::CarSelection>();
     TypeOf<game::ShowCar>();

@@ -11,11 +11,17 @@
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/MissionUI.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TutorialControls.h"
+#include "game/menus/EntrySound.h"
+#include "game/menus/ShowCoins.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
 #include "game/loadout/GunLoader.h"
 #include "game/loadout/InLevel.h"
 #include "kit/Rigs.h"
+#include "scenes/Briefings.h"
 #include "scenes/GamePlayLevels.h"
 #include "scenes/LoadoutGuns.h"
 
@@ -129,11 +135,24 @@ struct Shared {
     Ref<GameObject> enemy, soldier, timeBomb, explosion;
     Ref<GameObject> btnWeapon, moveJoystick, pnBlood;
     Ref<Text> txtTimer, txtEnemies;
+    std::vector<Ref<GameObject>> tutorialMessages;
+    Ref<GameObject> btnHealth, btnBriefing;
 };
 
 struct BuiltLevel {
     Ref<GameObject> root, spawn;
 };
+
+// The first level's walk through the controls; its last step is reaching the objective.
+void AddTutorial(Ref<GameObject> level, Ref<game::Objective> objective, const Shared& s) {
+    auto o = GameObject::Create("Tutorial", level);
+    auto tutorial = o->AddComponent<game::Tutorial>();
+    tutorial->tutorials = s.tutorialMessages;
+    o->AddComponent<game::TutorialControls>()->tutorial = tutorial;
+    objective->onReached.Bind(tutorial, "Radar");
+    s.btnHealth->GetComponent<Button>()->onClick.Bind(tutorial, "PlayerHealth");
+    s.btnBriefing->GetComponent<Button>()->onClick.Bind(tutorial, "MissionHelp");
+}
 
 bool IsQuota(Mission m) { return m == Mission::Mission3 || m == Mission::Mission6; }
 
@@ -216,7 +235,8 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
             auto objective = Block("Objective", root, kObjective, {1, 3, 1}, {0.2f, 0.9f, 0.3f, 0.6f},
                                    ShapeKind::Cylinder, false);
             Trigger(objective, {4, 1, 4});
-            objective->AddComponent<game::Objective>();
+            auto reached = objective->AddComponent<game::Objective>();
+            if (index == 0 && name == "Mode1Level1") AddTutorial(root, reached, s);
             if (row.mission == Mission::Mission2)
                 mission->carSpecialCollider =
                     Block("Car", root, kCar, {2, 1.5f, 4.5f}, {0.7f, 0.1f, 0.1f, 1})->GetComponent<BoxCollider>();
@@ -332,8 +352,12 @@ void BuildGamePlay() {
     auto countdown = Element(play, "pnCountdown", {560, 600, 160, 50});
     s.txtTimer = Label(countdown, "txtTimer", {560, 600, 160, 50}, "");
     countdown->SetActive(false);
-    auto healthBar = Element(play, "imgHealth", {20, 20, 300, 24})->AddComponent<Image>();
+    auto healthBar = Element(play, "imgHealth", {20, 680, 300, 24})->AddComponent<Image>();
     rig.player->HealthBar = healthBar;
+    s.btnHealth = Element(play, "btnHealth", {16, 672, 308, 40});
+    s.btnHealth->AddComponent<Image>()->color = {1, 1, 1, 0.01f};
+    s.btnHealth->AddComponent<Button>();
+    score->CoinText->gameObject()->AddComponent<game::showcoins>();
     s.moveJoystick = Element(play, "moveJoystick", {60, 60, 220, 220});
     s.moveJoystick->AddComponent<Image>();
     Element(play, "pnLook", {640, 200, 640, 400})->AddComponent<Image>()->color = {1, 1, 1, 0};
@@ -345,6 +369,35 @@ void BuildGamePlay() {
     autoFire->AddComponent<Image>()->sprite = "autofire";
     Label(autoFire, "txtAutoFire", {1120, 430, 90, 30}, "Auto");
     autoFire->AddComponent<game::AutoFire>()->toogle = autoFire->AddComponent<Toggle>();
+
+    // The briefing, over everything else until it is closed.
+    auto briefingPanel = Panel(canvas, "pnBriefing", true);
+    briefingPanel->AddComponent<Image>()->color = {0, 0, 0, 0.8f};
+    auto briefing = managerObj->AddComponent<game::MissionUI>();
+    briefing->panelMission = briefingPanel;
+    briefing->txtMission = Label(briefingPanel, "txtMission", {240, 260, 800, 300}, "");
+    ButtonAt(briefingPanel, "btnCloseBriefing", {540, 120, 200, 80}, briefing, "btnCloseBriefing");
+    briefing->missions = Briefings(Mode1Levels(), 1);
+    briefing->missionsm2 = Briefings(Mode2Levels(), 2);
+    briefing->missionsm3 = Briefings(Mode3Levels(), 3);
+    s.btnBriefing = ButtonAt(play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing");
+    auto tutorialPanel = Element(play, "pnTutorial", {240, 560, 800, 80});
+    int step = 0;
+    for (const std::string& message : TutorialMessages()) {
+        auto text = Label(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80}, message);
+        text->gameObject()->SetActive(false);
+        s.tutorialMessages.push_back(text->gameObject());
+    }
+
+    // The music of a level's start, once the briefing is first closed.
+    auto entry = GameObject::Create("EntrySounds")->AddComponent<game::entrysound>();
+    Ref<GameObject>* sounds[] = {&entry->soundone, &entry->soundtwo, &entry->soundthree, &entry->soundfour,
+                                 &entry->soundfive};
+    for (int k = 0; k < 5; ++k) {
+        auto clip = GameObject::Create("Entry" + std::to_string(k + 1), entry->gameObject());
+        clip->AddComponent<AudioSource>()->clip = "entry" + std::to_string(k + 1);
+        *sounds[k] = clip;
+    }
 
     auto next = ButtonAt(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next");
     ButtonAt(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay");

@@ -4,6 +4,7 @@
 #include "game/menus/PrivacyPolicyController.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Layout.h"
+#include "scenes/Promotions.h"
 
 namespace drev::scenes {
 
@@ -28,6 +29,12 @@ void BuildMainMenu() {
     ButtonAt(main, "btnPrivacy", {840, 200, 300, 90}, menu, "privacy");
     ButtonAt(main, "btnExit", {40, 500, 200, 90}, menu, "btn_exit");
     menu->menupanl = main;
+    // The promotions: banner and icon on the menu, the interstitial from a "more games" button of its own.
+    PromoPlaces promos;
+    promos.banner = {340, 110, 600, 80};
+    promos.icon = {1100, 470, 140, 140};
+    promos.moreGames = {880, 360, 260, 100};
+    AddPromotions(main, promos);
 
     auto exit = Element(canvas, "pnExit", {290, 160, 700, 400});
     exit->AddComponent<Image>()->sprite = "panel";

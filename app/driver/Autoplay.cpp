@@ -29,6 +29,7 @@ until scene LoadingScene within 1
 until scene GamePlay within 7
 frames 1
 expect LevelManager.curLevel 1
+tap btnCloseBriefing
 # The level's one enemy falls; the counter ends the level three seconds later.
 kit kill all
 until GameManager.isCompleted true within 5

@@ -7,6 +7,7 @@ void AddDomainSteps(Vocabulary& vocabulary) {
     AddGameplaySteps(vocabulary);
     AddAdsSteps(vocabulary);
     AddLoadoutSteps(vocabulary);
+    AddFeedSteps(vocabulary);
 }
 
 }  // namespace drev::driver

@@ -61,12 +61,15 @@ void Engine::loadNow(const std::string& name) {
     }
     world_.UnloadScene();
     activeScene_ = name;
-    World::BuildScope scope(world_);  // every object wakes when the whole scene is built
-    try {
-        (*build)();
-    } catch (const std::exception& e) {
-        Log::Write("Error while building scene \"" + name + "\": " + e.what());
+    {
+        World::BuildScope scope(world_);  // every object wakes when the whole scene is built
+        try {
+            (*build)();
+        } catch (const std::exception& e) {
+            Log::Write("Error while building scene \"" + name + "\": " + e.what());
+        }
     }
+    if (systems_.sceneLoaded) systems_.sceneLoaded();
 }
 
 // The frame, in order. Every front end runs the game through this function.
@@ -114,6 +117,7 @@ void Engine::Frame(double realDelta) {
     world_.RunUpdates();
 
     // 6. Routines due: one-frame waits, finished waits, finished downloads.
+    http_.Deliver();
     routines_.RunDue(time_, unscaledTime_);
 
     // 7. Scheduled calls due.
@@ -143,6 +147,8 @@ void Engine::endOfFrame() {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // Transfers still running are dropped, never waited for.
+    http_.Stop();
     store_->Flush();
 }
 

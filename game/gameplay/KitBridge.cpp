@@ -3,6 +3,7 @@
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/PlayerHud.h"
 #include "game/gameplay/Score.h"
 #include "game/loadout/InLevel.h"
 #include "kit/Enemy.h"
@@ -16,6 +17,7 @@ void KitBridge::OnDestroy() {
 }
 
 void KitBridge::OnWeaponUpdateStart(kit::Weapon& weapon) { AutoFire::Apply(weapon); }
+void KitBridge::OnPlayerUpdateStart(kit::Player& player) { RunPlayerHudSteps(player); }
 
 void KitBridge::OnEnemyDeath(kit::Enemy& enemy) {
     if (EnemyLeft::instance) EnemyLeft::instance->myenemiesleft -= 1;
