@@ -5,6 +5,7 @@
 #include "game/menus/PrivacyPolicyController.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Layout.h"
+#include "scenes/Promotions.h"
 
 namespace drev::scenes {
 
@@ -35,6 +36,12 @@ void BuildMainMenu() {
     Label(shareButton->gameObject(), "txtShare", {140, 360, 300, 90}, "Share");
     shareButton->gameObject()->AddComponent<game::share>()->shareButton = shareButton;
     menu->menupanl = main;
+    // The promotions: banner and icon on the menu, the interstitial from a "more games" button of its own.
+    PromoPlaces promos;
+    promos.banner = {340, 110, 600, 80};
+    promos.icon = {1100, 470, 140, 140};
+    promos.moreGames = {880, 360, 260, 100};
+    AddPromotions(main, promos);
 
     RewardedCoinsParts coins = AddRewardedCoins(main, menuObject, menu, {1040, 400, 200, 90}, {1080, 520, 160, 60});
     menu->rewardprefab = coins.prefab;

@@ -12,6 +12,12 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   libbullet-dev
+  libcurl4-openssl-dev
+  libpugixml-dev
+  libstb-dev
+  libcpp-httplib-dev
+  zlib1g-dev
+  clang
 )
 
 missing=()

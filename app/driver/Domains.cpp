@@ -8,6 +8,8 @@ void AddDomainSteps(Vocabulary& vocabulary) {
     AddAdsSteps(vocabulary);
     AddRewardsSteps(vocabulary);
     AddShareSteps(vocabulary);
+    AddLoadoutSteps(vocabulary);
+    AddFeedSteps(vocabulary);
 }
 
 }  // namespace drev::driver

@@ -19,6 +19,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/net/Http.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/JavaBridge.h"
@@ -46,6 +48,8 @@ void RegisterEngineTypes();
 struct FrameSystems {
     std::function<void()> tweens;
     std::function<void()> draw;
+    // After a scene is built and woken, before its creates run.
+    std::function<void()> sceneLoaded;
 };
 
 // The engine: one world of scene objects, its clock, routines, scheduled calls, store and services.
@@ -76,6 +80,9 @@ public:
     UrlOpener& urlOpener() { return *urlOpener_; }
     JavaBridge& javaBridge() { return *javaBridge_; }
     Clipboard& clipboard() { return *clipboard_; }
+    HttpClient& http() { return http_; }
+    // Downloads started and not yet finished: a front end that runs ahead of the clock paces itself meanwhile.
+    bool downloadsInFlight() const { return http_.inFlight() > 0; }
     FrameSystems& systems() { return systems_; }
     const SceneCatalog& scenes() const { return *scenes_; }
     PlatformKind platform() const { return platform_; }
@@ -121,7 +128,9 @@ private:
     Invoker invoker_;
     InputState input_;
     AudioState audio_;
+    PointerDrag drag_;
     FrameSystems systems_;
+    HttpClient http_;
 
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;

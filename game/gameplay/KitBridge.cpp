@@ -3,7 +3,9 @@
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/PlayerHud.h"
 #include "game/gameplay/Score.h"
+#include "game/loadout/InLevel.h"
 #include "kit/Enemy.h"
 
 namespace drev::game {
@@ -13,6 +15,9 @@ void KitBridge::Awake() { kit::SetHooks(this); }
 void KitBridge::OnDestroy() {
     if (kit::CurrentHooks() == this) kit::SetHooks(nullptr);
 }
+
+void KitBridge::OnWeaponUpdateStart(kit::Weapon& weapon) { AutoFire::Apply(weapon); }
+void KitBridge::OnPlayerUpdateStart(kit::Player& player) { RunPlayerHudSteps(player); }
 
 void KitBridge::OnEnemyDeath(kit::Enemy& enemy) {
     if (EnemyLeft::instance) EnemyLeft::instance->myenemiesleft -= 1;
