@@ -115,7 +115,14 @@ void BuildCarShop() {
     auto canvas = CanvasRoot("Canvas", 0);
     Picture(canvas, "imgBackground", kFullScreen, "shop_background");
     Label(canvas, "txtTitle", {440, 630, 400, 60}, "Gun shop");
-    Label(canvas, "txtCoins", {1000, 630, 260, 60}, "")->object().AddComponent<game::showcoins>();
+    // The coin counter, and the rewarded-coins button that appears once a video is ready.
+    controller->transform.localPosition = {640, 360, 0};
+    RewardedCoinsParts reward = AddRewardedCoins(canvas, controller, shop, {1040, 540, 200, 70}, {1000, 630, 260, 60});
+    shop->rewardprefab = reward.prefab;
+    shop->destination = reward.counter;
+    shop->parent = canvas;
+    shop->amount = kRewardedCoinsAmount;
+    shop->RewardedCoinsButton = reward.button;
 
     auto items = Element(canvas, "pnItems", {40, 120, 760, 480});
     const auto guns = ShopGuns();

@@ -1,6 +1,7 @@
 #include "scenes/Layout.h"
 
 #include "engine/core/Prefabs.h"
+#include "game/menus/ShowCoins.h"
 
 namespace drev::scenes {
 
@@ -47,6 +48,7 @@ RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner
 
     parts.counter = Element(panel, "txtCoins", counter);
     parts.counter->AddComponent<Text>();
+    parts.counter->AddComponent<game::showcoins>();  // the stored balance, rising as each coin lands
     Vec2 middle = counter.center();
     parts.counter->transform.SetPosition({middle.x, middle.y, 0});
     Picture(parts.counter, "imgCoin", {counter.x - 50, counter.y + (counter.height - 40) / 2, 40, 40}, "coin");

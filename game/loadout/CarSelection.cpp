@@ -21,7 +21,13 @@ T* At(const std::vector<Ref<T>>& v, int i) {
 }  // namespace
 
 void CarSelection::Describe(TypeBuilder<CarSelection>& t) {
-    t.field("SourceSound", &CarSelection::SourceSound)
+    t.field("rewardprefab", &CarSelection::rewardprefab)
+        .field("destination", &CarSelection::destination)
+        .field("parent", &CarSelection::parent)
+        .field("amount", &CarSelection::amount)
+        .field("RewardedCoinsButton", &CarSelection::RewardedCoinsButton)
+        .property("coinsInFlight", &CarSelection::coinsInFlight)
+        .field("SourceSound", &CarSelection::SourceSound)
         .field("CoinsSound", &CarSelection::CoinsSound)
         .field("LessCoinSprite", &CarSelection::LessCoinSprite)
         .field("CarsImages", &CarSelection::CarsImages)
@@ -33,6 +39,10 @@ void CarSelection::Describe(TypeBuilder<CarSelection>& t) {
         .readOnly("CarIndex", &CarSelection::CarIndex)
         .readOnly("Coins", &CarSelection::Coins)
         .field("Stats", &CarSelection::Stats)
+        .op("EarnCoins", &CarSelection::EarnCoins)
+        .op("CompleteMethod", &CarSelection::CompleteMethod)
+        .op("animate", &CarSelection::animate)
+        .op("PlayCoinsSound", &CarSelection::PlayCoinsSound)
         .op("btn_NextCar", &CarSelection::btn_NextCar)
         .op("btn_PreviousCar", &CarSelection::btn_PreviousCar)
         .op("btn_First_Car", &CarSelection::btn_First_Car)
@@ -56,10 +66,38 @@ void CarSelection::Start() {
     ShowItem(0);
     CarIndex = 0;
     DestroyLockSprites();
+    // Shown only once a rewarded video is ready.
+    if (RewardedCoinsButton) RewardedCoinsButton->SetActive(false);
 }
 
 void CarSelection::Update() {
+    RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton);
     if (Input::GetKeyDown("escape")) btnBack();
+}
+
+void CarSelection::OnDestroy() { rewards_.PayInFlight(Coins); }
+
+void CarSelection::EarnCoins() {
+    PlaySound();
+    RewardedCoins::RequestVideo(*this, [this](bool completed, std::string advertiser) {
+        CompleteMethod(completed, std::move(advertiser));
+    });
+}
+
+void CarSelection::CompleteMethod(bool completed, std::string /*advertiser*/) {
+    if (completed) animate();
+}
+
+// In the shop each coin that lands rings.
+void CarSelection::animate() {
+    rewards_.Animate(*this, {rewardprefab, destination, parent, amount}, [this] {
+        PlayCoinsSound();
+        RewardedCoins::Pay(Coins, 1);
+    });
+}
+
+void CarSelection::PlayCoinsSound() {
+    if (CoinsSound) CoinsSound->Play();
 }
 
 void CarSelection::ShowItem(int i) {

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
+#include "game/ads/RewardedCoins.h"
 
 namespace drev::game {
 
@@ -23,7 +24,12 @@ public:
     static void Describe(TypeBuilder<CarSelection>& t);
     static constexpr double kLessCoinSeconds = 1;
 
-    // The rewarded-coins members come first here when that feature lands.
+    // Rewarded coins.
+    Ref<GameObject> rewardprefab;
+    Ref<GameObject> destination;
+    Ref<GameObject> parent;
+    int amount = 0;
+    Ref<GameObject> RewardedCoinsButton;
 
     Ref<AudioSource> SourceSound;
     Ref<AudioSource> CoinsSound;
@@ -40,6 +46,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void btn_NextCar();
     void btn_PreviousCar();
@@ -54,10 +61,18 @@ public:
     void More();
     void PlaySound();
 
+    void EarnCoins();
+    void CompleteMethod(bool completed, std::string advertiser);
+    void animate();
+    void PlayCoinsSound();
+    int coinsInFlight() const { return rewards_.inFlight(); }
+    const RewardedCoins& rewards() const { return rewards_; }
+
     static std::string PurchaseKey(int index) { return "PuechasedTruck" + std::to_string(index); }
     static std::string SelectionKey(int number) { return "CarNumber" + std::to_string(number); }
 
 private:
+    RewardedCoins rewards_;
     void DisableImages();
     void DestroyLockSprites();
     void DisbaleCars();

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/loadout/CarSelection.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuUI.h"
 #include "tests/ads/AdsSupport.h"
@@ -28,11 +29,12 @@ struct Screen {
     std::function<void(Behaviour&, int)> setAmount;
     std::function<Ref<GameObject>(Behaviour&)> button;
     std::function<Ref<GameObject>(Behaviour&)> destination;
-    bool clicks;  // the press plays the click
+    bool clicks;       // the press plays the click
+    bool ringsOnLand;  // each landing coin plays the coin sound
 };
 
 template <class T>
-Screen Of(const char* scene, bool clicks) {
+Screen Of(const char* scene, bool clicks, bool ringsOnLand = false) {
     return {scene,
             [] { return FindObjectOfType<T>().get(); },
             [](Behaviour& b) { static_cast<T&>(b).EarnCoins(); },
@@ -42,10 +44,12 @@ Screen Of(const char* scene, bool clicks) {
             [](Behaviour& b, int n) { static_cast<T&>(b).amount = n; },
             [](Behaviour& b) { return static_cast<T&>(b).RewardedCoinsButton; },
             [](Behaviour& b) { return static_cast<T&>(b).destination; },
-            clicks};
+            clicks,
+            ringsOnLand};
 }
 
-const Screen kScreens[] = {Of<MainMenuUI>("MainMenu", true), Of<LevelSelection>("LevelSelection", false)};
+const Screen kScreens[] = {Of<MainMenuUI>("MainMenu", true), Of<LevelSelection>("LevelSelection", false),
+                           Of<CarSelection>("CarShop", true, true)};
 
 class RewardedCoinsTest : public ::testing::Test, public GameFixture {
 protected:
@@ -77,8 +81,8 @@ TEST_F(RewardedCoinsTest, ACompletedVideoPaysCoinByCoinAsTheyLand) {
         EndVideo(true);
         ASSERT_EQ(s.rewards(screen).inFlight(), n);
 
-        // Every frame, the stored balance is the old one plus the coins that have landed, and no coin
-        // makes a sound as it lands.
+        // Every frame, the stored balance is the old one plus the coins that have landed; only in the shop
+        // does each coin ring as it lands.
         const std::size_t afterPress = Sounds();
         double elapsed = 0;
         int landed = 0;
@@ -94,7 +98,7 @@ TEST_F(RewardedCoinsTest, ACompletedVideoPaysCoinByCoinAsTheyLand) {
         }
         EXPECT_LE(elapsed, 1.1 + 2 * kFrame);
         EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 40 + n);
-        EXPECT_EQ(Sounds(), afterPress);
+        EXPECT_EQ(Sounds() - afterPress, s.ringsOnLand ? static_cast<std::size_t>(n) : 0u);
         // Every coin's object went as it landed.
         EXPECT_FALSE(GameObject::Find("Coin(Clone)"));
     }
