@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/MissionUI.h"
 #include "game/gameplay/Score.h"
 #include "kit/Rigs.h"
 #include "scenes/Catalog.h"
@@ -30,6 +31,7 @@ public:
         engine_->store().SetInt("level", 4);
         engine_->Boot("GamePlay");
         engine_->Frame(kFrame);
+        if (auto briefing = FindObjectOfType<game::MissionUI>()) briefing->btnCloseBriefing();
         auto player = GameObject::FindWithTag("Player");
         Vec3 centre = player ? player->transform.position() : Vec3{};
         for (int i = 0; i < kEnemies; ++i) {

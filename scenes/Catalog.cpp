@@ -1,14 +1,27 @@
 #include "scenes/Catalog.h"
 
+#include "game/promo/CrossPromo.h"
+#include "game/promo/PromoBanner.h"
 #include "adnet/Advertisements.h"
+#include "game/ads/AdManagerTesting.h"
 #include "game/ads/AdsInitializer.h"
+#include "game/ads/Share.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/MissionUI.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TutorialControls.h"
+#include "game/menus/AutoType.h"
+#include "game/menus/EntrySound.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
+#include "game/loadout/CarSelection.h"
+#include "game/loadout/GunLoader.h"
+#include "game/loadout/InLevel.h"
+#include "game/loadout/ShopDisplay.h"
 #include "game/menus/DontDestroyOnLoad.h"
 #include "game/menus/KeyPressPaused.h"
 #include "game/menus/LevelSelection.h"
@@ -16,6 +29,7 @@
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/PrivacyPolicyController.h"
 #include "game/menus/Settings.h"
+#include "game/menus/ShowCoins.h"
 #include "game/menus/SplashScene.h"
 #include "kit/Kit.h"
 #include "scenes/GamePlay.h"
@@ -27,16 +41,23 @@ namespace drev::scenes {
 void AddGameScenes(SceneCatalog& catalog) {
     catalog.Add("Splash", BuildSplash);  // first: the scene the game opens with
     catalog.Add("MainMenu", BuildMainMenu);
+    catalog.Add("CarShop", BuildCarShop);
     catalog.Add("LevelSelection", BuildLevelSelection);
     catalog.Add("LoadingScene", BuildLoading);
     AddGamePlayScene(catalog);
+    catalog.Add("AdTest", BuildAdTest);  // the advert test panel: players never reach it
 }
 
 void RegisterGameTypes() {
     RegisterTestbedTypes();
+    TypeOf<game::CrossPromo>();
+    TypeOf<game::PromoBanner>();
+    TypeOf<game::PromoIcon>();
     kit::RegisterKitTypes();
     TypeOf<adnet::Advertisements>();
     TypeOf<game::AdsInitializer>();
+    TypeOf<game::adManagerTesting>();
+    TypeOf<game::share>();
     TypeOf<game::SplashScene>();
     TypeOf<game::PrivacyPolicyController>();
     TypeOf<game::LoadingScene>();
@@ -54,6 +75,25 @@ void RegisterGameTypes() {
     TypeOf<game::Score>();
     TypeOf<game::KitBridge>();
     TypeOf<game::Objective>();
+    TypeOf<game::MissionUI>();
+    TypeOf<game::Tutorial>();
+    TypeOf<game::TutorialControls>();
+    TypeOf<game::AutoType>();
+    TypeOf<game::entrysound>();
+    TypeOf<game::showcoins>();
+    TypeOf<game::CarSelection>();
+    TypeOf<game::ShowCar>();
+    TypeOf<game::StatsFilling>();
+    TypeOf<game::WheelMover>();
+    TypeOf<game::Rotator>();
+    TypeOf<game::ObjectRotator>();
+    TypeOf<game::GunLoader>();
+    TypeOf<game::NewGunPickScript>();
+    TypeOf<game::NewPickupsScript>();
+    TypeOf<game::MoveCharacter>();
+    TypeOf<game::PlayerFollower>();
+    TypeOf<game::AutoFire>();
+    TypeOf<game::Ponit>();
 }
 
 }  // namespace drev::scenes

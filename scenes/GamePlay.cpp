@@ -2,18 +2,29 @@
 
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Prefabs.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
+#include "game/ads/Share.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/MissionUI.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TutorialControls.h"
+#include "game/menus/EntrySound.h"
+#include "game/menus/ShowCoins.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
+#include "game/loadout/GunLoader.h"
+#include "game/loadout/InLevel.h"
 #include "kit/Rigs.h"
+#include "scenes/Briefings.h"
 #include "scenes/GamePlayLevels.h"
+#include "scenes/LoadoutGuns.h"
 
 namespace drev::scenes {
 
@@ -27,6 +38,13 @@ constexpr Vec3 kObjective{0, 1.5f, 30};
 constexpr Vec3 kBombPickup{3, 0, -35};
 constexpr Vec3 kBombSite{12, 0, 22};
 constexpr Vec3 kCar{-8, 0.75f, -32};
+// The extras some levels hold, a few steps from where the player starts.
+constexpr Vec3 kGunPickup{4, 0.6f, -34};
+constexpr Vec3 kHealthPickup{-4, 0.6f, -34};
+constexpr Vec3 kFollower{8, 0, -30};
+constexpr Vec3 kGate{-15, 1.5f, -20};
+constexpr float kHealthAmount = 25;
+constexpr float kHealthStay = 90;
 
 Ref<GameObject> Block(const std::string& name, Ref<GameObject> parent, Vec3 at, Vec3 size, Color color,
                       ShapeKind kind = ShapeKind::Box, bool solid = true) {
@@ -115,19 +133,76 @@ std::vector<Ref<GameObject>> BuildEnvironments() {
 }
 
 struct Shared {
+    Ref<GameObject> player;
     Ref<GameObject> enemy, soldier, timeBomb, explosion;
     Ref<GameObject> btnWeapon, moveJoystick, pnBlood;
     Ref<Text> txtTimer, txtEnemies;
+    std::vector<Ref<GameObject>> tutorialMessages;
+    Ref<GameObject> btnHealth, btnBriefing;
 };
 
 struct BuiltLevel {
     Ref<GameObject> root, spawn;
 };
 
+// The first level's walk through the controls; its last step is reaching the objective.
+void AddTutorial(Ref<GameObject> level, Ref<game::Objective> objective, const Shared& s) {
+    auto o = GameObject::Create("Tutorial", level);
+    auto tutorial = o->AddComponent<game::Tutorial>();
+    tutorial->tutorials = s.tutorialMessages;
+    o->AddComponent<game::TutorialControls>()->tutorial = tutorial;
+    objective->onReached.Bind(tutorial, "Radar");
+    s.btnHealth->GetComponent<Button>()->onClick.Bind(tutorial, "PlayerHealth");
+    s.btnBriefing->GetComponent<Button>()->onClick.Bind(tutorial, "MissionHelp");
+}
+
 bool IsQuota(Mission m) { return m == Mission::Mission3 || m == Mission::Mission6; }
 
+void BuildExtras(Ref<GameObject> root, const LevelExtra& extra, const Shared& s) {
+    if (extra.gunPickup > 0) {
+        auto pickup = Block("GunPickup", root, kGunPickup, {0.8f, 0.3f, 0.4f}, {0.9f, 0.7f, 0.1f, 1}, ShapeKind::Box,
+                            false);
+        Trigger(pickup, {2, 4, 4});
+        auto pick = pickup->AddComponent<game::NewGunPickScript>();
+        pick->PlayerTag = "Player";
+        pick->GunNumber = extra.gunPickup;
+        pickup->AddComponent<game::Ponit>();
+    }
+    if (extra.healthPickup) {
+        auto pickup = Block("HealthPickup", root, kHealthPickup, {0.6f, 0.6f, 0.6f}, {0.9f, 0.1f, 0.1f, 1},
+                            ShapeKind::Box, false);
+        Trigger(pickup, {2.5f, 3, 2.5f});
+        pickup->AddComponent<AudioSource>()->clip = "heal";
+        auto health = pickup->AddComponent<game::NewPickupsScript>();
+        health->PlayerTag = "Player";
+        health->HealthAmount = kHealthAmount;
+        health->StayTime = kHealthStay;
+    }
+    if (extra.follower) {
+        auto follower = Marker("Follower", root, kFollower, 180);
+        auto body = GameObject::Create("Body", follower);
+        body->transform.localPosition = {0, 0.9f, 0};
+        body->transform.localScale = {0.7f, 1.8f, 0.7f};
+        auto look = body->AddComponent<Shape>();
+        look->kind = ShapeKind::Capsule;
+        look->color = {0.2f, 0.5f, 0.8f, 1};
+        follower->AddComponent<CharacterController>();
+        auto anim = follower->AddComponent<Animation>();
+        anim->AddClip("Idle", 2);
+        anim->AddClip("Walk", 0.8f);
+        auto follow = follower->AddComponent<game::PlayerFollower>();
+        follow->Idle = "Idle";
+        follow->Walk = "Walk";
+        follow->targetPlayer = s.player;
+    }
+    if (extra.gate) {
+        auto gate = Block("Gate", root, kGate, {6, 3, 0.5f}, {0.45f, 0.45f, 0.5f, 1});
+        gate->AddComponent<game::MoveCharacter>();
+    }
+}
+
 // One level: its spawner first, so that the soldiers it creates exist when the mission counts them.
-BuiltLevel BuildLevel(const std::string& name, int index, const LevelRow& row, const Shared& s) {
+BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelRow& row, const Shared& s) {
     auto root = GameObject::Create(name);
     BuiltLevel built{root, Marker("PlayerSpawn", root, kPlayerStart)};
 
@@ -162,7 +237,8 @@ BuiltLevel BuildLevel(const std::string& name, int index, const LevelRow& row, c
             auto objective = Block("Objective", root, kObjective, {1, 3, 1}, {0.2f, 0.9f, 0.3f, 0.6f},
                                    ShapeKind::Cylinder, false);
             Trigger(objective, {4, 1, 4});
-            objective->AddComponent<game::Objective>();
+            auto reached = objective->AddComponent<game::Objective>();
+            if (index == 0 && name == "Mode1Level1") AddTutorial(root, reached, s);
             if (row.mission == Mission::Mission2)
                 mission->carSpecialCollider =
                     Block("Car", root, kCar, {2, 1.5f, 4.5f}, {0.7f, 0.1f, 0.1f, 1})->GetComponent<BoxCollider>();
@@ -185,6 +261,8 @@ BuiltLevel BuildLevel(const std::string& name, int index, const LevelRow& row, c
         case Mission::Mission3:
         case Mission::Mission6: break;
     }
+    for (const LevelExtra& extra : LevelExtras())
+        if (extra.mode == mode && extra.level == index + 1) BuildExtras(root, extra, s);
     root->SetActive(false);
     return built;
 }
@@ -192,7 +270,8 @@ BuiltLevel BuildLevel(const std::string& name, int index, const LevelRow& row, c
 void BuildGamePlay() {
     auto envs = BuildEnvironments();
 
-    // The player, with the kit's own weapons; the loadout adds the shop's guns.
+    // The player with every weapon in the kit's weapon order: the kit's own at 0–2 and 8–13, the shop's guns
+    // at the positions the loader maps gun numbers to. Shop guns start put away; the loader decides.
     kit::WeaponDef pistol;
     pistol.fireMode = kit::FireMode::Semi;
     pistol.bulletsPerClip = 12;
@@ -207,10 +286,33 @@ void BuildGamePlay() {
     knife.damage = 50;
     knife.range = 2;
     knife.fireRate = 2;
-    kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, {{1, "Knife", knife, true, 0}, {2, "Pistol", pistol, true, 60}});
+    kit::WeaponDef fists = knife;
+    fists.damage = 15;
+    fists.range = 1.5f;
+    kit::WeaponDef flare = pistol;
+    flare.bulletsPerClip = 1;
+    flare.damage = 60;
+    flare.fireRate = 0.5f;
+    std::vector<kit::WeaponSlot> slots = {{0, "Fists", fists, false, 0},
+                                          {1, "Knife", knife, true, 0},
+                                          {2, "Pistol", pistol, true, 60}};
+    const char* const kitOwn[6] = {"Machete", "Crossbow", "FlareGun", "Taser", "Grenade", "Crowbar"};
+    for (int k = 0; k < 6; ++k) slots.push_back({8 + k, kitOwn[k], k % 2 ? flare : knife, false, 0});
+    const auto guns = ShopGuns();
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const kit::WeaponDef def = WeaponOf(guns[i]);
+        slots.push_back({game::GunLoader::WeaponPosition(number), "Gun" + std::to_string(number), def, false,
+                         def.bulletsPerClip * 3});
+    }
+    kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, slots);
     rig.weapons->startPosition = 2;
+    auto loader = GameObject::Create("GunLoader")->AddComponent<game::GunLoader>();
+    for (std::size_t i = 0; i < guns.size(); ++i)
+        loader->Guns.push_back(rig.weapon(game::GunLoader::WeaponPosition(static_cast<int>(i) + 1))->gameObject());
 
     Shared s;
+    s.player = rig.root;
     auto prefabs = GameObject::Create("Prefabs")->AddComponent<Prefabs>();
     s.enemy = prefabs->Create("Enemy");
     kit::BuildEnemy(*s.enemy);
@@ -252,9 +354,13 @@ void BuildGamePlay() {
     auto countdown = Element(play, "pnCountdown", {560, 600, 160, 50});
     s.txtTimer = Label(countdown, "txtTimer", {560, 600, 160, 50}, "");
     countdown->SetActive(false);
-    auto healthBar = Element(play, "imgHealth", {20, 20, 300, 24})->AddComponent<Image>();
+    auto healthBar = Element(play, "imgHealth", {20, 680, 300, 24})->AddComponent<Image>();
     healthBar->color = {0.2f, 0.8f, 0.3f, 1};
     rig.player->HealthBar = healthBar;
+    s.btnHealth = Element(play, "btnHealth", {16, 672, 308, 40});
+    s.btnHealth->AddComponent<Image>()->color = {1, 1, 1, 0.01f};
+    s.btnHealth->AddComponent<Button>();
+    score->CoinText->gameObject()->AddComponent<game::showcoins>();
     s.moveJoystick = Element(play, "moveJoystick", {60, 60, 220, 220});
     s.moveJoystick->AddComponent<Image>()->color = {1, 1, 1, 0.25f};
     Element(play, "pnLook", {640, 200, 640, 400})->AddComponent<Image>()->color = {1, 1, 1, 0};
@@ -262,11 +368,50 @@ void BuildGamePlay() {
     ButtonAt(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump", "Jump");
     ButtonAt(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload");
     s.btnWeapon = ButtonAt(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon", "Weapon");
+    auto autoFire = Element(play, "tglAutoFire", {1120, 370, 90, 60});
+    autoFire->AddComponent<Image>()->sprite = "autofire";
+    Label(autoFire, "txtAutoFire", {1120, 430, 90, 30}, "Auto");
+    autoFire->AddComponent<game::AutoFire>()->toogle = autoFire->AddComponent<Toggle>();
+
+    // The briefing, over everything else until it is closed.
+    auto briefingPanel = Panel(canvas, "pnBriefing", true);
+    briefingPanel->AddComponent<Image>()->color = {0, 0, 0, 0.8f};
+    auto briefing = managerObj->AddComponent<game::MissionUI>();
+    briefing->panelMission = briefingPanel;
+    briefing->txtMission = Label(briefingPanel, "txtMission", {240, 260, 800, 300}, "");
+    ButtonAt(briefingPanel, "btnCloseBriefing", {540, 120, 200, 80}, briefing, "btnCloseBriefing", "Go");
+    briefing->missions = Briefings(Mode1Levels(), 1);
+    briefing->missionsm2 = Briefings(Mode2Levels(), 2);
+    briefing->missionsm3 = Briefings(Mode3Levels(), 3);
+    s.btnBriefing = ButtonAt(play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing", "Orders");
+    auto tutorialPanel = Element(play, "pnTutorial", {240, 560, 800, 80});
+    int step = 0;
+    for (const std::string& message : TutorialMessages()) {
+        auto text = Label(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80}, message);
+        text->gameObject()->SetActive(false);
+        s.tutorialMessages.push_back(text->gameObject());
+    }
+
+    // The music of a level's start, once the briefing is first closed.
+    auto entry = GameObject::Create("EntrySounds")->AddComponent<game::entrysound>();
+    Ref<GameObject>* sounds[] = {&entry->soundone, &entry->soundtwo, &entry->soundthree, &entry->soundfour,
+                                 &entry->soundfive};
+    for (int k = 0; k < 5; ++k) {
+        auto clip = GameObject::Create("Entry" + std::to_string(k + 1), entry->gameObject());
+        clip->AddComponent<AudioSource>()->clip = "entry" + std::to_string(k + 1);
+        *sounds[k] = clip;
+    }
 
     auto next = ButtonAt(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next", "Next");
     ButtonAt(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay", "Replay");
     ButtonAt(levelComplete, "btnMainMenu", {520, 100, 240, 80}, manager, "btn_MainMenu", "Main menu");
     Label(levelComplete, "txtComplete", {440, 420, 400, 80}, "Mission complete");
+    // Sharing sits where the player has something to boast about: the level just won.
+    auto shareObject = Element(levelComplete, "btnShare", {800, 200, 240, 80});
+    shareObject->AddComponent<Image>();
+    auto shareButton = shareObject->AddComponent<Button>();
+    Label(shareObject, "txtShare", {800, 200, 240, 80}, "Share");
+    shareObject->AddComponent<game::share>()->shareButton = shareButton;
     ButtonAt(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay", "Replay");
     ButtonAt(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu", "Main menu");
     Label(gameOver, "txtFailed", {440, 420, 400, 80}, "Mission failed");
@@ -297,17 +442,18 @@ void BuildGamePlay() {
     levels->mode4 = envs[3];
     levels->mode5 = envs[4];
     struct ModeContent {
+        int mode;
         const char* prefix;
         std::span<const LevelRow> rows;
         std::vector<Ref<GameObject>>& objects;
         std::vector<Ref<GameObject>>& spawns;
     };
-    ModeContent modes[] = {{"Mode1Level", Mode1Levels(), levels->Levels, levels->playerSpawns},
-                           {"Mode2Level", Mode2Levels(), levels->Levelsm2, levels->playerSpawnsm2},
-                           {"Mode3Level", Mode3Levels(), levels->Levelsm3, levels->playerSpawnsm3}};
+    ModeContent modes[] = {{1, "Mode1Level", Mode1Levels(), levels->Levels, levels->playerSpawns},
+                           {2, "Mode2Level", Mode2Levels(), levels->Levelsm2, levels->playerSpawnsm2},
+                           {3, "Mode3Level", Mode3Levels(), levels->Levelsm3, levels->playerSpawnsm3}};
     for (ModeContent& m : modes) {
         for (std::size_t i = 0; i < m.rows.size(); ++i) {
-            BuiltLevel level = BuildLevel(m.prefix + std::to_string(i + 1), static_cast<int>(i), m.rows[i], s);
+            BuiltLevel level = BuildLevel(m.prefix + std::to_string(i + 1), m.mode, static_cast<int>(i), m.rows[i], s);
             m.objects.push_back(level.root);
             m.spawns.push_back(level.spawn);
         }

@@ -50,7 +50,21 @@ constexpr LevelRow kMode3[20] = {
     {Mission5, 6}, {Mission2, 7}, {Mission1, 8}, {Mission6, 8}, {Mission3, 9},
 };
 
+// Early levels hand out the cheap guns, so a player meets them before the shop asks for coins; the later
+// ones tempt with the dear ones.
+constexpr LevelExtra kExtras[] = {
+    {1, 2, 1, true, false, false},   {1, 3, 0, true, true, false},   {1, 4, 2, false, false, true},
+    {1, 6, 6, true, false, false},   {1, 8, 3, true, true, false},   {1, 12, 7, true, false, true},
+    {1, 16, 5, false, true, false},  {1, 20, 9, true, false, false}, {1, 25, 10, true, true, true},
+    {1, 33, 11, true, false, false}, {1, 41, 12, true, true, false}, {1, 50, 13, true, false, true},
+    {1, 61, 14, true, true, false},  {1, 75, 15, true, false, false}, {1, 90, 16, true, true, true},
+    {2, 1, 4, true, false, false},   {2, 5, 8, true, true, false},   {2, 12, 12, true, false, true},
+    {3, 1, 5, true, true, false},    {3, 7, 14, true, false, false}, {3, 15, 16, true, true, true},
+};
+
 }  // namespace
+
+std::span<const LevelExtra> LevelExtras() { return kExtras; }
 
 const std::array<Environment, 5> kEnvironments = {{
     {"DesertTown", {0.82f, 0.70f, 0.48f, 1}, {0.72f, 0.55f, 0.38f, 1}, {0.35f, 0.55f, 0.30f, 1}, false},

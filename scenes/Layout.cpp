@@ -1,5 +1,8 @@
 #include "scenes/Layout.h"
 
+#include "engine/core/Prefabs.h"
+#include "game/menus/ShowCoins.h"
+
 namespace drev::scenes {
 
 Ref<GameObject> Element(Ref<GameObject> parent, const std::string& name, Rect rect) {
@@ -34,6 +37,26 @@ Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     o->AddComponent<RectTransform>()->rect = kFullScreen;
     o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
     return o;
+}
+
+RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner, Ref<Component> screen,
+                                    Rect button, Rect counter) {
+    RewardedCoinsParts parts;
+    parts.prefab = owner->AddComponent<Prefabs>()->Create("Coin");
+    parts.prefab->AddComponent<RectTransform>()->rect = {0, 0, 48, 48};
+    parts.prefab->AddComponent<Image>()->sprite = "coin";
+
+    parts.counter = Element(panel, "txtCoins", counter);
+    parts.counter->AddComponent<Text>();
+    parts.counter->AddComponent<game::showcoins>();  // the stored balance, rising as each coin lands
+    Vec2 middle = counter.center();
+    parts.counter->transform.SetPosition({middle.x, middle.y, 0});
+    Picture(parts.counter, "imgCoin", {counter.x - 50, counter.y + (counter.height - 40) / 2, 40, 40}, "coin");
+
+    parts.button = ButtonAt(panel, "btnRewardedCoins", button, screen, "EarnCoins")->gameObject();
+    Label(parts.button, "txtFreeCoins", button, "Free coins");
+    parts.button->SetActive(false);
+    return parts;
 }
 
 }  // namespace drev::scenes

@@ -19,4 +19,16 @@ Ref<Button> ButtonAt(Ref<GameObject> parent, const std::string& name, Rect rect,
                      const std::string& operation, std::vector<Value> args = {});
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder);
 
+// Coins paid for one completed rewarded video on the screens that offer one.
+constexpr int kRewardedCoinsAmount = 25;
+
+// A screen's rewarded-coins parts: the coin template (owned by a Prefabs component on `owner`, so that it
+// lives as long as the scene), the coin counter under `panel` (where the coins fly; its transform sits at
+// the label's centre) and the rewarded-coins button under `panel`, hidden until a video is ready.
+struct RewardedCoinsParts {
+    Ref<GameObject> prefab, counter, button;
+};
+RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner, Ref<Component> screen,
+                                    Rect button, Rect counter);
+
 }  // namespace drev::scenes

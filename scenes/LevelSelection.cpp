@@ -35,7 +35,10 @@ void ShowOnly(Ref<GameObject> shown, Ref<GameObject> hidden) {
 // mode-1 levels of that environment) and "pnModeTwo" / "pnModeThree" (that mode's own levels); the button
 // that opens the panel shows its group and hides the other.
 void BuildLevelSelection() {
-    auto screen = GameObject::Create("LevelSelection")->AddComponent<game::LevelSelection>();
+    auto screenObject = GameObject::Create("LevelSelection");
+    // The coins of a rewarded video spring from the middle of the screen.
+    screenObject->transform.localPosition = {640, 360, 0};
+    auto screen = screenObject->AddComponent<game::LevelSelection>();
     screen->lockSprite = "lock";
     screen->lockSpritem2 = "lockm2";
     screen->lockSpritem3 = "lockm3";
@@ -68,6 +71,12 @@ void BuildLevelSelection() {
     auto modeTwoButton = ButtonAt(choice, "btnMode2", {340, 200, 280, 100}, screen, "modetwo");
     auto modeThreeButton = ButtonAt(choice, "btnMode3", {660, 200, 280, 100}, screen, "modethree");
     ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back");
+    RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 200, 200, 80}, {1080, 530, 160, 60});
+    screen->rewardprefab = coins.prefab;
+    screen->destination = coins.counter;
+    screen->parent = canvas;
+    screen->amount = kRewardedCoinsAmount;
+    screen->RewardedCoinsButton = coins.button;
 
     Ref<GameObject>* panels[] = {&screen->mode1, &screen->mode2, &screen->mode3, &screen->mode4, &screen->mode5};
     Ref<GameObject> environmentGroup[5], modeGroup[5];

@@ -1,3 +1,4 @@
+#include "game/ads/Share.h"
 #include "game/menus/DontDestroyOnLoad.h"
 #include "game/menus/KeyPressPaused.h"
 #include "game/menus/MainMenuUI.h"
@@ -5,6 +6,7 @@
 #include "game/menus/Settings.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Layout.h"
+#include "scenes/Promotions.h"
 
 namespace drev::scenes {
 
@@ -23,7 +25,10 @@ void BuildMainMenu() {
     keep->AddComponent<game::DontDestroyOnLoad>();
     keep->AddComponent<game::KeyPressPaused>();
 
-    auto menu = GameObject::Create("MainMenu")->AddComponent<game::MainMenuUI>();
+    auto menuObject = GameObject::Create("MainMenu");
+    // The coins of a rewarded video spring from the middle of the screen.
+    menuObject->transform.localPosition = {640, 360, 0};
+    auto menu = menuObject->AddComponent<game::MainMenuUI>();
     menu->BtnClickClip = "click";
 
     auto canvas = CanvasRoot("Canvas", 0);
@@ -36,7 +41,23 @@ void BuildMainMenu() {
     Captioned(ButtonAt(main, "btnRateNow", {490, 200, 300, 90}, menu, "btn_rate_Now"), "Rate us");
     Captioned(ButtonAt(main, "btnPrivacy", {840, 200, 300, 90}, menu, "privacy"), "Privacy");
     Captioned(ButtonAt(main, "btnExit", {40, 500, 200, 90}, menu, "btn_exit"), "Exit");
+    auto shareButton = ButtonAt(main, "btnShare", {140, 360, 300, 90}, menu, "");
+    Label(shareButton->gameObject(), "txtShare", {140, 360, 300, 90}, "Share");
+    shareButton->gameObject()->AddComponent<game::share>()->shareButton = shareButton;
     menu->menupanl = main;
+    // The promotions: banner and icon on the menu, the interstitial from a "more games" button of its own.
+    PromoPlaces promos;
+    promos.banner = {340, 110, 600, 80};
+    promos.icon = {1100, 470, 140, 140};
+    promos.moreGames = {880, 360, 260, 100};
+    AddPromotions(main, promos);
+
+    RewardedCoinsParts coins = AddRewardedCoins(main, menuObject, menu, {1040, 400, 200, 90}, {1080, 520, 160, 60});
+    menu->rewardprefab = coins.prefab;
+    menu->destination = coins.counter;
+    menu->parent = canvas;
+    menu->amount = kRewardedCoinsAmount;
+    menu->RewardedCoinsButton = coins.button;
 
     auto exit = Element(canvas, "pnExit", {290, 160, 700, 400});
     exit->AddComponent<Image>()->sprite = "panel";

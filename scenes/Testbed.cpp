@@ -4,6 +4,7 @@
 #include "engine/core/Platform.h"
 #include "engine/store/PlayerPrefs.h"
 #include "scenes/Catalog.h"
+#include "scenes/PromoTestbed.h"
 #include "scenes/KitTestbed.h"
 
 namespace drev::scenes {
@@ -163,6 +164,7 @@ void BuildTestbed2() {
 void AddTestbedScenes(SceneCatalog& catalog) {
     catalog.Add("Testbed", BuildTestbed);
     catalog.Add("Testbed2", BuildTestbed2);
+    AddPromoTestbedScenes(catalog);
     AddKitTestbed(catalog);
 }
 

@@ -12,12 +12,17 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   libbullet-dev
+  libcurl4-openssl-dev
+  libpugixml-dev
+  libstb-dev
+  libcpp-httplib-dev
+  zlib1g-dev
+  clang
   libsdl2-dev
   libgl-dev
   libgles-dev
   libfreetype-dev
   fonts-dejavu-core
-  libstb-dev
   xvfb
   xauth
   libgl1-mesa-dri

@@ -92,15 +92,15 @@ Options Parse(int argc, char** argv) {
 }
 
 // SDL's clipboard behind the platform's clipboard service.
-class SdlClipboard final : public ClipboardBackend {
+class SdlClipboard final : public Clipboard {
 public:
-    std::string Get() override {
+    std::string GetText() const override {
         char* text = SDL_GetClipboardText();
         std::string s = text ? text : "";
         SDL_free(text);
         return s;
     }
-    void Set(const std::string& text) override {
+    void SetText(const std::string& text) override {
         if (SDL_SetClipboardText(text.c_str()) != 0) Log::Write(std::string("Clipboard: ") + SDL_GetError());
     }
 };

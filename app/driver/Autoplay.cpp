@@ -6,7 +6,7 @@ namespace drev::driver {
 
 namespace {
 // The bot's route through the game, in the scenario language, so that it stays readable and checked.
-constexpr const char* kRoute = R"(# autoplay: from the splash through consent and the main menu to a won level of mode 1.
+constexpr const char* kRoute = R"(# autoplay: from the splash through consent, the main menu and the shop to a won level of mode 1.
 # The consent panel is asked for again, so that the bot agrees to it whatever the store holds.
 pref PolicyAgreed 0
 until scene MainMenu within 4
@@ -16,15 +16,20 @@ until tappable btnContinue within 6
 tap btnContinue
 until tappable btnPlay within 6
 tap btnPlay
+until scene CarShop within 1
 frames 1
-# Straight to the selection screen while the shop is not in the game.
-load LevelSelection
+# In the shop: pick the gun on show (the first) and go on; the level carries whatever guns are owned.
+tap btnPick
+until scene LevelSelection within 1
+frames 1
+expect pref CarNumber1 1
 tap btn1
 tap btnLevel1
 until scene LoadingScene within 1
 until scene GamePlay within 7
 frames 1
 expect LevelManager.curLevel 1
+tap btnCloseBriefing
 # The level's one enemy falls; the counter ends the level three seconds later.
 kit kill all
 until GameManager.isCompleted true within 5

@@ -6,6 +6,10 @@ void AddDomainSteps(Vocabulary& vocabulary) {
     AddKitSteps(vocabulary);
     AddGameplaySteps(vocabulary);
     AddAdsSteps(vocabulary);
+    AddRewardsSteps(vocabulary);
+    AddShareSteps(vocabulary);
+    AddLoadoutSteps(vocabulary);
+    AddFeedSteps(vocabulary);
 }
 
 }  // namespace drev::driver

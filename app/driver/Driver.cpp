@@ -115,6 +115,7 @@ int Main(int argc, char** argv) {
     if (options.store.empty()) options.store = DefaultStorePath();
 
     Session session(catalog, options);
+    UseOfflineFeed(session);
     session.Launch();
     int status = 0;
     if (script) {

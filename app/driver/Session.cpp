@@ -1,6 +1,7 @@
 #include "app/driver/Session.h"
 
 #include <cstdlib>
+#include <thread>
 #include <system_error>
 
 namespace drev::driver {
@@ -15,6 +16,9 @@ void Session::Launch() {
     o.storePath = options_.store;
     o.seed = options_.seed;
     engine_ = std::make_unique<Engine>(std::move(o));
+    engine_->systems().sceneLoaded = [this] {
+        for (auto& hook : sceneHooks_) hook(*engine_);
+    };
     if (onLaunch_) onLaunch_(*engine_);
     engine_->Boot(options_.scene.value_or(std::string()));
     quit_ = false;
@@ -27,6 +31,7 @@ void Session::Restart() {
     Log::Clear();
     logCursor = 0;
     soundCursor = 0;
+    javaCursor = 0;
     Launch();
 }
 
@@ -34,6 +39,15 @@ bool Session::Frame() {
     if (quit_) return false;
     InputState& input = engine_->input();
     for (auto& k : keys_) input.QueueKeyDown(k);
+    auto now = std::chrono::steady_clock::now();
+    if (engine_->downloadsInFlight()) {
+        // Outside operations run in real time: a frame step of the game is a frame step of the clock.
+        auto due = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(frameSeconds()));
+        if (due > now) std::this_thread::sleep_until(due);
+        now = std::chrono::steady_clock::now();
+    }
+    lastFrame_ = now;
     engine_->Frame(frameSeconds());
     // Held for one frame: up again at the next sample.
     for (auto& k : keys_) input.QueueKeyUp(k);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <typeindex>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,8 +40,19 @@ public:
     void Launch();
     // Quits (the store flushed) and launches anew on the same store: only the store carries over.
     void Restart();
-    // One frame; false once the game has quit (no frame runs then).
+    // One frame; false once the game has quit (no frame runs then). While a download is in flight, frames keep
+    // to the clock (one frame step of real time each) instead of running ahead of it.
     bool Frame();
+
+    // State a feature's steps keep for the whole session, across restarts (a feed server), made on first use.
+    template <class T>
+    T& Feature() {
+        auto& slot = features_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+    // Runs after every scene the game loads from now on is built and woken, before its creates.
+    void OnSceneLoaded(std::function<void(Engine&)> hook) { sceneHooks_.push_back(std::move(hook)); }
 
     void PressKey(const std::string& key) { keys_.push_back(key); }
     // Called with every engine the session launches, before its first frame (the window attaches its draw).
@@ -51,11 +66,15 @@ public:
 
     std::size_t logCursor = 0;    // lines before it are behind the last `expect log` match
     std::size_t soundCursor = 0;  // the same for clips started
+    std::size_t javaCursor = 0;   // the same for calls over the Java bridge
 
 private:
     const SceneCatalog& scenes_;
     Options options_;
+    std::map<std::type_index, std::shared_ptr<void>> features_;  // outlive the engine
+    std::vector<std::function<void(Engine&)>> sceneHooks_;
     std::unique_ptr<Engine> engine_;
+    std::chrono::steady_clock::time_point lastFrame_{};
     std::vector<std::string> keys_;
     std::function<void(Engine&)> onLaunch_;
     bool quit_ = false;

@@ -15,7 +15,8 @@ constexpr double kStepSlack = 1e-9;
 Engine::Engine(EngineOptions options)
     : scenes_(options.scenes ? options.scenes : &emptyCatalog_),
       urlOpener_(options.urlOpener ? std::move(options.urlOpener) : std::make_unique<RecordingUrlOpener>()),
-      clipboard_(options.clipboard ? std::move(options.clipboard) : std::make_unique<MemoryClipboard>()),
+      javaBridge_(options.javaBridge ? std::move(options.javaBridge) : std::make_unique<RecordingJavaBridge>()),
+      clipboard_(options.clipboard ? std::move(options.clipboard) : std::make_unique<RecordingClipboard>()),
       platform_(options.platform),
       appId_(std::move(options.applicationId)),
       previous_(g_current) {
@@ -62,12 +63,15 @@ void Engine::loadNow(const std::string& name) {
     }
     world_.UnloadScene();
     activeScene_ = name;
-    World::BuildScope scope(world_);  // every object wakes when the whole scene is built
-    try {
-        (*build)();
-    } catch (const std::exception& e) {
-        Log::Write("Error while building scene \"" + name + "\": " + e.what());
+    {
+        World::BuildScope scope(world_);  // every object wakes when the whole scene is built
+        try {
+            (*build)();
+        } catch (const std::exception& e) {
+            Log::Write("Error while building scene \"" + name + "\": " + e.what());
+        }
     }
+    if (systems_.sceneLoaded) systems_.sceneLoaded();
 }
 
 // The frame, in order. Every front end runs the game through this function.
@@ -79,13 +83,15 @@ void Engine::Frame(double realDelta) {
     time_ += realDelta * timeScale_;
     unscaledTime_ += realDelta;
 
-    // 1. Input sampled; focus changes delivered.
+    // 1. Input sampled; focus changes and pointer drags delivered.
     input_.Sample();
     for (bool f : pendingFocus_) {
         focused_ = f;
         world_.DeliverFocus(f);
     }
     pendingFocus_.clear();
+    // Pointer drags on colliders reach their objects before anything updates.
+    drag_.Deliver(input_.PointerButtonDown(0), input_.PointerButton(0), input_.pointerPosition());
 
     // 2. Creates of everything woken since the last frame.
     world_.RunPendingStarts();
@@ -113,6 +119,7 @@ void Engine::Frame(double realDelta) {
     world_.RunUpdates();
 
     // 6. Routines due: one-frame waits, finished waits, finished downloads.
+    http_.Deliver();
     routines_.RunDue(time_, unscaledTime_);
 
     // 7. Scheduled calls due.
@@ -142,6 +149,8 @@ void Engine::endOfFrame() {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // Transfers still running are dropped, never waited for.
+    http_.Stop();
     store_->Flush();
 }
 

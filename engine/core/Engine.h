@@ -19,7 +19,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/net/Http.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/store/Store.h"
 
 namespace drev {
@@ -32,7 +36,8 @@ struct EngineOptions {
     PlatformKind platform = PlatformKind::Desktop;
     std::string applicationId = "com.drevmark.game";
     std::unique_ptr<UrlOpener> urlOpener;  // default: recording
-    std::unique_ptr<ClipboardBackend> clipboard;  // default: in memory
+    std::unique_ptr<JavaBridge> javaBridge;  // default: recording (the Android build brings the JNI one)
+    std::unique_ptr<Clipboard> clipboard;    // default: recording (the desktop window brings the real one)
 };
 
 // Registers the engine's own component types, so that their names resolve before an engine runs (every
@@ -43,6 +48,8 @@ void RegisterEngineTypes();
 struct FrameSystems {
     std::function<void()> tweens;
     std::function<void()> draw;
+    // After a scene is built and woken, before its creates run.
+    std::function<void()> sceneLoaded;
 };
 
 // The engine: one world of scene objects, its clock, routines, scheduled calls, store and services.
@@ -71,7 +78,11 @@ public:
     AudioState& audio() { return audio_; }
     Store& store() { return *store_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
-    ClipboardBackend& clipboard() { return *clipboard_; }
+    JavaBridge& javaBridge() { return *javaBridge_; }
+    Clipboard& clipboard() { return *clipboard_; }
+    HttpClient& http() { return http_; }
+    // Downloads started and not yet finished: a front end that runs ahead of the clock paces itself meanwhile.
+    bool downloadsInFlight() const { return http_.inFlight() > 0; }
     FrameSystems& systems() { return systems_; }
     const SceneCatalog& scenes() const { return *scenes_; }
     PlatformKind platform() const { return platform_; }
@@ -107,7 +118,8 @@ private:
     SceneCatalog emptyCatalog_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<UrlOpener> urlOpener_;
-    std::unique_ptr<ClipboardBackend> clipboard_;
+    std::unique_ptr<JavaBridge> javaBridge_;
+    std::unique_ptr<Clipboard> clipboard_;
     PlatformKind platform_;
     std::string appId_;
     PhysicsWorld physics_;  // outlives the world, whose colliders leave it as they go
@@ -116,7 +128,9 @@ private:
     Invoker invoker_;
     InputState input_;
     AudioState audio_;
+    PointerDrag drag_;
     FrameSystems systems_;
+    HttpClient http_;
 
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;

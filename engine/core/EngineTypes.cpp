@@ -1,3 +1,4 @@
+#include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Shape.h"
@@ -11,6 +12,7 @@ void RegisterEngineTypes() {
     RegisterUITypes();
     RegisterPhysicsTypes();
     TypeOf<Shape>();
+    TypeOf<Animation>();
 }
 
 }  // namespace drev

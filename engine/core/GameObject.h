@@ -26,6 +26,10 @@ struct Transform {
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
     Vec3 TransformPoint(const Vec3& local) const;
+    // A direction in the object's own axes turned into world axes (rotation only).
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+    // Turns the object about one of its own axes by `degrees`.
+    void RotateLocal(const Vec3& axis, float degrees) { localRotation = localRotation * Quat::AngleAxis(degrees, axis); }
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
 
 private:

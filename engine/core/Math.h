@@ -50,6 +50,10 @@ struct Quat {
     static Quat Euler(float xDeg, float yDeg, float zDeg);
     static Quat AngleAxis(float deg, const Vec3& axis);
     Vec3 eulerAngles() const;
+    // Looking along `forward` (z axis) with `up` as near the y axis as it allows; identity for a zero forward.
+    static Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3::up());
+    // Spherical interpolation by the fraction t, kept within 0..1, along the shorter arc.
+    static Quat Slerp(const Quat& a, const Quat& b, float t);
 
     Quat operator*(const Quat& o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
@@ -69,6 +73,10 @@ struct Color {
     static constexpr Color green() { return {0, 1, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
+
+// The reference screen that interface rectangles and pointer positions are given in.
+constexpr float kReferenceWidth = 1280;
+constexpr float kReferenceHeight = 720;
 
 // Screen rectangle in reference pixels, origin at the bottom left.
 struct Rect {

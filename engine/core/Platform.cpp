@@ -47,10 +47,10 @@ void DesktopUrlOpener::Open(const std::string& url) {
 PlatformKind Application::platform() { return Engine::Current().platform(); }
 const std::string& Application::identifier() { return Engine::Current().applicationId(); }
 bool Application::isFocused() { return Engine::Current().focused(); }
+JavaBridge& Application::javaBridge() { return Engine::Current().javaBridge(); }
+Clipboard& Application::clipboard() { return Engine::Current().clipboard(); }
 void Application::Quit() { Engine::Current().RequestQuit(); }
 
-std::string Clipboard::text() { return Engine::Current().clipboard().Get(); }
-void Clipboard::SetText(const std::string& text) { Engine::Current().clipboard().Set(text); }
 
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {

@@ -6,6 +6,9 @@
 
 namespace drev {
 
+class JavaBridge;
+class Clipboard;
+
 enum class PlatformKind { Android, IPhone, Desktop, Editor };
 
 // Where opened addresses go: the recording backend keeps them (tests, headless), the desktop backend hands
@@ -33,24 +36,6 @@ private:
     std::vector<int> children_;  // spawned xdg-open processes not yet reaped
 };
 
-// The platform's clipboard: the desktop window puts SDL's behind it; tests and headless runs keep the text
-// in memory.
-class ClipboardBackend {
-public:
-    virtual ~ClipboardBackend() = default;
-    virtual std::string Get() = 0;
-    virtual void Set(const std::string& text) = 0;
-};
-
-class MemoryClipboard final : public ClipboardBackend {
-public:
-    std::string Get() override { return text_; }
-    void Set(const std::string& text) override { text_ = text; }
-
-private:
-    std::string text_;
-};
-
 // True for the schemes the game may hand to the platform: http, https and the store's market scheme.
 bool IsOpenableUrl(std::string_view url);
 
@@ -64,13 +49,9 @@ public:
     // Asks the game to end at the end of this frame (the store is flushed).
     static void Quit();
     static bool isFocused();
-};
-
-// What components read and write: the text on the platform's clipboard.
-class Clipboard {
-public:
-    static std::string text();
-    static void SetText(const std::string& text);
+    // The bridge to the platform's Java classes, and the system clipboard.
+    static JavaBridge& javaBridge();
+    static Clipboard& clipboard();
 };
 
 }  // namespace drev

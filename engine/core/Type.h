@@ -99,6 +99,10 @@ constexpr bool kHasEnumNames = requires { EnumNames<T>::names; };
 
 template <class F>
 FieldKind KindOf();
+template <class F>
+std::vector<std::string> EnumNameList();
+template <class F>
+std::string RefTypeName();
 
 template <class F>
 Value ToValue(const F& v) {
@@ -149,6 +153,8 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.kind = detail::KindOf<std::decay_t<F>>();
+        f.enumNames = detail::EnumNameList<std::decay_t<F>>();
+        f.refTypeName = detail::RefTypeName<std::decay_t<F>>();
         f.readOnly = true;
         f.get = [getter](const Component& c, std::size_t) {
             return detail::ToValue<std::decay_t<F>>((static_cast<const T&>(c).*getter)());

@@ -23,9 +23,11 @@ void InputState::Sample() {
     queuedDown_.clear();
     queuedUp_.clear();
     for (bool& d : pointerDown_) d = false;
+    for (bool& u : pointerUp_) u = false;
     for (auto [button, isDown] : queuedPointer_) {
         if (button < 0 || button >= 3) continue;
         if (isDown && !pointerHeld_[button]) pointerDown_[button] = true;
+        if (!isDown && pointerHeld_[button]) pointerUp_[button] = true;
         pointerHeld_[button] = isDown;
     }
     queuedPointer_.clear();
@@ -41,6 +43,7 @@ bool Input::GetKey(std::string_view key) { return Engine::Current().input().Key(
 bool Input::GetKeyUp(std::string_view key) { return Engine::Current().input().KeyUp(key); }
 bool Input::GetMouseButton(int button) { return Engine::Current().input().PointerButton(button); }
 bool Input::GetMouseButtonDown(int button) { return Engine::Current().input().PointerButtonDown(button); }
+bool Input::GetMouseButtonUp(int button) { return Engine::Current().input().PointerButtonUp(button); }
 Vec2 Input::mousePosition() { return Engine::Current().input().pointerPosition(); }
 float Input::GetAxis(std::string_view name) { return Engine::Current().input().Axis(name); }
 

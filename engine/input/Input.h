@@ -31,6 +31,7 @@ public:
     bool KeyUp(std::string_view key) const { return up_.contains(std::string(key)); }
     bool PointerButton(int button) const { return button >= 0 && button < 3 && pointerHeld_[button]; }
     bool PointerButtonDown(int button) const { return button >= 0 && button < 3 && pointerDown_[button]; }
+    bool PointerButtonUp(int button) const { return button >= 0 && button < 3 && pointerUp_[button]; }
     Vec2 pointerPosition() const { return pointerPosition_; }
     float Axis(std::string_view name) const;
 
@@ -38,7 +39,7 @@ private:
     std::vector<std::string> queuedDown_, queuedUp_;
     std::vector<std::pair<int, bool>> queuedPointer_;
     std::unordered_set<std::string> down_, up_, held_;
-    bool pointerHeld_[3] = {}, pointerDown_[3] = {};
+    bool pointerHeld_[3] = {}, pointerDown_[3] = {}, pointerUp_[3] = {};
     Vec2 pointerPosition_;
     std::unordered_map<std::string, float> axes_;
 };
@@ -51,6 +52,8 @@ public:
     static bool GetKeyUp(std::string_view key);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
+    // The button was released this frame (on a touch screen, button 0 is the first touch).
+    static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
     // Named axes ("Horizontal", "Vertical", "Mouse X", "Mouse Y"); 0 when nothing feeds them.
     static float GetAxis(std::string_view name);

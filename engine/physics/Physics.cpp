@@ -104,7 +104,8 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
         .field("angularDrag", &Rigidbody::angularDrag)
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
-        .property("velocity", &Rigidbody::velocity);
+        .property("velocity", &Rigidbody::velocity)
+        .property("angularVelocity", &Rigidbody::angularVelocity);
 }
 
 void Rigidbody::OnEnable() { CurrentPhysics().RigidbodyChanged(*this); }
@@ -183,6 +184,46 @@ Ray Camera::ViewportPointToRay(const Vec3& viewport) const {
     float halfW = halfH * aspect;
     Vec3 local{(viewport.x * 2 - 1) * halfW, (viewport.y * 2 - 1) * halfH, 1};
     return Ray{t.position(), (t.rotation() * local).normalized()};
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    return ViewportPointToRay({screen.x / kReferenceWidth, screen.y / kReferenceHeight, 0});
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Transform& t = transform();
+    Vec3 local = t.rotation().inverse() * (world - t.position());
+    if (std::fabs(local.z) < 1e-6f) return {kReferenceWidth / 2, kReferenceHeight / 2, 0};
+    float halfH = std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    float halfW = halfH * aspect;
+    float vx = (local.x / local.z / halfW + 1) / 2;
+    float vy = (local.y / local.z / halfH + 1) / 2;
+    return {vx * kReferenceWidth, vy * kReferenceHeight, local.z};
+}
+
+// ---- pointer drags --------------------------------------------------------------------------------------
+
+void PointerDrag::Deliver(bool pressedNow, bool held, Vec2 pointer) {
+    if (!held) {
+        target_ = nullptr;
+        return;
+    }
+    if (pressedNow) {
+        target_ = nullptr;
+        if (Ref<Camera> cam = Camera::main()) {
+            RaycastHit hit;
+            if (Physics::Raycast(cam->ScreenPointToRay(pointer), hit)) target_ = hit.gameObject;
+        }
+    }
+    GameObject* o = target_.get();
+    if (!o || o->isDestroying() || !o->activeInHierarchy()) return;
+    // The hooks may add or remove components: hold them by reference while calling.
+    std::vector<Ref<Behaviour>> listeners;
+    for (auto& c : o->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) listeners.emplace_back(b);
+    for (auto& ref : listeners)
+        if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled())
+            World::Guard(*b, "OnMouseDrag", [b] { b->OnMouseDrag(); });
 }
 
 void RegisterPhysicsTypes() {

@@ -98,6 +98,7 @@ public:
 
     Vec3 velocity() const;
     void SetVelocity(const Vec3& v);
+    // Radians per second about each world axis.
     Vec3 angularVelocity() const;
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     // Force mode: a torque applied over the next physics step (continuous); the others change spin at once.
@@ -180,6 +181,23 @@ public:
     static Ref<Camera> main();
     // A ray through a viewport point (0,0 bottom left to 1,1 top right).
     Ray ViewportPointToRay(const Vec3& viewport) const;
+    // A ray through a screen point in reference pixels (kReferenceWidth × kReferenceHeight).
+    Ray ScreenPointToRay(Vec2 screen) const;
+    // Where a world point shows on the screen, in reference pixels; z is its depth in front of the camera
+    // (negative behind it).
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+};
+
+// Pointer drags on colliders: a press of the primary pointer button on a collider (through the main camera)
+// makes its object the one dragged; while the button stays down, that object's behaviours hear OnMouseDrag
+// once a frame, before the frame's updates, wherever the pointer goes. Releasing the button ends it.
+class PointerDrag {
+public:
+    void Deliver(bool pressedNow, bool held, Vec2 pointer);
+    Ref<GameObject> target() const { return target_; }
+
+private:
+    Ref<GameObject> target_;
 };
 
 void RegisterPhysicsTypes();

@@ -60,7 +60,9 @@ void Image::Describe(TypeBuilder<Image>& t) {
         .field("color", &Image::color)
         .field("raycastTarget", &Image::raycastTarget)
         .field("fillMethod", &Image::fillMethod)
-        .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+        .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
+        .property("textureWidth", &Image::textureWidth)
+        .property("textureHeight", &Image::textureHeight);
 }
 
 void Button::Describe(TypeBuilder<Button>& t) {
@@ -135,7 +137,9 @@ bool Covered(const GameObject& o) {
         if (!img->isActiveAndEnabled() || !img->raycastTarget) continue;
         GameObject& other = img->object();
         auto otherCanvas = CanvasOf(other);
-        if (!otherCanvas || otherCanvas == canvas || otherCanvas->sortingOrder <= canvas->sortingOrder) continue;
+        if (!otherCanvas || otherCanvas == canvas || !otherCanvas->enabled() ||
+            otherCanvas->sortingOrder <= canvas->sortingOrder)
+            continue;
         auto otherRect = other.GetComponent<RectTransform>();
         if (otherRect && otherRect->rect.Contains(centre) && BlocksRaycasts(other)) return true;
     }
@@ -145,6 +149,7 @@ bool Covered(const GameObject& o) {
 
 std::string WhyUntappable(const GameObject& o) {
     if (!o.activeInHierarchy() || o.isDestroying()) return "not shown";
+    if (auto canvas = CanvasOf(o); canvas && !canvas->enabled()) return "not shown (its canvas is disabled)";
     auto button = o.GetComponent<Button>();
     auto toggle = o.GetComponent<Toggle>();
     if (!button && !toggle) return "has no button";

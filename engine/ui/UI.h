@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Texture.h"
 
 namespace drev {
 
@@ -39,7 +40,8 @@ public:
     Rect rect;
 };
 
-// A layer of interface with a drawing order: higher sortingOrder draws on top and takes presses first.
+// A layer of interface with a drawing order: higher sortingOrder draws on top and takes presses first. A
+// disabled canvas draws nothing under it and takes no presses.
 class Canvas final : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Canvas";
@@ -80,9 +82,14 @@ public:
     static constexpr const char* kTypeName = "Image";
     static void Describe(TypeBuilder<Image>& t);
     std::string sprite;
+    // A picture made at run time (a download), shown instead of the sprite when set.
+    std::shared_ptr<const Texture> texture;
     Color color = Color::white();
     bool raycastTarget = true;
     FillMethod fillMethod = FillMethod::Horizontal;
+
+    int textureWidth() const { return texture ? texture->width : 0; }
+    int textureHeight() const { return texture ? texture->height : 0; }
 
     float fillAmount() const { return fill_; }
     // Kept within 0..1.

@@ -3,7 +3,9 @@
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MissionAI.h"
+#include "game/gameplay/PlayerHud.h"
 #include "game/gameplay/Score.h"
+#include "game/loadout/InLevel.h"
 #include "kit/Enemy.h"
 #include "kit/Player.h"
 
@@ -15,16 +17,8 @@ void KitBridge::OnDestroy() {
     if (kit::CurrentHooks() == this) kit::SetHooks(nullptr);
 }
 
-void KitBridge::OnPlayerUpdateStart(kit::Player& player) {
-    if (Image* bar = player.HealthBar.get())
-        bar->SetFillAmount(player.maxHitPoints > 0 ? player.hitPoints / player.maxHitPoints : 0);
-    Ref<Camera> camera = Camera::main();
-    if (!camera) return;
-    RaycastHit hit;
-    bool onEnemy = Physics::Raycast(camera->ViewportPointToRay({0.5f, 0.5f, 0}), hit, reticleRange) &&
-                   hit.gameObject && hit.gameObject->tag() == "Flesh";
-    player.reticleColor = onEnemy ? Color::red() : Color::white();
-}
+void KitBridge::OnWeaponUpdateStart(kit::Weapon& weapon) { AutoFire::Apply(weapon); }
+void KitBridge::OnPlayerUpdateStart(kit::Player& player) { RunPlayerHudSteps(player); }
 
 void KitBridge::OnEnemyDeath(kit::Enemy& enemy) {
     if (EnemyLeft::instance) EnemyLeft::instance->myenemiesleft -= 1;

@@ -5,9 +5,9 @@
 
 namespace drev::game {
 
-// Where the kit calls into the game: enemy deaths lower the counter and pay the score, a player falling into
-// water ends the level; each frame the health bar follows the hit points and the reticle shows whether the
-// view rests on an enemy. One in the gameplay scene; it installs itself when it wakes.
+// Where the kit calls into the game: the player's update starts with the HUD steps, the in-hand weapon applies
+// the auto-fire rule before it reads the fire controls, enemy deaths lower the counter and pay the score, a
+// player falling into water ends the level. One in the gameplay scene; it installs itself when it wakes.
 class KitBridge : public Behaviour, public kit::KitHooks {
 public:
     static constexpr const char* kTypeName = "KitBridge";
@@ -15,9 +15,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The reticle turns red while the view's centre rests on an enemy within this range, white otherwise.
-    float reticleRange = 300;
     void OnPlayerUpdateStart(kit::Player& player) override;
+    void OnWeaponUpdateStart(kit::Weapon& weapon) override;
     void OnEnemyDeath(kit::Enemy& enemy) override;
     void OnHeadShotKill(kit::Enemy& enemy) override;
     void OnPlayerFellInWater(kit::Player& player) override;

@@ -11,6 +11,10 @@ void Objective::Describe(TypeBuilder<Objective>& t) {
 void Objective::OnTriggerEnter(Ref<Collider> other) {
     if (reached || !other || other->object().tag() != playerTag) return;
     reached = true;
+    if (onReached.bindingCount() > 0) {
+        onReached.Invoke();
+        return;
+    }
     if (auto mission = FindObjectOfType<MissionAI>()) mission->MissionDone();
     else Log::Write("Objective: no mission to report to");
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/menus/SceneValues.h"
 #include "game/progress/Preferences.h"
 
@@ -11,7 +12,14 @@ namespace drev::game {
 StaticRef<LevelSelection> LevelSelection::instance;
 
 void LevelSelection::Describe(TypeBuilder<LevelSelection>& t) {
-    t.field("bgtext", &LevelSelection::bgtext)
+    t.field("rewardprefab", &LevelSelection::rewardprefab)
+        .field("destination", &LevelSelection::destination)
+        .field("parent", &LevelSelection::parent)
+        .field("amount", &LevelSelection::amount)
+        .readOnly("Coins", &LevelSelection::Coins)
+        .field("RewardedCoinsButton", &LevelSelection::RewardedCoinsButton)
+        .property("coinsInFlight", &LevelSelection::coinsInFlight)
+        .field("bgtext", &LevelSelection::bgtext)
         .field("textlvl", &LevelSelection::textlvl)
         .field("btn1", &LevelSelection::btn1)
         .field("btn2", &LevelSelection::btn2)
@@ -53,12 +61,17 @@ void LevelSelection::Describe(TypeBuilder<LevelSelection>& t) {
         .op("btnSelectLevel", &LevelSelection::btnSelectLevel)
         .op("btnSelectLevelm2", &LevelSelection::btnSelectLevelm2)
         .op("btnSelectLevelm3", &LevelSelection::btnSelectLevelm3)
-        .op("btn_back", &LevelSelection::btn_back);
+        .op("btn_back", &LevelSelection::btn_back)
+        .op("EarnCoins", &LevelSelection::EarnCoins)
+        .op("CompleteMethod", &LevelSelection::CompleteMethod)
+        .op("animate", &LevelSelection::animate);
 }
 
 void LevelSelection::Awake() { instance = this; }
 
 void LevelSelection::Start() {
+    Coins = PlayerPrefs::GetInt(RewardedCoins::kCoinsKey, 0);
+
     // Environment k opens once mode 1's counter exceeds 20(k−1); the counter is read afresh for each test.
     const std::pair<Ref<GameObject>*, const char*> environments[] = {
         {&btn2, "btn2"}, {&btn3, "btn3"}, {&btn4, "btn4"}, {&btn5, "btn5"}};
@@ -239,5 +252,24 @@ Routine LevelSelection::LoadLoading() {
 }
 
 void LevelSelection::btn_back() { SceneManager::LoadScene("CarShop"); }
+
+void LevelSelection::Update() { RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton); }
+
+void LevelSelection::OnDestroy() { rewards_.PayInFlight(Coins); }
+
+// The selection screen's press makes no sound.
+void LevelSelection::EarnCoins() {
+    RewardedCoins::RequestVideo(*this, [this](bool completed, std::string advertiser) {
+        CompleteMethod(completed, std::move(advertiser));
+    });
+}
+
+void LevelSelection::CompleteMethod(bool completed, std::string /*advertiser*/) {
+    if (completed) animate();
+}
+
+void LevelSelection::animate() {
+    rewards_.Animate(*this, {rewardprefab, destination, parent, amount}, [this] { RewardedCoins::Pay(Coins, 1); });
+}
 
 }  // namespace drev::game

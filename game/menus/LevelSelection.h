@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
+#include "game/ads/RewardedCoins.h"
 
 namespace drev::game {
 
@@ -25,7 +26,12 @@ public:
     // The most recently woken selection screen; never cleared, so it outlives its scene.
     static StaticRef<LevelSelection> instance;
 
-    // The rewarded-coins members come first here when that feature lands.
+    // Rewarded coins.
+    Ref<GameObject> rewardprefab;
+    Ref<GameObject> destination;
+    Ref<GameObject> parent;
+    int amount = 0;
+    Ref<GameObject> RewardedCoinsButton;
 
     Ref<GameObject> bgtext;
     Ref<Text> textlvl;
@@ -42,6 +48,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
     void modeone();
     void modetwo();
@@ -61,7 +69,16 @@ public:
     void btnSelectLevelm3(int levelNumm3);
     void btn_back();
 
+    void EarnCoins();
+    void CompleteMethod(bool completed, std::string advertiser);
+    void animate();
+    int coinsInFlight() const { return rewards_.inFlight(); }
+    const RewardedCoins& rewards() const { return rewards_; }
+
 private:
+    int Coins = 0;
+    RewardedCoins rewards_;
+
     Routine text_disable();
     Routine LoadLoading();
 

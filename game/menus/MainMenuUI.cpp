@@ -6,6 +6,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/menus/OutsidePages.h"
 #include "game/menus/PrivacyPolicyController.h"
 #include "game/menus/SceneValues.h"
@@ -14,7 +15,14 @@
 namespace drev::game {
 
 void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
-    t.field("BtnClickClip", &MainMenuUI::BtnClickClip)
+    t.field("rewardprefab", &MainMenuUI::rewardprefab)
+        .field("destination", &MainMenuUI::destination)
+        .field("parent", &MainMenuUI::parent)
+        .field("amount", &MainMenuUI::amount)
+        .readOnly("Coins", &MainMenuUI::Coins)
+        .field("RewardedCoinsButton", &MainMenuUI::RewardedCoinsButton)
+        .property("coinsInFlight", &MainMenuUI::coinsInFlight)
+        .field("BtnClickClip", &MainMenuUI::BtnClickClip)
         .field("menupanl", &MainMenuUI::menupanl)
         .field("exitpnl", &MainMenuUI::exitpnl)
         .readOnly("srcBtnClick", &MainMenuUI::srcBtnClick)
@@ -25,10 +33,14 @@ void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
         .op("btn_More_Fun", &MainMenuUI::btn_More_Fun)
         .op("btn_rate_Now", &MainMenuUI::btn_rate_Now)
         .op("privacy", &MainMenuUI::privacy)
-        .op("PlaySound", &MainMenuUI::PlaySound);
+        .op("PlaySound", &MainMenuUI::PlaySound)
+        .op("EarnCoins", &MainMenuUI::EarnCoins)
+        .op("CompleteMethod", &MainMenuUI::CompleteMethod)
+        .op("animate", &MainMenuUI::animate);
 }
 
 void MainMenuUI::Start() {
+    Coins = PlayerPrefs::GetInt(RewardedCoins::kCoinsKey, 0);
     srcBtnClick = object().AddComponent<AudioSource>();
     // A level may have paused the audio and stopped game time on its way out.
     AudioListener::SetPause(false);
@@ -46,6 +58,25 @@ void MainMenuUI::Start() {
         ads.ShowBanner(adnet::BannerPosition::Top, adnet::BannerType::Banner);
         adnet::SplashAds::Show();
     }
+}
+
+void MainMenuUI::Update() { RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton); }
+
+void MainMenuUI::OnDestroy() { rewards_.PayInFlight(Coins); }
+
+void MainMenuUI::EarnCoins() {
+    PlaySound();
+    RewardedCoins::RequestVideo(*this, [this](bool completed, std::string advertiser) {
+        CompleteMethod(completed, std::move(advertiser));
+    });
+}
+
+void MainMenuUI::CompleteMethod(bool completed, std::string /*advertiser*/) {
+    if (completed) animate();
+}
+
+void MainMenuUI::animate() {
+    rewards_.Animate(*this, {rewardprefab, destination, parent, amount}, [this] { RewardedCoins::Pay(Coins, 1); });
 }
 
 void MainMenuUI::PlaySound() {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "game/ads/RewardedCoins.h"
 
 namespace drev::game {
 
@@ -14,13 +15,20 @@ public:
     static constexpr const char* kTypeName = "MainMenuUI";
     static void Describe(TypeBuilder<MainMenuUI>& t);
 
-    // The rewarded-coins members come first here when that feature lands.
+    // Rewarded coins.
+    Ref<GameObject> rewardprefab;
+    Ref<GameObject> destination;
+    Ref<GameObject> parent;
+    int amount = 0;
+    Ref<GameObject> RewardedCoinsButton;
 
     std::string BtnClickClip;
     Ref<GameObject> menupanl;
     Ref<GameObject> exitpnl;
 
     void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
     void btn_Play();
     void btn_exit();
@@ -31,8 +39,16 @@ public:
     void privacy();
     void PlaySound();
 
+    void EarnCoins();
+    void CompleteMethod(bool completed, std::string advertiser);
+    void animate();
+    int coinsInFlight() const { return rewards_.inFlight(); }
+    const RewardedCoins& rewards() const { return rewards_; }
+
 private:
+    int Coins = 0;
     Ref<AudioSource> srcBtnClick;
+    RewardedCoins rewards_;
 };
 
 }  // namespace drev::game

@@ -4,6 +4,7 @@
 
 #include "app/desktop/Interface.h"
 #include "engine/core/Log.h"
+#include "game/gameplay/MissionUI.h"
 #include "scenes/Catalog.h"
 #include "scenes/Testbed.h"
 
@@ -88,6 +89,7 @@ TEST_F(InterfaceTest, ATapFlipsAToggle) {
 TEST_F(InterfaceTest, EscapePausesALevelOnlyWhileItsPauseButtonCanBePressedAndTimeRuns) {
     Start("GamePlay");
     for (int i = 0; i < 10; ++i) engine->Frame(1.0 / 60);
+    if (auto briefing = FindObjectOfType<game::MissionUI>()) briefing->btnCloseBriefing();  // opens over time 0
     auto pause = engine->world().FindPath("Canvas/pnPause");
     ASSERT_TRUE(pause);
     ASSERT_GT(engine->timeScale(), 0);

@@ -215,15 +215,15 @@ TEST_F(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenL
     EXPECT_TRUE(Background(shot.at(150, 510))) << "the level panel of mode 1 stays hidden";
 }
 
-constexpr const char* kLevel = "pref level 1\nmode 1\nload GamePlay\nframes 30\n";
+constexpr const char* kLevel = "pref level 1\nmode 1\nload GamePlay\ntap btnCloseBriefing\nframes 30\n";
 
 TEST_F(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsShare) {
     Shot shot = Take("enemy", std::string(kLevel) + "kit hp 50\nkit near Flesh 6\nkit aim Flesh\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(Red(shot.at(640, 360))) << "the crosshair's centre";
-    // The bar spans 20..320 at the bottom left; half of it is filled.
-    EXPECT_TRUE(HealthGreen(shot.at(20 + 300 * 0.25f, 32)));
-    EXPECT_TRUE(NotHealthGreen(shot.at(20 + 300 * 0.75f, 32)));
+    // The bar spans 20..320 at the top left; half of it is filled.
+    EXPECT_TRUE(HealthGreen(shot.at(20 + 300 * 0.25f, 692)));
+    EXPECT_TRUE(NotHealthGreen(shot.at(20 + 300 * 0.75f, 692)));
     EXPECT_TRUE(ButtonBlue(shot.at(1090, 90))) << "the on-screen fire button";
     EXPECT_TRUE(NotButtonBlue(shot.at(640, 215))) << "the hidden pause panel's Main menu";
 }
@@ -246,9 +246,15 @@ TEST_F(ScreenshotTest, ShopDrawsItsScreen) {
     if (shot.status == 2 && shot.errors.find("unknown scene") != std::string::npos)
         GTEST_SKIP() << "the CarShop scene is not in the game yet";
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    // Something is drawn: the screen is not one flat colour.
-    auto a = shot.at(100, 100), b = shot.at(640, 360), c = shot.at(1180, 620);
-    EXPECT_FALSE(a.r == b.r && b.r == c.r && a.g == b.g && b.g == c.g && a.b == b.b && b.b == c.b);
+    // Something is drawn: across a grid of points the screen is not one flat colour.
+    auto first = shot.at(40, 40);
+    int differing = 0;
+    for (float x = 40; x < 1280; x += 120)
+        for (float y = 40; y < 720; y += 80) {
+            auto p = shot.at(x, y);
+            if (p.r != first.r || p.g != first.g || p.b != first.b) ++differing;
+        }
+    EXPECT_GT(differing, 3);
 }
 
 }  // namespace

@@ -8,34 +8,19 @@
 #include "app/driver/Runner.h"
 #include "engine/core/Engine.h"
 #include "scenes/Catalog.h"
+#include "tests/driver/DriverSupport.h"
 
 namespace drev::driver {
 namespace {
 
 // A session on the game's scenes with a memory store, in the splash, with the advert steps in the language.
-class AdsStepsTest : public ::testing::Test {
+class AdsStepsTest : public ::testing::Test, public DriverFixture {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-        scenes::AddGameScenes(catalog);
-        RegisterEngineTypes();
-        scenes::RegisterGameTypes();
-        vocabulary.scenes = catalog.Names();
-        AddDomainSteps(vocabulary);
-        session = std::make_unique<Session>(catalog, Options{});
-        session->Launch();
-    }
-    std::pair<int, std::string> Run(const std::string& text) {
-        std::ostringstream errors;
-        int status = RunScript(ParseScript(text, "t.scen", vocabulary), *session, errors);
-        return {status, errors.str()};
+        Prepare(true);
+        Launch();
     }
     adnet::Advertisements& ads() { return adnet::Advertisements::Instance(); }
-
-    SceneCatalog catalog;
-    Vocabulary vocabulary;
-    std::unique_ptr<Session> session;
 };
 
 TEST_F(AdsStepsTest, MalformedAdvertStepsAreScriptErrors) {
@@ -55,36 +40,36 @@ TEST_F(AdsStepsTest, MalformedAdvertStepsAreScriptErrors) {
 }
 
 TEST_F(AdsStepsTest, VideoStepsEndTheVideoShowingAndSayWhenThereIsNone) {
-    auto [status, message] = Run("ads finish");
+    auto [status, message] = Play("ads finish");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(message, "t.scen:1: expected ads finish, got no rewarded video showing\n");
 
-    ASSERT_EQ(Run("pref UserConsent 1\nads ready\nexpect Advertisements.rewardedAvailable true").first, 0);
+    ASSERT_EQ(Play("pref UserConsent 1\nads ready\nexpect Advertisements.rewardedAvailable true").first, 0);
     for (const char* end : {"skip", "finish"}) {
         std::optional<bool> completed;
         ads().ShowRewardedVideo([&](bool c, std::string) { completed = c; });
-        auto [s, m] = Run(std::string("expect ads videos ") + (end[0] == 's' ? "1" : "2") + "\nads " + end +
+        auto [s, m] = Play(std::string("expect ads videos ") + (end[0] == 's' ? "1" : "2") + "\nads " + end +
                           "\nexpect object HouseVideo inactive\nframes 1");
         ASSERT_EQ(s, 0) << m;
         ASSERT_TRUE(completed);
         EXPECT_EQ(*completed, end[0] == 'f');
-        ASSERT_EQ(Run("ads ready").first, 0);
+        ASSERT_EQ(Play("ads ready").first, 0);
     }
 
-    ASSERT_EQ(Run("ads none\nwait 3\nexpect Advertisements.rewardedAvailable false").first, 0);
+    ASSERT_EQ(Play("ads none\nwait 3\nexpect Advertisements.rewardedAvailable false").first, 0);
 }
 
 TEST_F(AdsStepsTest, AdvertExpectationsSayWhatWasFound) {
-    ASSERT_EQ(Run("expect ads banner none\nexpect ads requests 0\nexpect opened-count 0").first, 0);
-    EXPECT_EQ(Run("expect ads banner top").second, "t.scen:1: expected ads banner top, got none\n");
+    ASSERT_EQ(Play("expect ads banner none\nexpect ads requests 0\nexpect opened-count 0").first, 0);
+    EXPECT_EQ(Play("expect ads banner top").second, "t.scen:1: expected ads banner top, got none\n");
 
     ads().SetUserConsent(true);  // two preloads
     ads().ShowBanner(adnet::BannerPosition::Bottom, adnet::BannerType::SmartBanner);
-    ASSERT_EQ(Run("expect ads banner bottom\nexpect ads banner bottom smart").first, 0);
-    EXPECT_EQ(Run("expect ads banner bottom plain").second, "t.scen:1: expected ads banner bottom plain, got bottom smart\n");
-    EXPECT_EQ(Run("expect ads requests 1").second, "t.scen:1: expected ads requests 1, got 3\n");
-    EXPECT_EQ(Run("expect ads splashes 1").second, "t.scen:1: expected ads splashes 1, got 0\n");
-    EXPECT_EQ(Run("expect opened https://x.example").second, "t.scen:1: expected opened https://x.example, got nothing opened\n");
+    ASSERT_EQ(Play("expect ads banner bottom\nexpect ads banner bottom smart").first, 0);
+    EXPECT_EQ(Play("expect ads banner bottom plain").second, "t.scen:1: expected ads banner bottom plain, got bottom smart\n");
+    EXPECT_EQ(Play("expect ads requests 1").second, "t.scen:1: expected ads requests 1, got 3\n");
+    EXPECT_EQ(Play("expect ads splashes 1").second, "t.scen:1: expected ads splashes 1, got 0\n");
+    EXPECT_EQ(Play("expect opened https://x.example").second, "t.scen:1: expected opened https://x.example, got nothing opened\n");
 }
 
 }  // namespace

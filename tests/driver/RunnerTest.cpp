@@ -7,6 +7,7 @@
 
 #include "app/driver/Driver.h"
 #include "app/driver/Runner.h"
+#include "tests/driver/DriverSupport.h"
 #include "engine/core/Engine.h"
 #include "scenes/Catalog.h"
 
@@ -15,32 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A session on the testbed scenes with a memory store, and scripts run against it.
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public ::testing::Test, public DriverFixture {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-        scenes::AddTestbedScenes(catalog);
-        RegisterEngineTypes();
-        scenes::RegisterGameTypes();
-        vocabulary.scenes = catalog.Names();
-        Options o;
-        o.scene = "Testbed";
-        session = std::make_unique<Session>(catalog, o);
-        session->Launch();
+        Prepare(false);
+        Launch("Testbed");
     }
-
-    // The exit status, and what the run wrote as its failure.
-    std::pair<int, std::string> Run(const std::string& text) {
-        std::ostringstream errors;
-        int status = RunScript(ParseScript(text, "t.scen", vocabulary), *session, errors);
-        return {status, errors.str()};
-    }
-
-    SceneCatalog catalog;
-    Vocabulary vocabulary;
-    std::unique_ptr<Session> session;
 };
 
 TEST_F(RunnerTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
@@ -80,31 +61,31 @@ TEST_F(RunnerTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
         {"call TestbedProbe.Quit\nframes 1\nexpect quit\nframes 1", "t.scen:4: expected the game running, got it quit\n"},
     };
     for (const Case& c : cases) {
-        SetUp();
-        auto [status, message] = Run(c.script);
+        Launch("Testbed");
+        auto [status, message] = Play(c.script);
         EXPECT_EQ(status, 1) << c.script;
         EXPECT_EQ(message, c.message) << c.script;
     }
 }
 
 TEST_F(RunnerTest, UntilStopsAsSoonAsItHoldsAndWaitCoversRealTime) {
-    auto [status, message] = Run("call TestbedProbe.Countdown 2\nuntil TestbedProbe.mode Done within 3\n");
+    auto [status, message] = Play("call TestbedProbe.Countdown 2\nuntil TestbedProbe.mode Done within 3\n");
     ASSERT_EQ(status, 0) << message;
     std::uint64_t frames = session->engine().frameCount();
     EXPECT_GE(frames, 121u);
     EXPECT_LE(frames, 124u) << "two seconds of frames, give or take the one that resumed it";
     std::uint64_t before = frames;
-    ASSERT_EQ(Run("wait 0.5").first, 0);
+    ASSERT_EQ(Play("wait 0.5").first, 0);
     EXPECT_EQ(session->engine().frameCount() - before, 30u);
 }
 
 TEST_F(RunnerTest, KeysGoDownTogetherInTheNextFrameAndUpAfterIt) {
-    ASSERT_EQ(Run("key escape\nkey alpha1\n").first, 0);
+    ASSERT_EQ(Play("key escape\nkey alpha1\n").first, 0);
     EXPECT_FALSE(session->engine().input().KeyDown("escape")) << "nothing before the next frame";
-    ASSERT_EQ(Run("frames 1").first, 0);
+    ASSERT_EQ(Play("frames 1").first, 0);
     EXPECT_TRUE(session->engine().input().KeyDown("escape"));
     EXPECT_TRUE(session->engine().input().KeyDown("alpha1"));
-    ASSERT_EQ(Run("frames 1").first, 0);
+    ASSERT_EQ(Play("frames 1").first, 0);
     EXPECT_FALSE(session->engine().input().Key("escape"));
 }
 

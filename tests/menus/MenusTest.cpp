@@ -152,7 +152,11 @@ TEST_F(MenusTest, ScreensWithNothingSetLogAndGoOn) {
     for (auto& screen : screens) {
         for (const OpInfo& op : screen->type().ops) {
             if (op.name == "btn_yes" || op.name == "btn_Play" || op.name == "btn_back") continue;  // leave the scene up
-            std::vector<Value> args(op.arity, Value(1));
+            std::vector<Value> args;
+            for (FieldKind kind : op.params)
+                args.push_back(kind == FieldKind::Bool ? Value(true)
+                               : kind == FieldKind::Text ? Value(std::string("House"))
+                                                         : Value(1));
             World::Guard(*screen, op.name.c_str(), [&] { op.invoke(*screen, args); });
         }
         engine->Frame(kFrame);

@@ -1,0 +1,266 @@
+// The promotion feed's steps: the driver's own feed server on loopback, and what the promotions show.
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "app/driver/Domains.h"
+#include "app/driver/Session.h"
+#include "game/promo/CrossPromo.h"
+#include "game/promo/PromoBanner.h"
+
+namespace drev::driver {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+std::optional<std::string> ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char* ContentType(const fs::path& p) {
+    auto ext = p.extension().string();
+    if (ext == ".xml") return "text/xml";
+    if (ext == ".png") return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    return "application/octet-stream";
+}
+
+// The feed address the promotions of every scene loaded from now on use, and the server behind it.
+class FeedState {
+public:
+    explicit FeedState(Session& session) {
+        session.OnSceneLoaded([this](Engine& engine) { Apply(engine); });
+    }
+    ~FeedState() {
+        if (server_) {
+            server_->stop();
+            thread_.join();
+        }
+        if (refusing_ >= 0) ::close(refusing_);
+    }
+    FeedState(const FeedState&) = delete;
+
+    // Serves `file` as the feed, with the files beside it at the same base address.
+    std::optional<std::string> Serve(const fs::path& file, const std::string& appId) {
+        auto text = ReadFile(file);
+        if (!text) return "a readable feed file " + file.string();
+        if (!Start()) return "a loopback port for the feed server";
+        {
+            std::lock_guard lock(mutex_);
+            folder_ = file.parent_path();
+            feedName_ = file.filename().string();
+            feed_ = Replace(Replace(*text, "{server}", base()), "{app}", appId);
+        }
+        address_ = base() + "/" + feedName_;
+        return std::nullopt;
+    }
+
+    // A loopback port that refuses connections: bound, never listening.
+    std::optional<std::string> Fail() {
+        if (refusing_ < 0) {
+            refusing_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t len = sizeof a;
+            if (refusing_ < 0 || ::bind(refusing_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+                ::getsockname(refusing_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+                return "a loopback port to refuse connections on";
+            refusingPort_ = ntohs(a.sin_port);
+        }
+        address_ = "http://127.0.0.1:" + std::to_string(refusingPort_) + "/Int_Qorv_Google.xml";
+        return std::nullopt;
+    }
+
+    void Use(std::string address) { address_ = std::move(address); }
+    int requests() const { return requests_; }
+
+private:
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    bool Start() {
+        if (server_) return true;
+        server_ = std::make_unique<httplib::Server>();
+        server_->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) {
+            server_.reset();
+            return false;
+        }
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        return true;
+    }
+
+    void Answer(const httplib::Request& req, httplib::Response& res) {
+        std::string name = req.matches[1];
+        std::lock_guard lock(mutex_);
+        ++requests_;
+        if (name == feedName_) {
+            res.set_content(feed_, "text/xml");
+            return;
+        }
+        // Only plain file names beside the feed, never a path out of its folder.
+        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+            name == "." || name == "..") {
+            res.status = 404;
+            return;
+        }
+        auto bytes = ReadFile(folder_ / name);
+        if (!bytes || !fs::is_regular_file(folder_ / name)) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*bytes, ContentType(name));
+    }
+
+    void Apply(Engine& engine) {
+        if (!address_) return;
+        std::vector<Component*> promos;
+        engine.world().AllOfType(TypeOf<game::CrossPromo>(), promos, false);
+        engine.world().AllOfType(TypeOf<game::PromoBanner>(), promos, false);
+        engine.world().AllOfType(TypeOf<game::PromoIcon>(), promos, false);
+        for (Component* c : promos) {
+            auto* p = static_cast<game::PromoFeed*>(c);
+            p->crossPromoXMLUrlAndroid = p->crossPromoXMLUrlIOS = p->crossPromoXMLUrlWeb = *address_;
+        }
+    }
+
+    std::optional<std::string> address_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    int refusing_ = -1;
+    int refusingPort_ = 0;
+    std::atomic<int> requests_{0};
+    std::mutex mutex_;  // what the server's threads read
+    fs::path folder_;
+    std::string feedName_;
+    std::string feed_;
+};
+
+// The first active promotion of a kind, what it shows, or why nothing.
+struct Shown {
+    bool visible = false;
+    std::string text;
+};
+
+std::optional<Shown> Look(Engine& engine, const std::string& kind, std::string& missing) {
+    const TypeInfo& type = kind == "interstitial" ? TypeOf<game::CrossPromo>()
+                           : kind == "banner"     ? TypeOf<game::PromoBanner>()
+                                                  : TypeOf<game::PromoIcon>();
+    Component* c = engine.world().FirstOfType(type, true);
+    if (!c) {
+        missing = "no active " + type.name;
+        return std::nullopt;
+    }
+    GameObject& o = c->object();
+    Shown s;
+    s.visible = o.activeInHierarchy() && ui::EffectiveAlpha(o) > 0;
+    Ref<Text> text;
+    if (auto* cross = dynamic_cast<game::CrossPromo*>(c)) {
+        auto canvas = ui::CanvasOf(o);
+        s.visible = s.visible && (!canvas || canvas->enabled());
+        text = cross->txtTitle;
+    } else if (auto* banner = dynamic_cast<game::PromoBanner*>(c)) {
+        text = banner->bannerText;
+    } else {
+        text = static_cast<game::PromoIcon*>(c)->gameName;
+    }
+    if (text) s.text = text->text;
+    return s;
+}
+
+void CheckKind(const std::string& kind) {
+    if (kind != "interstitial" && kind != "banner" && kind != "icon")
+        throw std::invalid_argument("unknown promotion \"" + kind + "\": interstitial, banner or icon");
+}
+
+}  // namespace
+
+void UseOfflineFeed(Session& session) {
+    if (auto why = session.Feature<FeedState>().Fail()) Log::Write("The offline feed could not be set up: needs " + *why);
+}
+
+void AddFeedSteps(Vocabulary& v) {
+    v.steps.push_back({
+        "feed",
+        [](const std::vector<std::string>& w) {
+            if (w.empty()) throw std::invalid_argument("expected `feed serve FILE`, `feed fail` or `feed url ADDRESS`");
+            if (w[0] == "serve" || w[0] == "url") {
+                if (w.size() != 2) throw std::invalid_argument("expected `feed " + w[0] + (w[0] == "serve" ? " FILE`" : " ADDRESS`"));
+            } else if (w[0] == "fail") {
+                if (w.size() != 1) throw std::invalid_argument("expected `feed fail`");
+            } else {
+                throw std::invalid_argument("expected `feed serve FILE`, `feed fail` or `feed url ADDRESS`");
+            }
+        },
+        [](Session& s, const std::vector<std::string>& w) -> std::optional<std::string> {
+            auto& feed = s.Feature<FeedState>();
+            if (w[0] == "fail") return feed.Fail();
+            if (w[0] == "url") {
+                feed.Use(w[1]);
+                return std::nullopt;
+            }
+            fs::path file = w[1];
+            if (file.is_relative() && s.options().script) file = fs::path(*s.options().script).parent_path() / file;
+            return feed.Serve(file, s.engine().applicationId());
+        },
+    });
+    v.expectations.push_back({
+        "promo",
+        [](const std::vector<std::string>& w) {
+            bool shows = w.size() == 3 && w[1] == "shows";
+            bool hidden = w.size() == 2 && w[1] == "hidden";
+            if (!shows && !hidden) throw std::invalid_argument("expected `promo KIND shows TEXT` or `promo KIND hidden`");
+            CheckKind(w[0]);
+        },
+        [](Session& s, const std::vector<std::string>& w) -> std::optional<std::string> {
+            std::string missing;
+            auto shown = Look(s.engine(), w[0], missing);
+            if (!shown) return missing;
+            std::string got = shown->visible ? "shows \"" + shown->text + "\"" : "hidden";
+            if (w[1] == "hidden") return shown->visible ? std::optional(got) : std::nullopt;
+            return shown->visible && shown->text == w[2] ? std::nullopt : std::optional(got);
+        },
+    });
+    v.expectations.push_back({
+        "feed",
+        [](const std::vector<std::string>& w) {
+            if (w.size() != 2 || w[0] != "requests") throw std::invalid_argument("expected `feed requests N`");
+            std::size_t used = 0;
+            int n = -1;
+            try {
+                n = std::stoi(w[1], &used);
+            } catch (const std::exception&) {
+            }
+            if (n < 0 || used != w[1].size()) throw std::invalid_argument("bad number of requests \"" + w[1] + "\"");
+        },
+        [](Session& s, const std::vector<std::string>& w) -> std::optional<std::string> {
+            int got = s.Feature<FeedState>().requests();
+            return got == std::stoi(w[1]) ? std::nullopt : std::optional(std::to_string(got));
+        },
+    });
+}
+
+}  // namespace drev::driver

@@ -1,0 +1,74 @@
+#include "game/gameplay/TutorialControls.h"
+
+#include <cmath>
+
+#include "game/gameplay/MissionUI.h"
+#include "kit/Player.h"
+#include "kit/PlayerInput.h"
+#include "kit/Weapons.h"
+
+namespace drev::game {
+
+void TutorialControls::Describe(TypeBuilder<TutorialControls>& t) {
+    t.field("tutorial", &TutorialControls::tutorial).field("lookDegrees", &TutorialControls::lookDegrees);
+}
+
+namespace {
+Ref<kit::Player> ThePlayer() {
+    auto o = GameObject::FindWithTag("Player");
+    return o ? o->GetComponent<kit::Player>() : nullptr;
+}
+}  // namespace
+
+void TutorialControls::Start() {
+    if (auto player = ThePlayer()) startYaw_ = player->yaw();
+}
+
+void TutorialControls::Update() {
+    if (!tutorial) return;
+    auto player = ThePlayer();
+    if (!player) return;
+    auto* weapons = kit::WeaponManager::instance.get();
+    switch (tutorial->step()) {
+        case 0: {
+            auto input = player->GetComponent<kit::PlayerInput>();
+            if (Vec2 m = input ? input->Move() : Vec2{}; m.x * m.x + m.y * m.y > 0.01f) tutorial->CharacterMove();
+            break;
+        }
+        case 1: {
+            float turned = std::fabs(std::remainder(player->yaw() - startYaw_, 360.0f));
+            if (turned >= lookDegrees) tutorial->CharacterRotate();
+            break;
+        }
+        case 2:
+            if (!weapons) break;
+            if (startWeapon_ < 0) startWeapon_ = weapons->currentWeapon();
+            else if (weapons->currentWeapon() != startWeapon_) tutorial->PickUpCar();
+            break;
+        case 3:
+            if (player->reticleColor == Color{1, 0, 0, 1}) tutorial->GunAimSet();
+            break;
+        case 4: {
+            kit::Weapon* w = weapons ? weapons->current() : nullptr;
+            if (!w) break;
+            if (startShots_ < 0) startShots_ = w->shotsFired();
+            else if (w->shotsFired() != startShots_) tutorial->ShootFire();
+            break;
+        }
+        case 5:
+            if (Input::GetKeyDown("h")) tutorial->PlayerHealth();
+            break;
+        case 6:
+            if (Input::GetKeyDown("b")) {
+                if (MissionUI::instance) MissionUI::instance->btnOpenBriefing();
+                tutorial->MissionHelp();
+            }
+            break;
+        case 7:
+            if (player->jumping()) tutorial->MissionKey();
+            break;
+        default: break;  // the last step is the objective's: reaching it calls Radar
+    }
+}
+
+}  // namespace drev::game

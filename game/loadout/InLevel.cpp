@@ -1,0 +1,195 @@
+#include "game/loadout/InLevel.h"
+
+#include <charconv>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/menus/SceneValues.h"
+#include "kit/CameraController.h"
+#include "kit/Player.h"
+#include "kit/PlayerInput.h"
+#include "kit/Weapons.h"
+
+namespace drev::game {
+
+namespace {
+
+// The shortest text that reads back as the same float, as the engine's log prints numbers.
+std::string FloatText(float f) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(f);
+}
+
+}  // namespace
+
+// ---- NewPickupsScript -----------------------------------------------------------------------------------
+
+void NewPickupsScript::Describe(TypeBuilder<NewPickupsScript>& t) {
+    t.field("PlayerTag", &NewPickupsScript::PlayerTag)
+        .field("HealthAmount", &NewPickupsScript::HealthAmount)
+        .field("StayTime", &NewPickupsScript::StayTime)
+        .field("FPSComponent", &NewPickupsScript::FPSComponent);
+}
+
+void NewPickupsScript::Start() {
+    Ref<Camera> cam = Camera::main();
+    auto controller = cam ? cam->GetComponent<kit::CameraController>() : nullptr;
+    if (controller && controller->playerObj) FPSComponent = controller->playerObj->GetComponent<kit::Player>();
+    if (!FPSComponent) LogMissing(*this, "FPSComponent (the main camera's player)");
+    StartCoroutine(DestroyObject());
+}
+
+Routine NewPickupsScript::DestroyObject() {
+    WaitForSeconds stay{StayTime};
+    co_await stay;
+    Destroy(gameObject());
+}
+
+void NewPickupsScript::OnTriggerEnter(Ref<Collider> other) {
+    if (!other || other->tag() != PlayerTag) return;
+    kit::Player* player = FPSComponent.get();
+    if (!player) return;
+    if (player->hitPoints >= player->maxHitPoints) return;
+    if (auto sound = GetComponent<AudioSource>()) sound->Play();
+    player->Heal(HealthAmount, false);
+    Destroy(gameObject());
+}
+
+// ---- MoveCharacter --------------------------------------------------------------------------------------
+
+void MoveCharacter::Describe(TypeBuilder<MoveCharacter>& t) {
+    t.field("DistancetoMove", &MoveCharacter::DistancetoMove)
+        .field("speed", &MoveCharacter::speed)
+        .field("StartMovingRight", &MoveCharacter::StartMovingRight)
+        .field("StartMovingLeft", &MoveCharacter::StartMovingLeft)
+        .field("InitialPosition", &MoveCharacter::InitialPosition);
+}
+
+void MoveCharacter::Start() { InitialPosition = transform().position(); }
+
+void MoveCharacter::FixedUpdate() {
+    Transform& t = transform();
+    if (StartMovingRight) t.SetPosition(t.position() + t.right() * speed);
+    if (StartMovingLeft) t.SetPosition(t.position() - t.right() * speed);
+    // A slide of whole steps along a turned axis falls short of its distance by rounding alone.
+    constexpr float kRounding = 1e-4f;
+    if (Vec3::Distance(t.position(), InitialPosition) >= DistancetoMove - kRounding) {
+        StartMovingRight = false;
+        StartMovingLeft = false;
+        InitialPosition = t.position();
+    }
+}
+
+// ---- PlayerFollower -------------------------------------------------------------------------------------
+
+void PlayerFollower::Describe(TypeBuilder<PlayerFollower>& t) {
+    t.field("controller", &PlayerFollower::controller)
+        .readOnly("moveDirection", &PlayerFollower::moveDirection)
+        .field("maxForwardSpeed", &PlayerFollower::maxForwardSpeed)
+        .field("gravity", &PlayerFollower::gravity)
+        .field("Idle", &PlayerFollower::Idle)
+        .field("Walk", &PlayerFollower::Walk)
+        .field("targetPlayer", &PlayerFollower::targetPlayer)
+        .field("followRange", &PlayerFollower::followRange)
+        .readOnly("isNear", &PlayerFollower::isNear);
+}
+
+void PlayerFollower::Start() {
+    controller = GetComponent<CharacterController>();
+    if (!controller) LogMissing(*this, "controller");
+    animation_ = GetComponent<Animation>();
+    PlayClip(Idle, WrapMode::Loop);
+}
+
+void PlayerFollower::PlayClip(const std::string& clip, WrapMode mode) {
+    Animation* anim = animation_.get();
+    if (!anim) return;  // a follower without clips still walks
+    anim->clip = clip;
+    anim->wrapMode = mode;
+    anim->Play();
+}
+
+void PlayerFollower::FixedUpdate() {
+    GameObject* target = targetPlayer.get();
+    if (!target) {
+        if (!warned_) LogMissing(*this, "targetPlayer");
+        warned_ = true;
+        return;
+    }
+    const Vec3 player = target->transform.position();
+    const float d = Vec3::Distance(player, transform().position());
+    Log::Write("Distance: " + FloatText(d));
+    if (d > static_cast<float>(followRange) || d <= kStopDistance || isNear) Stand(d);
+    else WalkTowards(player);
+}
+
+void PlayerFollower::Stand(float distance) {
+    if (distance > kNearDistance) return;
+    isNear = true;
+    PlayClip(Idle, WrapMode::Once);
+}
+
+void PlayerFollower::WalkTowards(const Vec3& player) {
+    Transform& t = transform();
+    const float dt = Time::deltaTime();
+    Vec3 look = player - t.position();
+    look.y = 0;
+    t.SetRotation(Quat::Slerp(t.rotation(), Quat::LookRotation(look), kTurnRate * dt));
+    Log::Write("InSide Outer IF");
+    CharacterController* cc = controller.get();
+    if (!cc) return;
+    if (cc->isGrounded()) {
+        Log::Write("Inside Inner IF");
+        moveDirection = t.TransformDirection({0, 0, 10}) * maxForwardSpeed;
+    }
+    moveDirection.y -= gravity * dt;
+    cc->Move(moveDirection * dt);
+    PlayClip(Walk, WrapMode::Once);
+}
+
+// ---- AutoFire -------------------------------------------------------------------------------------------
+
+StaticRef<AutoFire> AutoFire::instance;
+
+void AutoFire::Describe(TypeBuilder<AutoFire>& t) {
+    t.readOnly("AutoFiring", &AutoFire::AutoFiring).field("toogle", &AutoFire::toogle);
+}
+
+void AutoFire::Awake() { instance = this; }
+
+void AutoFire::Update() {
+    if (!toogle) {
+        if (!warned_) LogMissing(*this, "toogle");
+        warned_ = true;
+        AutoFiring = false;
+        return;
+    }
+    AutoFiring = toogle->isOn();
+}
+
+void AutoFire::Apply(kit::Weapon& weapon) {
+    // The slot outlives its scene: only this scene's switch counts. Asked first, so that no ray is cast
+    // while the switch is off.
+    AutoFire* sw = instance.get();
+    if (!sw || !sw->AutoFiring || !sw->gameObject()) return;
+    Ref<Camera> cam = Camera::main();
+    if (!cam) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f, 0}), hit, kRange)) return;
+    GameObject* o = hit.gameObject.get();
+    if (!o || (o->tag() != "Flesh" && o->tag() != "Metal")) return;
+    kit::PlayerInput* input = weapon.input.get();
+    if (!input) input = FindObjectOfType<kit::PlayerInput>().get();
+    if (input) input->firePressed = true;
+    weapon.Fire();
+}
+
+// ---- Ponit ----------------------------------------------------------------------------------------------
+
+void Ponit::Describe(TypeBuilder<Ponit>& t) { t.field("Assigned", &Ponit::Assigned); }
+
+void Ponit::Start() { Assigned = false; }
+
+}  // namespace drev::game

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/UI.h"
+
+namespace drev::kit {
+class Player;
+class Weapon;
+}  // namespace drev::kit
+
+namespace drev::game {
+
+// A health pickup: a hurt player walking into it is healed by HealthAmount (never above the maximum) and it
+// is gone; a player at full health leaves it in place. Untaken, it vanishes StayTime seconds after it was
+// created.
+class NewPickupsScript final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "NewPickupsScript";
+    static void Describe(TypeBuilder<NewPickupsScript>& t);
+
+    std::string PlayerTag = "Player";
+    float HealthAmount = 0;
+    float StayTime = 0;
+    Ref<kit::Player> FPSComponent;
+
+    void Start() override;
+    void OnTriggerEnter(Ref<Collider> other) override;
+
+private:
+    Routine DestroyObject();
+};
+
+// Slides its object DistancetoMove units to its right or left, speed units per physics step, while the
+// scene raises StartMovingRight or StartMovingLeft; the flags drop when the slide is done.
+class MoveCharacter final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "MoveCharacter";
+    static void Describe(TypeBuilder<MoveCharacter>& t);
+
+    float DistancetoMove = 15;
+    float speed = 1;
+    bool StartMovingRight = false;
+    bool StartMovingLeft = false;
+    Vec3 InitialPosition;
+
+    void Start() override;
+    void FixedUpdate() override;
+};
+
+// A character that walks up to the player once the player is within followRange, and stands for good after
+// it first comes close (isNear never drops).
+class PlayerFollower final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "PlayerFollower";
+    static void Describe(TypeBuilder<PlayerFollower>& t);
+    static constexpr float kStopDistance = 3;
+    static constexpr float kNearDistance = 5;
+    static constexpr float kTurnRate = 10;
+
+    Ref<CharacterController> controller;
+    Vec3 moveDirection;
+    float maxForwardSpeed = 6;
+    float gravity = 20;
+    std::string Idle;
+    std::string Walk;
+    Ref<GameObject> targetPlayer;
+    int followRange = 20;
+    bool isNear = false;
+
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    void PlayClip(const std::string& clip, WrapMode mode);
+    void Stand(float distance);
+    void WalkTowards(const Vec3& player);
+    Ref<Animation> animation_;
+    bool warned_ = false;
+};
+
+// The auto-fire switch of the gameplay screen: AutoFiring follows the toggle every frame, and the kit's
+// weapon update fires by itself while it is on and the crosshair rests on an enemy (see KitBridge).
+class AutoFire final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "AutoFire";
+    static void Describe(TypeBuilder<AutoFire>& t);
+    static constexpr float kRange = 500;
+
+    bool AutoFiring = false;
+    // The switch created last.
+    static StaticRef<AutoFire> instance;
+    Ref<Toggle> toogle;
+
+    void Awake() override;
+    void Update() override;
+
+    // The auto-fire rule, at the start of the in-hand weapon's update: with the switch on and a "Flesh" or
+    // "Metal" collider at the centre of the view within kRange, the weapon is fired as by a press.
+    static void Apply(kit::Weapon& weapon);
+
+private:
+    bool warned_ = false;
+};
+
+// A marker on a scene object; it clears Assigned when its object starts.
+class Ponit final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Ponit";
+    static void Describe(TypeBuilder<Ponit>& t);
+
+    bool Assigned = false;
+
+    void Start() override;
+};
+
+}  // namespace drev::game

@@ -1,0 +1,154 @@
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Shape.h"
+#include "game/loadout/CarSelection.h"
+#include "game/loadout/ShopDisplay.h"
+#include "game/menus/OutsidePages.h"
+#include "game/menus/ShowCoins.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Layout.h"
+#include "scenes/LoadoutGuns.h"
+
+namespace drev::scenes {
+
+namespace {
+
+// The models stand in the right-hand part of the view, above the buttons there (screen centre 1040, 440).
+constexpr Vec3 kShopCamera{0, 1, -6};
+constexpr Vec3 kModelSpot{3.85f, 1.77f, 0};
+
+const char* const kStatNames[4] = {"Damage", "Rate", "Magazine", "Range"};
+constexpr float kStatFillSeconds[4] = {2, 2, 2, 2};
+
+// One gun's model: it turns when dragged, on a stand that turns by itself; guns with a drum or barrels
+// spin them.
+Ref<GameObject> BuildModel(Ref<GameObject> showroom, int number, const ShopGun& gun) {
+    auto model = GameObject::Create("Gun" + std::to_string(number), showroom);
+    model->transform.localPosition = kModelSpot;
+    model->transform.localScale = {1.6f, 0.4f, 0.3f};
+    auto shape = model->AddComponent<Shape>();
+    shape->color = gun.color;
+    model->AddComponent<BoxCollider>();
+    auto body = model->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->angularDrag = 3;
+    auto rotator = model->AddComponent<game::Rotator>();
+    rotator->RotationSpeed = 40;
+    if (gun.spinningParts) {
+        auto drum = GameObject::Create("Drum", model);
+        drum->transform.localPosition = {0.3f, 0, 0};
+        drum->transform.localScale = {0.2f, 1.2f, 1.2f};
+        auto drumShape = drum->AddComponent<Shape>();
+        drumShape->kind = ShapeKind::Cylinder;
+        drumShape->color = {0.5f, 0.5f, 0.5f, 1};
+        auto spin = drum->AddComponent<game::WheelMover>();
+        spin->X = true;
+        spin->turnSpeed = 6;
+    }
+    return model;
+}
+
+// One gun's picture panel: picture, name, price, the picked marker, four stat bars, the pick button, and
+// the lock overlay with the buy button on it, so buying goes with the overlay.
+struct Panel {
+    Ref<GameObject> panel, lock;
+};
+
+Panel BuildPanel(Ref<GameObject> items, int number, const ShopGun& gun, Ref<game::CarSelection> shop) {
+    const std::string n = std::to_string(number);
+    Panel p;
+    p.panel = Element(items, "pnGun" + n, {40, 120, 760, 480});
+    Picture(p.panel, "imgPicture", {60, 420, 420, 170}, "gun" + n + "_picture");
+    Label(p.panel, "txtName", {500, 540, 290, 50}, gun.name);
+    Label(p.panel, "txtPrice", {500, 490, 290, 40}, std::to_string(gun.price) + " coins");
+    auto picked = Label(p.panel, "CarNumber" + n, {500, 440, 290, 40}, "Picked");
+    picked->object().AddComponent<game::ShowCar>();
+
+    const auto fills = StatFills(gun);
+    for (int s = 0; s < 4; ++s) {
+        const float y = 370 - 40.0f * static_cast<float>(s);
+        Label(p.panel, std::string("txt") + kStatNames[s], {60, y, 170, 32}, kStatNames[s]);
+        auto bar = Picture(p.panel, std::string("bar") + kStatNames[s], {240, y, 300, 28}, "stat_bar");
+        auto filling = bar->object().AddComponent<game::StatsFilling>();
+        filling->FillAmt = fills[static_cast<std::size_t>(s)];
+        filling->Diviser = static_cast<int>(kStatFillSeconds[s]);
+        shop->Stats.push_back(bar);
+    }
+
+    ButtonAt(p.panel, "btnPick", {560, 140, 230, 80}, shop, "btnNext2", {number});
+    p.lock = Element(p.panel, "lock", {40, 240, 520, 360});
+    p.lock->AddComponent<Image>()->sprite = "lock_overlay";
+    Label(p.lock, "txtLocked", {60, 250, 300, 36}, "Locked");
+    ButtonAt(p.lock, "btnBuy", {560, 240, 230, 80}, shop, "PurchaseCar", {number});
+    return p;
+}
+
+}  // namespace
+
+void BuildCarShop() {
+    auto controller = GameObject::Create("CarSelection");
+    auto shop = controller->AddComponent<game::CarSelection>();
+    auto click = controller->AddComponent<AudioSource>();
+    click->clip = "click";
+    auto coins = controller->AddComponent<AudioSource>();
+    coins->clip = "coins";
+    shop->SourceSound = click;
+    shop->CoinsSound = coins;
+    shop->GameLink = game::OutsidePages::Game().DetailsPage();
+    shop->AccountLink = game::OutsidePages::Game().DeveloperPage();
+
+    auto showroom = GameObject::Create("Showroom");
+    auto camera = GameObject::Create("ShopCamera", showroom);
+    camera->SetTag("MainCamera");
+    camera->transform.localPosition = kShopCamera;
+    camera->AddComponent<Camera>();
+    auto stand = GameObject::Create("Stand", showroom);
+    stand->transform.localPosition = kModelSpot + Vec3{0, -0.6f, 0};
+    stand->transform.localScale = {1.8f, 0.1f, 1.8f};
+    auto standShape = stand->AddComponent<Shape>();
+    standShape->kind = ShapeKind::Cylinder;
+    standShape->color = {0.3f, 0.3f, 0.35f, 1};
+    stand->AddComponent<game::ObjectRotator>()->RotationSpeedY = 30;
+
+    auto canvas = CanvasRoot("Canvas", 0);
+    Picture(canvas, "imgBackground", kFullScreen, "shop_background");
+    Label(canvas, "txtTitle", {440, 630, 400, 60}, "Gun shop");
+    // The coin counter, and the rewarded-coins button that appears once a video is ready.
+    controller->transform.localPosition = {640, 360, 0};
+    RewardedCoinsParts reward = AddRewardedCoins(canvas, controller, shop, {1040, 540, 200, 70}, {1000, 630, 260, 60});
+    shop->rewardprefab = reward.prefab;
+    shop->destination = reward.counter;
+    shop->parent = canvas;
+    shop->amount = kRewardedCoinsAmount;
+    shop->RewardedCoinsButton = reward.button;
+
+    auto items = Element(canvas, "pnItems", {40, 120, 760, 480});
+    const auto guns = ShopGuns();
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        Panel p = BuildPanel(items, number, guns[i], shop);
+        shop->CarsImages.push_back(p.panel);
+        shop->LockSprite.push_back(p.lock);
+        shop->Price.push_back(guns[i].price);
+        shop->Cars.push_back(BuildModel(showroom, number, guns[i]));
+    }
+
+    ButtonAt(canvas, "btnFirst", {40, 140, 110, 80}, shop, "btn_First_Car");
+    ButtonAt(canvas, "btnPrevious", {160, 140, 110, 80}, shop, "btn_PreviousCar");
+    ButtonAt(canvas, "btnNext", {280, 140, 110, 80}, shop, "btn_NextCar");
+    ButtonAt(canvas, "btnLast", {400, 140, 110, 80}, shop, "btn_Last_Car");
+    ButtonAt(canvas, "btnContinue", {840, 140, 400, 80}, shop, "btnNext");
+    ButtonAt(canvas, "btnBack", {840, 230, 120, 60}, shop, "btnBack");
+    ButtonAt(canvas, "btnRate", {980, 230, 120, 60}, shop, "Rate");
+    ButtonAt(canvas, "btnMore", {1120, 230, 120, 60}, shop, "More");
+
+    // Last, so that it draws over the panels while it shows.
+    auto lessCoins = Element(canvas, "pnLessCoins", {390, 300, 500, 120});
+    lessCoins->AddComponent<Image>()->sprite = "panel";
+    Label(lessCoins, "txtLessCoins", {410, 330, 460, 60}, "Not enough coins");
+    shop->LessCoinSprite = lessCoins;
+}
+
+}  // namespace drev::scenes

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/driver/Domains.h"
+#include "app/driver/Runner.h"
+#include "scenes/Catalog.h"
+#include "tests/driver/DriverSupport.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/Pictures.h"
+
+namespace drev::driver {
+namespace {
+
+class FeedStepsTest : public ::testing::Test, public DriverFixture {
+protected:
+    void SetUp() override { Prepare(false); }
+    // Each script on a game of its own.
+    std::pair<int, std::string> Play(const std::string& text) {
+        Launch("Testbed");
+        return DriverFixture::Play(text);
+    }
+};
+
+TEST_F(FeedStepsTest, MiswrittenFeedStepsAreScriptErrors) {
+    for (const char* bad : {"feed", "feed serve", "feed serve a b", "feed fail now", "feed url", "feed stop",
+                            "expect promo tank hidden", "expect promo banner shows", "expect promo banner visible",
+                            "expect feed requests", "expect feed requests -1", "expect feed requests two",
+                            "expect feed answers 2"})
+        EXPECT_THROW(ParseScript(bad, "t.scen", vocabulary), ScriptError) << bad;
+}
+
+// `feed url` points the promotions at a server outside the driver; the driver's own server saw nothing.
+TEST_F(FeedStepsTest, AnOutsideFeedServerServesTheScenesLoadedAfterwards) {
+    testing::LoopbackServer outside([&](const std::string& path) {
+        if (path == "/games.xml")
+            return testing::LoopbackServer::Ok("<games><game id='1'><promoText>Sky Raid</promoText><thumbURL>" +
+                                               std::string("/pic.png") + "</thumbURL><Link>https://x</Link></game></games>");
+        return testing::LoopbackServer::Status(404);
+    });
+    auto [status, errors] = Play("feed url " + outside.base() + "/games.xml\n"
+                                "load PromoTestbed\n"
+                                "until CrossPromo.network true within 5\n"
+                                "expect CrossPromo.promoText \"Sky Raid\"\n"
+                                "expect promo banner hidden\n"
+                                "expect feed requests 0\n"
+                                "expect promo icon shows \"Sky Raid\"\n");
+    EXPECT_EQ(status, 1);
+    // The relative picture address is not one: the icon stays hidden, and says so.
+    EXPECT_EQ(errors, "t.scen:7: expected promo icon shows \"Sky Raid\", got hidden\n");
+}
+
+}  // namespace
+}  // namespace drev::driver
