@@ -74,6 +74,7 @@ void BM_DrawGameplay50Enemies(benchmark::State& state) {
     state.counters["empty_ms"] = emptyNs / 1e6;
     state.counters["draw_calls"] = window->renderer().stats().drawCalls;
     state.counters["shapes"] = window->renderer().stats().shapes;
+    state.counters["veils"] = window->renderer().stats().veils;
 }
 BENCHMARK(BM_DrawGameplay50Enemies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -13,22 +13,29 @@ void Vertex(MeshData& m, Vec3 p, Vec3 n) {
 
 std::uint16_t Count(const MeshData& m) { return static_cast<std::uint16_t>(m.vertices.size() / 6); }
 
-MeshData Box() {
+// Each face cut into cells × cells squares.
+MeshData Box(int cells) {
     MeshData m;
+    const float step = 1.0f / static_cast<float>(cells);
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vec3& n : normals) {
         // Two axes spanning the face, so that each face winds outwards.
         Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
         Vec3 v = Vec3::Cross(n, u);
-        std::uint16_t base = Count(m);
-        Vec3 c = n * 0.5f;
-        Vertex(m, c - u * 0.5f - v * 0.5f, n);
-        Vertex(m, c + u * 0.5f - v * 0.5f, n);
-        Vertex(m, c + u * 0.5f + v * 0.5f, n);
-        Vertex(m, c - u * 0.5f + v * 0.5f, n);
-        // Counter-clockwise seen from outside, as the lathed shapes wind.
-        m.indices.insert(m.indices.end(), {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                           base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)});
+        const std::uint16_t base = Count(m);
+        const Vec3 c = n * 0.5f;
+        for (int j = 0; j <= cells; ++j)
+            for (int i = 0; i <= cells; ++i)
+                Vertex(m, c + u * (static_cast<float>(i) * step - 0.5f) + v * (static_cast<float>(j) * step - 0.5f), n);
+        const int stride = cells + 1;
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                auto a = static_cast<std::uint16_t>(base + j * stride + i);
+                auto b = static_cast<std::uint16_t>(a + 1), d = static_cast<std::uint16_t>(a + stride + 1),
+                     e = static_cast<std::uint16_t>(a + stride);
+                // Counter-clockwise seen from outside, as the lathed shapes wind.
+                m.indices.insert(m.indices.end(), {a, b, d, a, d, e});
+            }
     }
     return m;
 }
@@ -89,25 +96,28 @@ std::vector<Ring> Hemisphere(float centreY, float radius, bool upper, int steps)
 
 }  // namespace
 
-MeshData BuildMesh(ShapeKind kind) {
+MeshData BuildMesh(ShapeKind kind, MeshDetail detail) {
+    const bool coarse = detail == MeshDetail::Coarse;
     switch (kind) {
-        case ShapeKind::Box: return Box();
+        case ShapeKind::Box: return Box(detail == MeshDetail::Fine ? 8 : 1);
         case ShapeKind::Sphere: {
-            auto rings = Hemisphere(0, 0.5f, false, 8);
-            auto upper = Hemisphere(0, 0.5f, true, 8);
+            const int steps = coarse ? 3 : 8;
+            auto rings = Hemisphere(0, 0.5f, false, steps);
+            auto upper = Hemisphere(0, 0.5f, true, steps);
             rings.insert(rings.end(), upper.begin() + 1, upper.end());
-            return Lathe(rings, 20, false);
+            return Lathe(rings, coarse ? 8 : 20, false);
         }
         case ShapeKind::Capsule: {
             // Radius a quarter, so that the straight part shows within the unit height.
-            auto rings = Hemisphere(-0.25f, 0.25f, false, 6);
-            auto upper = Hemisphere(0.25f, 0.25f, true, 6);
+            const int steps = coarse ? 2 : 6;
+            auto rings = Hemisphere(-0.25f, 0.25f, false, steps);
+            auto upper = Hemisphere(0.25f, 0.25f, true, steps);
             rings.insert(rings.end(), upper.begin(), upper.end());
-            return Lathe(rings, 16, false);
+            return Lathe(rings, coarse ? 8 : 16, false);
         }
-        case ShapeKind::Cylinder: return Lathe({{-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}}, 20, true);
+        case ShapeKind::Cylinder: return Lathe({{-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}}, coarse ? 10 : 20, true);
     }
-    return Box();
+    return Box(1);
 }
 
 }  // namespace drev::desktop

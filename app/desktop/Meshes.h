@@ -13,6 +13,10 @@ struct MeshData {
     std::vector<std::uint16_t> indices;
 };
 
-MeshData BuildMesh(ShapeKind kind);
+// How finely a shape is cut. Coarse round shapes serve those small on screen, where a software rasteriser
+// pays per triangle; fine boxes serve huge ones, whose light and fog are worked out per vertex.
+enum class MeshDetail { Coarse, Normal, Fine };
+
+MeshData BuildMesh(ShapeKind kind, MeshDetail detail = MeshDetail::Normal);
 
 }  // namespace drev::desktop

@@ -18,8 +18,9 @@ namespace {
 // The shaders keep to what GLSL ES 3.00 also has; only the first line differs on the phone.
 constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
 
-// Light per vertex (exact for the flat faces of boxes) and fog by view depth, which interpolates exactly:
-// the fragment step stays a mix, which is what a software renderer on a phone-sized budget can afford.
+// Light and fog per vertex: light is exact for the flat faces of boxes, and fog by view depth interpolates
+// exactly until it saturates (huge boxes are cut finer for that). The fragment step only writes the
+// interpolated colour, which is all a software renderer on a phone-sized budget can afford per pixel.
 constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -33,58 +34,77 @@ uniform mat4 uProj;
 uniform vec3 uLightDir;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
+uniform vec3 uFog;
+uniform vec2 uFogRange;  // start, 1 / (end - start)
+uniform vec4 uVeil;      // the veils over the world: rgb · w + xyz
 out vec4 vColor;
-out float vDepth;
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 eye = uView * (m * vec4(aPos, 1.0));
     vec3 n = normalize(mat3(m) * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vColor = vec4(aColor.rgb * (uAmbient + uLight * diffuse), aColor.a);
-    vDepth = -eye.z;
+    vec3 lit = aColor.rgb * (uAmbient + uLight * diffuse);
+    float f = clamp((-eye.z - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    vColor = vec4(mix(lit, uFog, f) * uVeil.w + uVeil.xyz, aColor.a);
     gl_Position = uProj * eye;
 }
 )";
 
 constexpr const char* kWorldFragment = R"(
 in vec4 vColor;
-in float vDepth;
-uniform vec3 uFog;
-uniform vec2 uFogRange;
 out vec4 oColor;
 void main() {
-    float f = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    oColor = vec4(mix(vColor.rgb, uFog, f), vColor.a);
+    oColor = vColor;
 }
 )";
 
+// One vertex step for the three looks of the interface. Colours are flat: a piece has one colour, and
+// flat values cost nothing per pixel.
 constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
+layout(location = 3) in vec3 aAdd;
 uniform vec2 uScreen;
 out vec2 vUV;
-out vec4 vColor;
-out float vMode;
+flat out vec4 vColor;
+flat out vec3 vAdd;
 void main() {
     vUV = aUV;
     vColor = aColor;
-    vMode = aMode;
+    vAdd = aAdd;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* kUiFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-in float vMode;
-uniform sampler2D uSprite;
-uniform sampler2D uAtlas;
+// Plain pieces never sample: a texture read is most of a software renderer's cost for a pixel.
+constexpr const char* kUiSolid = R"(
+flat in vec4 vColor;
 out vec4 oColor;
 void main() {
-    vec4 t = vMode > 0.5 ? vec4(1.0, 1.0, 1.0, texture(uAtlas, vUV).r) : texture(uSprite, vUV);
-    oColor = t * vColor;
+    oColor = vColor;
+}
+)";
+
+constexpr const char* kUiSprite = R"(
+in vec2 vUV;
+flat in vec4 vColor;
+flat in vec3 vAdd;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTexture, vUV);
+    oColor = vec4(t.rgb * vColor.rgb + vAdd, t.a * vColor.a);
+}
+)";
+
+constexpr const char* kUiGlyph = R"(
+in vec2 vUV;
+flat in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
 }
 )";
 
@@ -192,6 +212,31 @@ Color Tinted(Color c, float rgb, float alpha) { return {c.r * rgb, c.g * rgb, c.
 
 constexpr std::size_t kInstanceFloats = 20;  // a model matrix and a colour
 
+// The meshes: a shape kind at a detail.
+enum MeshIndex : std::uint32_t { kBox, kBoxFine, kSphere, kSphereCoarse, kCapsule, kCapsuleCoarse, kCylinder };
+constexpr std::pair<ShapeKind, MeshDetail> kMeshKinds[] = {
+    {ShapeKind::Box, MeshDetail::Normal},     {ShapeKind::Box, MeshDetail::Fine},
+    {ShapeKind::Sphere, MeshDetail::Normal},  {ShapeKind::Sphere, MeshDetail::Coarse},
+    {ShapeKind::Capsule, MeshDetail::Normal}, {ShapeKind::Capsule, MeshDetail::Coarse},
+    {ShapeKind::Cylinder, MeshDetail::Normal},
+};
+
+// A box side beyond which per-vertex fog over one face would be visibly off: such boxes use the cut mesh.
+constexpr float kFineBoxSide = 24;
+// Round shapes under this radius on screen (pixels) use the coarse mesh.
+constexpr float kCoarseRadiusPixels = 24;
+
+std::uint32_t MeshFor(ShapeKind kind, float maxSide, float radiusPixels) {
+    const bool coarse = radiusPixels < kCoarseRadiusPixels;
+    switch (kind) {
+        case ShapeKind::Box: return maxSide > kFineBoxSide ? kBoxFine : kBox;
+        case ShapeKind::Sphere: return coarse ? kSphereCoarse : kSphere;
+        case ShapeKind::Capsule: return coarse ? kCapsuleCoarse : kCapsule;
+        case ShapeKind::Cylinder: return kCylinder;
+    }
+    return kBox;
+}
+
 }  // namespace
 
 Atmosphere AtmosphereFor(std::string_view environment) {
@@ -246,10 +291,11 @@ void RenderTarget::Resize(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, colour_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    // Depth alone: nothing uses a stencil, and clearing depth beside one would keep its bits pixel by pixel.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 }
 
 void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
@@ -292,15 +338,23 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &atlas_);
     for (auto& [name, s] : sprites_)
         if (s.texture) glDeleteTextures(1, &s.texture);
+    for (auto& [key, p] : pictures_) glDeleteTextures(1, &p.texture);
     glDeleteProgram(worldProgram_);
-    glDeleteProgram(uiProgram_);
+    for (GLuint p : uiPrograms_) glDeleteProgram(p);
 }
 
 bool Renderer::Init(std::string& error) {
     worldProgram_ = Link(kWorldVertex, kWorldFragment, error);
     if (!worldProgram_) return false;
-    uiProgram_ = Link(kUiVertex, kUiFragment, error);
-    if (!uiProgram_) return false;
+    const char* looks[] = {kUiSolid, kUiSprite, kUiGlyph};
+    for (std::size_t i = 0; i < uiPrograms_.size(); ++i) {
+        uiPrograms_[i] = Link(kUiVertex, looks[i], error);
+        if (!uiPrograms_[i]) return false;
+        uScreen_[i] = glGetUniformLocation(uiPrograms_[i], "uScreen");
+        glUseProgram(uiPrograms_[i]);
+        if (GLint t = glGetUniformLocation(uiPrograms_[i], "uTexture"); t >= 0) glUniform1i(t, 0);
+    }
+    glUseProgram(0);
     uView_ = glGetUniformLocation(worldProgram_, "uView");
     uProj_ = glGetUniformLocation(worldProgram_, "uProj");
     uLightDir_ = glGetUniformLocation(worldProgram_, "uLightDir");
@@ -308,14 +362,12 @@ bool Renderer::Init(std::string& error) {
     uAmbient_ = glGetUniformLocation(worldProgram_, "uAmbient");
     uFog_ = glGetUniformLocation(worldProgram_, "uFog");
     uFogRange_ = glGetUniformLocation(worldProgram_, "uFogRange");
-    uScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
-    uSprite_ = glGetUniformLocation(uiProgram_, "uSprite");
-    uAtlas_ = glGetUniformLocation(uiProgram_, "uAtlas");
+    uVeil_ = glGetUniformLocation(worldProgram_, "uVeil");
 
     glGenBuffers(1, &instanceVbo_);
-    for (ShapeKind kind : {ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Capsule, ShapeKind::Cylinder}) {
-        MeshData data = BuildMesh(kind);
-        Mesh& m = meshes_[static_cast<std::size_t>(kind)];
+    for (std::size_t i = 0; i < kMeshes; ++i) {
+        MeshData data = BuildMesh(kMeshKinds[i].first, kMeshKinds[i].second);
+        Mesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -331,7 +383,6 @@ bool Renderer::Init(std::string& error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.count = static_cast<GLsizei>(data.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (GLuint a = 2; a <= 6; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -351,7 +402,7 @@ bool Renderer::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
 
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -361,7 +412,12 @@ bool Renderer::Init(std::string& error) {
     std::string fontError;
     fontReady_ = font_.Load(fontPath_, fontError);
     if (!fontReady_) Log::Write("Texts are not drawn: " + fontError);
-    font_.beforeReset = [this] { flush(); };
+    // The atlas is about to be cleared: what was laid out from it is drawn now.
+    font_.beforeReset = [this] {
+        if (!world_) return;
+        submit();
+        veilsOff_ = true;
+    };
     return true;
 }
 
@@ -372,28 +428,95 @@ void Renderer::Draw(World& world, int width, int height, const PointerView& poin
     scaleX_ = static_cast<float>(width) / 1280.0f;
     scaleY_ = static_cast<float>(height) / 720.0f;
     glViewport(0, 0, width, height);
-    drawWorld(world, width, height);
+    world_ = &world;
+    worldDrawn_ = false;
+    veilsOff_ = false;
+    batch_.clear();
+    draws_.clear();
+    veils_.clear();
+    // The interface first, only gathered: its veils decide the colours of the world beneath.
+    drawCrosshair(world);
+    drawCanvases(world, pointer);
+    submit();
+    world_ = nullptr;
+    sweepPictures();
+    stats_.textures = static_cast<int>(pictures_.size());
+}
 
+Renderer::Veil Renderer::foldVeils() {
+    // From the last piece back: each piece takes the veils after it, the first of them applied first.
+    Veil total;
+    std::size_t next = veils_.size();
+    auto take = [&](const Veil& v) {
+        total = {v.m * total.m, {v.k[0] * total.m + total.k[0], v.k[1] * total.m + total.k[1], v.k[2] * total.m + total.k[2]}};
+    };
+    for (std::size_t d = draws_.size(); d-- > 0;) {
+        while (next > 0 && veils_[next - 1].at > d) take(veils_[--next]);
+        if (total.m == 1 && total.k[0] == 0 && total.k[1] == 0 && total.k[2] == 0) continue;
+        const UiDraw& draw = draws_[d];
+        for (GLsizei i = 0; i < draw.count; ++i) {
+            Vertex2D& v = batch_[static_cast<std::size_t>(draw.first + i)];
+            if (draw.look == Look::Sprite) {
+                // The texture multiplies the colour, so the veil's own light is added after it.
+                v.r *= total.m, v.g *= total.m, v.b *= total.m;
+                v.ar = v.ar * total.m + total.k[0], v.ag = v.ag * total.m + total.k[1], v.ab = v.ab * total.m + total.k[2];
+            } else {
+                v.r = v.r * total.m + total.k[0], v.g = v.g * total.m + total.k[1], v.b = v.b * total.m + total.k[2];
+            }
+        }
+    }
+    while (next > 0) take(veils_[--next]);
+    return total;
+}
+
+void Renderer::submit() {
+    const Veil veil = foldVeils();
+    if (!worldDrawn_ && world_) {
+        drawWorld(*world_, width_, height_, veil);
+        worldDrawn_ = true;
+    }
+    veils_.clear();
+    sealed_ = true;
+    if (draws_.empty()) return;
+
+    if (auto [first, last] = font_.TakeDirtyRows(); last > first) {
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Font::kAtlasSize, last - first, GL_RED, GL_UNSIGNED_BYTE,
+                        font_.atlas().data() + static_cast<std::size_t>(first) * Font::kAtlasSize);
+    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
-    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uSprite_, 0);
-    glUniform1i(uAtlas_, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glActiveTexture(GL_TEXTURE0);
-    batchTexture_ = white_;
-    glBindTexture(GL_TEXTURE_2D, white_);
-    drawCrosshair(world);
-    drawCanvases(world, pointer);
-    flush();
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    // The whole interface in one upload; each draw reads its own stretch.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(), GL_STREAM_DRAW);
+    ++stats_.uploads;
+    GLuint program = 0, texture = 0;
+    for (const UiDraw& d : draws_) {
+        if (d.count == 0) continue;
+        GLuint p = uiPrograms_[static_cast<std::size_t>(d.look)];
+        if (p != program) {
+            program = p;
+            glUseProgram(p);
+            glUniform2f(uScreen_[static_cast<std::size_t>(d.look)], static_cast<float>(width_), static_cast<float>(height_));
+        }
+        if (d.look != Look::Solid && d.texture != texture) {
+            texture = d.texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    batch_.clear();
+    draws_.clear();
 }
 
-void Renderer::drawWorld(World& world, int width, int height) {
+void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) {
     Atmosphere atmosphere;
     for (const auto& root : world.Roots())
         if (root && root->activeInHierarchy() && root->name().starts_with("Env")) {
@@ -401,8 +524,8 @@ void Renderer::drawWorld(World& world, int width, int height) {
             break;
         }
     Ref<Camera> camera = Camera::main();
-    const Color clear = camera ? atmosphere.sky : Color{0.05f, 0.06f, 0.08f, 1};
-    glClearColor(clear.r, clear.g, clear.b, 1);
+    const Color sky = camera ? atmosphere.sky : Color{0.05f, 0.06f, 0.08f, 1};
+    glClearColor(sky.r * veil.m + veil.k[0], sky.g * veil.m + veil.k[1], sky.b * veil.m + veil.k[2], 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera) return;
@@ -412,21 +535,41 @@ void Renderer::drawWorld(World& world, int width, int height) {
     const Transform& ct = camera->transform();
     const Vec3 eye = ct.position();
     const Mat4 view = View(eye, ct.rotation()), proj = Perspective(camera->fieldOfView, aspect, 0.1f, 600.0f);
+    const Vec3 forward = ct.rotation() * Vec3{0, 0, 1};
+    const float pixelsPerUnit = proj.m[5] * static_cast<float>(height) / 2;  // at a depth of one
 
-    // One batch per shape kind and per kind of material (opaque, see-through): a draw call each.
-    for (auto& kind : instances_)
-        for (auto& list : kind) list.clear();
+    // Which mesh each shape takes and how far it is, then one run per mesh and kind of material.
+    order_.clear();
     scratch_.clear();
     world.AllOfType(TypeOf<Shape>(), scratch_);
     for (Component* c : scratch_) {
         auto* shape = static_cast<Shape*>(c);
         const GameObject& o = shape->object();
         if (o.isDestroying()) continue;
+        const Vec3 s = LossyScale(o);
+        const float side = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        const float depth = Vec3::Dot(o.transform.position() - eye, forward);
+        const float radius = depth > 0.1f ? side / 2 * pixelsPerUnit / depth : kCoarseRadiusPixels;
+        const bool seeThrough = shape->color.a < 0.999f;
+        const std::uint32_t mesh = MeshFor(shape->kind, side, radius);
+        // Opaque shapes near to far, so that hidden pixels fail the depth test before they are shaded;
+        // see-through ones far to near, so that they blend in the right order.
+        order_.push_back({static_cast<std::uint32_t>((seeThrough ? kMeshes : 0) + mesh), seeThrough ? -depth : depth, shape});
+    }
+    std::sort(order_.begin(), order_.end(),
+              [](const Instance& a, const Instance& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
+    staged_.clear();
+    ranges_.fill({0, 0});
+    for (const Instance& in : order_) {
+        const GameObject& o = in.shape->object();
         const Transform& t = o.transform;
         Mat4 m = Trs(t.position(), t.rotation(), LossyScale(o));
-        auto& list = instances_[static_cast<std::size_t>(shape->kind) & 3][shape->color.a < 0.999f ? 1 : 0];
-        list.insert(list.end(), m.m.begin(), m.m.end());
-        list.insert(list.end(), {shape->color.r, shape->color.g, shape->color.b, shape->color.a});
+        auto& range = ranges_[in.key];
+        if (range.second == 0) range.first = staged_.size();
+        staged_.insert(staged_.end(), m.m.begin(), m.m.end());
+        const Color& c = in.shape->color;
+        staged_.insert(staged_.end(), {c.r, c.g, c.b, c.a});
+        range.second += kInstanceFloats;
         ++stats_.shapes;
     }
 
@@ -438,7 +581,8 @@ void Renderer::drawWorld(World& world, int width, int height) {
     glUniform3f(uLight_, atmosphere.light.r, atmosphere.light.g, atmosphere.light.b);
     glUniform3f(uAmbient_, atmosphere.ambient.r, atmosphere.ambient.g, atmosphere.ambient.b);
     glUniform3f(uFog_, atmosphere.fog.r, atmosphere.fog.g, atmosphere.fog.b);
-    glUniform2f(uFogRange_, atmosphere.fogStart, atmosphere.fogEnd);
+    glUniform2f(uFogRange_, atmosphere.fogStart, 1.0f / std::max(atmosphere.fogEnd - atmosphere.fogStart, 1e-3f));
+    glUniform4f(uVeil_, veil.k[0], veil.k[1], veil.k[2], veil.m);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Closed shapes: faces turned away are never seen. The view's mirror (the engine's forward is +z, GL's
@@ -446,15 +590,14 @@ void Renderer::drawWorld(World& world, int width, int height) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
 
-    // Everything in one upload; each draw reads its own stretch of it.
-    std::vector<std::size_t> offsets;
-    std::size_t total = 0;
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto& kind : instances_) total += kind[pass].size();
+    // Everything in one upload, and none when nothing moved; each draw reads its own stretch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(float)), nullptr, GL_STREAM_DRAW);
-    std::size_t at = 0;
-    for (int pass = 0; pass < 2; ++pass) {
+    if (staged_ != uploadedInstances_) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged_.size() * sizeof(float)), staged_.data(), GL_STREAM_DRAW);
+        uploadedInstances_ = staged_;
+        ++stats_.uploads;
+    }
+    for (std::size_t pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -462,20 +605,17 @@ void Renderer::drawWorld(World& world, int width, int height) {
         } else {
             glDisable(GL_BLEND);
         }
-        for (std::size_t k = 0; k < 4; ++k) {
-            const auto& list = instances_[k][static_cast<std::size_t>(pass)];
-            if (list.empty()) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(float)),
-                            static_cast<GLsizeiptr>(list.size() * sizeof(float)), list.data());
+        for (std::size_t k = 0; k < kMeshes; ++k) {
+            const auto [first, count] = ranges_[pass * kMeshes + k];
+            if (count == 0) continue;
             const Mesh& mesh = meshes_[k];
             glBindVertexArray(mesh.vao);
             for (GLuint a = 0; a < 5; ++a)
                 glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                      reinterpret_cast<void*>((at + a * 4) * sizeof(float)));
+                                      reinterpret_cast<void*>((first + a * 4) * sizeof(float)));
             glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(list.size() / kInstanceFloats));
+                                    static_cast<GLsizei>(count / kInstanceFloats));
             ++stats_.drawCalls;
-            at += list.size();
         }
     }
     glBindVertexArray(0);
@@ -485,38 +625,27 @@ void Renderer::drawWorld(World& world, int width, int height) {
 
 Rect Renderer::toPixels(const Rect& r) const { return {r.x * scaleX_, r.y * scaleY_, r.width * scaleX_, r.height * scaleY_}; }
 
-void Renderer::useTexture(GLuint texture) {
-    if (texture == batchTexture_) return;
-    flush();
-    batchTexture_ = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
+void Renderer::use(Look look, GLuint texture) {
+    if (look == Look::Solid) texture = 0;
+    if (!sealed_ && !draws_.empty() && draws_.back().look == look && draws_.back().texture == texture) return;
+    sealed_ = false;
+    draws_.push_back({look, texture, static_cast<GLsizei>(batch_.size()), 0});
 }
 
-void Renderer::quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, float mode) {
+void Renderer::vertex(float x, float y, float u, float v, Color c) {
+    batch_.push_back({x, y, u, v, c.r, c.g, c.b, c.a, 0, 0, 0});
+    ++draws_.back().count;
+}
+
+void Renderer::quad(const Rect& r, float u0, float v0, float u1, float v1, Color c) {
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    Vertex2D a{x0, y0, u0, v0, c.r, c.g, c.b, c.a, mode}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a, mode},
-        d{x1, y1, u1, v1, c.r, c.g, c.b, c.a, mode}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a, mode};
-    batch_.insert(batch_.end(), {a, b, d, a, d, e});
+    vertex(x0, y0, u0, v0, c);
+    vertex(x1, y0, u1, v0, c);
+    vertex(x1, y1, u1, v1, c);
+    vertex(x0, y0, u0, v0, c);
+    vertex(x1, y1, u1, v1, c);
+    vertex(x0, y1, u0, v1, c);
     ++stats_.uiQuads;
-}
-
-void Renderer::flush() {
-    if (batch_.empty()) return;
-    if (auto [first, last] = font_.TakeDirtyRows(); last > first) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, atlas_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Font::kAtlasSize, last - first, GL_RED, GL_UNSIGNED_BYTE,
-                        font_.atlas().data() + static_cast<std::size_t>(first) * Font::kAtlasSize);
-        glActiveTexture(GL_TEXTURE0);
-    }
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
-    ++stats_.drawCalls;
-    batch_.clear();
-    glBindVertexArray(0);
 }
 
 const Renderer::Sprite& Renderer::sprite(const std::string& name) {
@@ -528,13 +657,38 @@ const Renderer::Sprite& Renderer::sprite(const std::string& name) {
         if (auto picture = SpritePicture(name)) {
             s.texture = MakeTexture(picture->width, picture->height, GL_RGBA8, GL_RGBA, picture->rgba.data(), true);
             s.border = static_cast<float>(picture->border) / static_cast<float>(picture->width);
-            glBindTexture(GL_TEXTURE_2D, batchTexture_);
         } else {
             Log::Write("Sprite \"" + name + "\" has no picture; drawn as a plain rectangle");
         }
         it = sprites_.emplace(name, s).first;
     }
     return it->second;
+}
+
+GLuint Renderer::pictureTexture(const std::shared_ptr<const Texture>& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
+        return 0;
+    auto it = pictures_.find(texture.get());
+    // The same address under a picture that went is a new picture.
+    if (it != pictures_.end() && it->second.source.lock() == texture) return it->second.texture;
+    if (it != pictures_.end()) {
+        glDeleteTextures(1, &it->second.texture);
+        pictures_.erase(it);
+    }
+    GLuint t = MakeTexture(texture->width, texture->height, GL_RGBA8, GL_RGBA, texture->pixels.data(), true);
+    pictures_.emplace(texture.get(), Picture{t, texture});
+    return t;
+}
+
+void Renderer::sweepPictures() {
+    for (auto it = pictures_.begin(); it != pictures_.end();)
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
 }
 
 // Nine pieces: the corners keep their size, the edges stretch one way, the middle both.
@@ -546,7 +700,7 @@ void Renderer::sliced(const Rect& px, float border, float pixels, Color c) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             Rect r{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            if (r.width > 0 && r.height > 0) quad(r, us[i], us[j], us[i + 1], us[j + 1], c, 0);
+            if (r.width > 0 && r.height > 0) quad(r, us[i], us[j], us[i + 1], us[j + 1], c);
         }
 }
 
@@ -559,26 +713,27 @@ void Renderer::drawCrosshair(World& world) {
     const float thick = std::max(2.0f, side / 12);
     const float cx = static_cast<float>(width_) / 2, cy = static_cast<float>(height_) / 2;
     const Color c = player->reticleColor;
-    useTexture(white_);
+    if (c.a <= 0) return;
+    use(Look::Solid, 0);
     // A centre dot and four arms with a gap, in the reticle's colour.
-    quad({cx - thick, cy - thick, 2 * thick, 2 * thick}, 0, 0, 1, 1, c, 0);
+    quad({cx - thick, cy - thick, 2 * thick, 2 * thick}, 0, 0, 1, 1, c);
     const float gap = side * 0.18f, arm = side / 2 - gap;
-    quad({cx - side / 2, cy - thick / 2, arm, thick}, 0, 0, 1, 1, c, 0);
-    quad({cx + gap, cy - thick / 2, arm, thick}, 0, 0, 1, 1, c, 0);
-    quad({cx - thick / 2, cy - side / 2, thick, arm}, 0, 0, 1, 1, c, 0);
-    quad({cx - thick / 2, cy + gap, thick, arm}, 0, 0, 1, 1, c, 0);
+    quad({cx - side / 2, cy - thick / 2, arm, thick}, 0, 0, 1, 1, c);
+    quad({cx + gap, cy - thick / 2, arm, thick}, 0, 0, 1, 1, c);
+    quad({cx - thick / 2, cy - side / 2, thick, arm}, 0, 0, 1, 1, c);
+    quad({cx - thick / 2, cy + gap, thick, arm}, 0, 0, 1, 1, c);
 }
 
 void Renderer::drawCanvases(World& world, const PointerView& pointer) {
     scratch_.clear();
     world.AllOfType(TypeOf<Canvas>(), scratch_);
-    std::vector<Canvas*> canvases;
+    canvases_.clear();
     for (Component* c : scratch_)
-        if (auto* canvas = static_cast<Canvas*>(c); canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+        if (auto* canvas = static_cast<Canvas*>(c); canvas->isActiveAndEnabled()) canvases_.push_back(canvas);
     // Drawing order; canvases of the same order keep scene order.
-    std::stable_sort(canvases.begin(), canvases.end(),
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases) {
+    for (Canvas* canvas : canvases_) {
         const GameObject& root = canvas->object();
         // The groups above the canvas; its own and those below are applied on the way down.
         auto parent = root.parent();
@@ -591,7 +746,7 @@ void Renderer::drawElement(const GameObject& o, const GameObject& root, float al
     if (&o != &root && o.GetComponent<Canvas>()) return;  // drawn in its own turn
     for (auto& c : o.components())
         if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha;
-    if (alpha <= 0) return;
+    if (alpha <= 0) return;  // nothing below shows
     if (auto rt = o.GetComponent<RectTransform>()) {
         const Rect rect = rt->rect;
         // The look of a button or toggle: normal, held under the pointer, or not pressable.
@@ -612,14 +767,14 @@ void Renderer::drawElement(const GameObject& o, const GameObject& root, float al
             Color c = Tinted(image->color, rgb, a * alpha);
             if (c.a > 0) drawImage(*image, rect, c);
         }
-        if (toggle) {
+        if (toggle && a * alpha > 0) {
             const float side = std::min(rect.height * 0.6f, rect.width * 0.3f);
             Rect box{rect.x + rect.height * 0.2f, rect.y + (rect.height - side) / 2, side, side};
-            useTexture(white_);
-            quad(toPixels(box), 0, 0, 1, 1, Tinted({0.9f, 0.9f, 0.9f, 1}, rgb, a * alpha), 0);
+            use(Look::Solid, 0);
+            quad(toPixels(box), 0, 0, 1, 1, Tinted({0.9f, 0.9f, 0.9f, 1}, rgb, a * alpha));
             Rect inner{box.x + side * 0.2f, box.y + side * 0.2f, side * 0.6f, side * 0.6f};
             quad(toPixels(inner), 0, 0, 1, 1,
-                 Tinted(toggle->isOn() ? Color{0.15f, 0.7f, 0.25f, 1} : Color{0.2f, 0.2f, 0.22f, 1}, rgb, a * alpha), 0);
+                 Tinted(toggle->isOn() ? Color{0.15f, 0.7f, 0.25f, 1} : Color{0.2f, 0.2f, 0.22f, 1}, rgb, a * alpha));
         }
         if (auto text = o.GetComponent<Text>(); text && text->enabled()) drawText(*text, rect, alpha);
     }
@@ -628,48 +783,73 @@ void Renderer::drawElement(const GameObject& o, const GameObject& root, float al
 }
 
 void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
-    const Sprite& s = sprite(image.sprite);
-    useTexture(s.texture ? s.texture : white_);
     const float fill = image.fillAmount();
     if (fill <= 0) return;
-    if (fill >= 1 && s.border > 0) {
-        // Rims and corners as drawn, at a size that follows the screen's height.
-        sliced(toPixels(rect), s.border, s.border * 64 * 0.6f * scaleY_, tint);
+    // A picture of its own (a promotion's), else the sprite drawn in code, else a plain colour.
+    GLuint texture = pictureTexture(image.texture);
+    const bool picture = texture != 0;
+    float border = 0;
+    if (!picture) {
+        const Sprite& s = sprite(image.sprite);
+        texture = s.texture;
+        border = s.border;
+    }
+    const Rect px = toPixels(rect);
+    if (!texture && fill >= 1 && !veilsOff_ && px.x <= 0 && px.y <= 0 && px.x + px.width >= static_cast<float>(width_) &&
+        px.y + px.height >= static_cast<float>(height_)) {
+        // A veil over the whole target: folded into the colours beneath instead of blended over each pixel.
+        Veil v;
+        v.m = 1 - tint.a;
+        v.k[0] = tint.r * tint.a, v.k[1] = tint.g * tint.a, v.k[2] = tint.b * tint.a;
+        v.at = draws_.size();
+        veils_.push_back(v);
+        sealed_ = true;
+        ++stats_.veils;
         return;
     }
+    use(texture ? Look::Sprite : Look::Solid, texture);
+    if (fill >= 1 && border > 0) {
+        // Rims and corners as drawn, at a size that follows the screen's height.
+        sliced(px, border, border * 64 * 0.6f * scaleY_, tint);
+        return;
+    }
+    // A picture's rows run from the top, a sprite's (as GL's) from the bottom.
+    const float vBottom = picture ? 1.0f : 0.0f, vTop = picture ? 0.0f : 1.0f;
     switch (image.fillMethod) {
         case FillMethod::Horizontal:
-            quad(toPixels({rect.x, rect.y, rect.width * fill, rect.height}), 0, 0, fill, 1, tint, 0);
+            quad(toPixels({rect.x, rect.y, rect.width * fill, rect.height}), 0, vBottom, fill, vTop, tint);
             return;
         case FillMethod::Vertical:
-            quad(toPixels({rect.x, rect.y, rect.width, rect.height * fill}), 0, 0, 1, fill, tint, 0);
+            quad(toPixels({rect.x, rect.y, rect.width, rect.height * fill}), 0, vBottom, 1, vBottom + (vTop - vBottom) * fill,
+                 tint);
             return;
         case FillMethod::Radial360: break;
     }
     // A fan from the centre, clockwise from the top, through the rectangle's corners where the turn passes them.
     const float tau = 2 * std::numbers::pi_v<float>;
     const float end = fill * tau;
-    std::vector<float> angles;
-    for (int i = 0; i <= 48; ++i) angles.push_back(end * static_cast<float>(i) / 48);
+    angles_.clear();
+    for (int i = 0; i <= 48; ++i) angles_.push_back(end * static_cast<float>(i) / 48);
     const float corner = std::atan2(rect.width, rect.height);
     for (float a : {corner, tau / 2 - corner, tau / 2 + corner, tau - corner})
-        if (a < end) angles.push_back(a);
-    std::sort(angles.begin(), angles.end());
+        if (a < end) angles_.push_back(a);
+    std::sort(angles_.begin(), angles_.end());
     auto edge = [&](float a, float& u, float& v) {
         float dx = std::sin(a), dy = std::cos(a);
         float t = 1.0f / std::max(std::fabs(dx) / 0.5f, std::fabs(dy) / 0.5f);
         u = 0.5f + dx * t;
         v = 0.5f + dy * t;
     };
-    const Rect px = toPixels(rect);
-    auto vertex = [&](float u, float v) {
-        return Vertex2D{px.x + u * px.width, px.y + v * px.height, u, v, tint.r, tint.g, tint.b, tint.a, 0};
+    auto at = [&](float u, float v) {
+        vertex(px.x + u * px.width, px.y + v * px.height, u, picture ? 1 - v : v, tint);
     };
-    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < angles_.size(); ++i) {
         float u0, v0, u1, v1;
-        edge(angles[i], u0, v0);
-        edge(angles[i + 1], u1, v1);
-        batch_.insert(batch_.end(), {vertex(0.5f, 0.5f), vertex(u0, v0), vertex(u1, v1)});
+        edge(angles_[i], u0, v0);
+        edge(angles_[i + 1], u1, v1);
+        at(0.5f, 0.5f);
+        at(u0, v0);
+        at(u1, v1);
     }
     ++stats_.uiQuads;
 }
@@ -680,12 +860,13 @@ void Renderer::drawText(const Text& text, const Rect& rect, float alpha) {
     const Color c{text.color.r, text.color.g, text.color.b, text.color.a * alpha};
     if (c.a <= 0) return;
     auto placed = font_.Layout(text.text, pixels, toPixels(rect));
+    use(Look::Glyph, atlas_);
     constexpr float inv = 1.0f / Font::kAtlasSize;
     for (const PlacedGlyph& g : placed) {
         // The atlas's first row sits at v = 0 and the bitmap's top row is its first: v runs downwards.
         float u0 = static_cast<float>(g.glyph.x) * inv, u1 = static_cast<float>(g.glyph.x + g.glyph.width) * inv;
         float vTop = static_cast<float>(g.glyph.y) * inv, vBottom = static_cast<float>(g.glyph.y + g.glyph.height) * inv;
-        quad(g.screen, u0, vBottom, u1, vTop, c, 1);
+        quad(g.screen, u0, vBottom, u1, vTop, c);
     }
 }
 

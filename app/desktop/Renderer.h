@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "app/desktop/Gl.h"
 #include "engine/core/World.h"
 #include "engine/render/Shape.h"
+#include "engine/ui/Texture.h"
 #include "engine/ui/UI.h"
 
 namespace drev::desktop {
@@ -55,6 +58,13 @@ Atmosphere AtmosphereFor(std::string_view environment);
 
 // Draws the scene's models: the 3D world from its shapes through the main camera, the kit's crosshair,
 // then every canvas by drawing order. Needs a current GL context for its whole life.
+//
+// Built for a software rasteriser, whose cost is per pixel and per triangle: light and fog are worked out
+// per vertex (huge boxes are cut finer for it), round shapes small on screen use coarse meshes, opaque
+// shapes go front to back, every colour on the interface is flat and only textured pieces sample. The
+// interface is gathered before anything is drawn, so that a veil (a plain image over the whole target,
+// like the dimmer behind a briefing) is not blended over every pixel but folded into the colours of what
+// lies under it: exact, as blending is linear.
 class Renderer {
 public:
     explicit Renderer(std::filesystem::path fontPath);
@@ -70,52 +80,97 @@ public:
         int drawCalls = 0;
         int shapes = 0;
         int uiQuads = 0;
+        int veils = 0;     // plain full-target images folded into the colours beneath
+        int textures = 0;  // pictures of Image::texture held on the GPU
+        int uploads = 0;   // buffers sent this frame
     };
     const Stats& stats() const { return stats_; }
 
 private:
+    // Colour and a term added after the texture (folded veils over a sprite).
     struct Vertex2D {
-        float x, y, u, v, r, g, b, a, mode;  // mode 0: the sprite's colours, 1: the glyph atlas as coverage
+        float x, y, u, v, r, g, b, a, ar, ag, ab;
     };
-    void drawWorld(World& world, int width, int height);
+    enum class Look { Solid, Sprite, Glyph };
+    struct UiDraw {
+        Look look;
+        GLuint texture;
+        GLsizei first, count;
+    };
+    // x → x·m + k per colour channel: what a veil does to the colours it covers.
+    struct Veil {
+        float m = 1;
+        float k[3] = {0, 0, 0};
+        std::size_t at = 0;  // the draws before it are under it
+    };
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct Sprite {
+        GLuint texture = 0;
+        float border = 0;  // a share of the picture's side kept unstretched at each edge
+    };
+    struct Picture {
+        GLuint texture = 0;
+        std::weak_ptr<const Texture> source;
+    };
+    struct Instance {
+        std::uint32_t key;  // pass, then mesh
+        float depth;
+        const Shape* shape;
+    };
+
+    void drawWorld(World& world, int width, int height, const Veil& veil);
     void drawCrosshair(World& world);
     void drawCanvases(World& world, const PointerView& pointer);
     void drawElement(const GameObject& o, const GameObject& root, float alpha, const PointerView& pointer);
     void drawImage(const Image& image, const Rect& rect, Color tint);
     void drawText(const Text& text, const Rect& rect, float alpha);
-    void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c, float mode);
-    void useTexture(GLuint texture);
-    void flush();
+    void use(Look look, GLuint texture);
+    void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c);
+    void vertex(float x, float y, float u, float v, Color c);
+    // Folds the veils into what lies under them; the veil over everything for the world.
+    Veil foldVeils();
+    // Draws the world, if not yet, and the gathered interface.
+    void submit();
+    GLuint pictureTexture(const std::shared_ptr<const Texture>& texture);
+    void sweepPictures();
     Rect toPixels(const Rect& reference) const;
+    const Sprite& sprite(const std::string& name);
+    void sliced(const Rect& px, float border, float pixels, Color c);
 
     std::filesystem::path fontPath_;
     Font font_;
     bool fontReady_ = false;
-    GLuint worldProgram_ = 0, uiProgram_ = 0;
-    struct Mesh {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei count = 0;
-    };
-    std::array<Mesh, 4> meshes_{};
+    GLuint worldProgram_ = 0;
+    std::array<GLuint, 3> uiPrograms_{};
+    std::array<GLint, 3> uScreen_{-1, -1, -1};
+    static constexpr std::size_t kMeshes = 7;
+    std::array<Mesh, kMeshes> meshes_{};
     GLuint instanceVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint white_ = 0, atlas_ = 0;
-    struct Sprite {
-        GLuint texture = 0;
-        float border = 0;  // a share of the picture's side kept unstretched at each edge
-    };
-    const Sprite& sprite(const std::string& name);
-    void sliced(const Rect& px, float border, float pixels, Color c);
     std::map<std::string, Sprite> sprites_;
+    std::unordered_map<const Texture*, Picture> pictures_;
     std::vector<Vertex2D> batch_;
-    GLuint batchTexture_ = 0;
-    std::vector<float> instances_[4][2];  // per shape kind, opaque and see-through
+    std::vector<UiDraw> draws_;
+    std::vector<Veil> veils_;
+    bool sealed_ = false;     // the next piece starts a draw of its own
+    bool veilsOff_ = false;   // the interface was drawn early: veils are blended as they are
+    World* world_ = nullptr;  // while a frame is drawn
+    bool worldDrawn_ = false;
+    std::vector<Instance> order_;
+    std::vector<float> staged_, uploadedInstances_;
+    std::array<std::pair<std::size_t, std::size_t>, 2 * kMeshes> ranges_{};  // floats: first, count
     std::vector<Component*> scratch_;
+    std::vector<Canvas*> canvases_;
+    std::vector<float> angles_;
     float scaleX_ = 1, scaleY_ = 1;
     int width_ = 0, height_ = 0;
     Stats stats_;
-    GLint uView_ = -1, uProj_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1, uFog_ = -1, uFogRange_ = -1;
-    GLint uScreen_ = -1, uSprite_ = -1, uAtlas_ = -1;
+    GLint uView_ = -1, uProj_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1, uFog_ = -1, uFogRange_ = -1,
+          uVeil_ = -1;
 };
 
 }  // namespace drev::desktop
