@@ -100,6 +100,8 @@ TEST(InputMap, EachEventReachesTheGameAsTheInputModelNamesIt) {
         {.what = "a key the game has no name for", .event = Key(SDLK_PRINTSCREEN, true)},
         {.what = "escape goes to the game and asks for the pause", .event = Key(SDLK_ESCAPE, true), .looking = true,
          .keysDown = {"escape"}, .calls = "escape"},
+        {.what = "escape in a menu reaches the screen's own key handling (the shop's back)", .event = Key(SDLK_ESCAPE, true),
+         .keysDown = {"escape"}, .calls = "escape"},
         {.what = "tab frees or captures the mouse", .event = Key(SDLK_TAB, true), .looking = true,
          .keysDown = {"tab"}, .calls = "toggle look"},
         {.what = "the left button fires while looking", .event = Click(SDL_BUTTON_LEFT, true), .looking = true,
