@@ -408,7 +408,7 @@ void BuildGamePlay() {
     Label(levelComplete, "txtComplete", {440, 420, 400, 80}, "Mission complete");
     // Sharing sits where the player has something to boast about: the level just won.
     auto shareObject = Element(levelComplete, "btnShare", {800, 200, 240, 80});
-    shareObject->AddComponent<Image>();
+    shareObject->AddComponent<Image>()->sprite = "button";
     auto shareButton = shareObject->AddComponent<Button>();
     Label(shareObject, "txtShare", {800, 200, 240, 80}, "Share");
     shareObject->AddComponent<game::share>()->shareButton = shareButton;
