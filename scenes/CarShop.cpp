@@ -118,11 +118,7 @@ void BuildCarShop() {
     // The coin counter, and the rewarded-coins button that appears once a video is ready.
     controller->transform.localPosition = {640, 360, 0};
     RewardedCoinsParts reward = AddRewardedCoins(canvas, controller, shop, {1040, 540, 200, 70}, {1000, 630, 260, 60});
-    shop->rewardprefab = reward.prefab;
-    shop->destination = reward.counter;
-    shop->parent = canvas;
-    shop->amount = kRewardedCoinsAmount;
-    shop->RewardedCoinsButton = reward.button;
+    GiveRewardedCoins(*shop, reward, canvas);
 
     auto items = Element(canvas, "pnItems", {40, 120, 760, 480});
     const auto guns = ShopGuns();

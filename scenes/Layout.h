@@ -17,6 +17,7 @@ Ref<Text> Label(Ref<GameObject> parent, const std::string& name, Rect rect, cons
 // A button bound to an operation of `target` (nothing bound when `operation` is empty).
 Ref<Button> ButtonAt(Ref<GameObject> parent, const std::string& name, Rect rect, Ref<Component> target,
                      const std::string& operation, std::vector<Value> args = {});
+
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder);
 
 // Coins paid for one completed rewarded video on the screens that offer one.
@@ -30,5 +31,15 @@ struct RewardedCoinsParts {
 };
 RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner, Ref<Component> screen,
                                     Rect button, Rect counter);
+
+// Hands a screen the parts of its rewarded-coins flow: the coins fly to the counter and draw on `canvas`.
+template <class Screen>
+void GiveRewardedCoins(Screen& screen, const RewardedCoinsParts& parts, Ref<GameObject> canvas) {
+    screen.rewardprefab = parts.prefab;
+    screen.destination = parts.counter;
+    screen.parent = canvas;
+    screen.amount = kRewardedCoinsAmount;
+    screen.RewardedCoinsButton = parts.button;
+}
 
 }  // namespace drev::scenes

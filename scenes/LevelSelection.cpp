@@ -72,11 +72,7 @@ void BuildLevelSelection() {
     auto modeThreeButton = ButtonAt(choice, "btnMode3", {660, 200, 280, 100}, screen, "modethree");
     ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back");
     RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 200, 200, 80}, {1080, 530, 160, 60});
-    screen->rewardprefab = coins.prefab;
-    screen->destination = coins.counter;
-    screen->parent = canvas;
-    screen->amount = kRewardedCoinsAmount;
-    screen->RewardedCoinsButton = coins.button;
+    GiveRewardedCoins(*screen, coins, canvas);
 
     Ref<GameObject>* panels[] = {&screen->mode1, &screen->mode2, &screen->mode3, &screen->mode4, &screen->mode5};
     Ref<GameObject> environmentGroup[5], modeGroup[5];

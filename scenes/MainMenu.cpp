@@ -53,11 +53,7 @@ void BuildMainMenu() {
     AddPromotions(main, promos);
 
     RewardedCoinsParts coins = AddRewardedCoins(main, menuObject, menu, {1040, 400, 200, 90}, {1080, 520, 160, 60});
-    menu->rewardprefab = coins.prefab;
-    menu->destination = coins.counter;
-    menu->parent = canvas;
-    menu->amount = kRewardedCoinsAmount;
-    menu->RewardedCoinsButton = coins.button;
+    GiveRewardedCoins(*menu, coins, canvas);
 
     auto exit = Element(canvas, "pnExit", {290, 160, 700, 400});
     exit->AddComponent<Image>()->sprite = "panel";
