@@ -11,37 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/Catalog.h"
+#include "tests/support/ScriptedNetwork.h"
 
 namespace drev::game::testing {
 
-// A network that records what it is asked and hands the rewarded-video callback to the test, which decides
-// how (and how often) the video ends.
-class ScriptedNetwork final : public adnet::AdNetwork, public adnet::SplashNetwork {
-public:
-    std::vector<std::string> calls;
-    adnet::RewardedVideoCallback video;
-    bool videoReady = true;
-
-    std::string name() const override { return "scripted"; }
-    void Initialize() override { calls.push_back("Initialize"); }
-    void SetConsent(bool accepted) override { calls.push_back(accepted ? "SetConsent yes" : "SetConsent no"); }
-    void ShowBanner(adnet::BannerPosition p, adnet::BannerType t) override {
-        calls.push_back(std::string("ShowBanner ") + (p == adnet::BannerPosition::Top ? "top" : "bottom") +
-                        (t == adnet::BannerType::Banner ? " plain" : " smart"));
-    }
-    void HideBanner() override { calls.push_back("HideBanner"); }
-    void LoadInterstitial() override { calls.push_back("LoadInterstitial"); }
-    bool IsInterstitialReady() const override { return true; }
-    void ShowInterstitial(std::function<void()>) override { calls.push_back("ShowInterstitial"); }
-    void LoadRewardedVideo() override { calls.push_back("LoadRewardedVideo"); }
-    bool IsRewardedVideoAvailable() const override { return videoReady; }
-    void ShowRewardedVideo(adnet::RewardedVideoCallback closed) override {
-        calls.push_back("ShowRewardedVideo");
-        video = std::move(closed);
-    }
-    void ShowSplash() override { calls.push_back("ShowSplash"); }
-    void Update(float) override {}
-};
+using drev::testing::ScriptedNetwork;
 
 // The game's scenes on a memory store, at 60 frames a second, with the scripted network behind the
 // mediation and a fixed seed.

@@ -11,6 +11,7 @@
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/OutsidePages.h"
 #include "scenes/Catalog.h"
+#include "tests/support/ScriptedNetwork.h"
 
 namespace drev::game {
 namespace {
@@ -168,28 +169,6 @@ TEST_F(MenusTest, ScreensWithNothingSetLogAndGoOn) {
     EXPECT_EQ(LinesStartingWith("load on Bar has no image").size(), 1u);
 }
 
-// Records what the mediation asks of its networks.
-class RecordingNetwork final : public adnet::AdNetwork, public adnet::SplashNetwork {
-public:
-    std::vector<std::string> calls;
-    std::string name() const override { return "recording"; }
-    void Initialize() override { calls.push_back("Initialize"); }
-    void SetConsent(bool accepted) override { calls.push_back(accepted ? "SetConsent yes" : "SetConsent no"); }
-    void ShowBanner(adnet::BannerPosition p, adnet::BannerType t) override {
-        calls.push_back(std::string("ShowBanner ") + (p == adnet::BannerPosition::Top ? "top" : "bottom") +
-                        (t == adnet::BannerType::Banner ? " plain" : " smart"));
-    }
-    void HideBanner() override { calls.push_back("HideBanner"); }
-    void LoadInterstitial() override { calls.push_back("LoadInterstitial"); }
-    bool IsInterstitialReady() const override { return false; }
-    void ShowInterstitial(std::function<void()>) override { calls.push_back("ShowInterstitial"); }
-    void LoadRewardedVideo() override { calls.push_back("LoadRewardedVideo"); }
-    bool IsRewardedVideoAvailable() const override { return false; }
-    void ShowRewardedVideo(adnet::RewardedVideoCallback) override { calls.push_back("ShowRewardedVideo"); }
-    void ShowSplash() override { calls.push_back("ShowSplash"); }
-    void Update(float) override {}
-};
-
 TEST_F(MenusTest, MainMenuPutsUpAdvertsOnlyOnceConsentIsSetInTheirOrder) {
     struct Case {
         bool consent;
@@ -202,7 +181,8 @@ TEST_F(MenusTest, MainMenuPutsUpAdvertsOnlyOnceConsentIsSetInTheirOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.consent);
         Fresh();
-        auto network = std::make_shared<RecordingNetwork>();
+        auto network = std::make_shared<testing::ScriptedNetwork>();
+        network->videoReady = network->interstitialReady = false;
         auto& ads = adnet::Advertisements::Instance();
         ads.UseNetworks(network, network);
         ads.Initialize();
