@@ -11,6 +11,7 @@
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/OutsidePages.h"
 #include "scenes/Catalog.h"
+#include "tests/support/GameScenes.h"
 #include "tests/support/ScriptedNetwork.h"
 
 namespace drev::game {
@@ -24,34 +25,9 @@ std::vector<std::string> LinesStartingWith(const std::string& prefix) {
 }
 
 // An engine on a catalog of the game's scenes plus scenes a test builds, with a memory store.
-class MenusTest : public ::testing::Test {
+class MenusTest : public ::testing::Test, public drev::testing::GameScenesFixture {
 protected:
-    void SetUp() override {
-        scenes::AddGameScenes(catalog);
-        scenes::RegisterGameTypes();
-        Fresh();
-    }
-    // A new run on a new memory store.
-    void Fresh() {
-        engine.reset();
-        Log::SetEcho(false);
-        Log::Clear();
-        EngineOptions o;
-        o.scenes = &catalog;
-        engine = std::make_unique<Engine>(std::move(o));
-    }
-    void Boot(const std::string& scene) {
-        engine->Boot(scene);
-        engine->Frame(kFrame);
-    }
-    void Load(const std::string& scene) {
-        engine->RequestLoad(scene);
-        engine->Frame(kFrame);
-        engine->Frame(kFrame);
-    }
-    static constexpr double kFrame = 1.0 / 60;
-    SceneCatalog catalog;
-    std::unique_ptr<Engine> engine;
+    void SetUp() override { Fresh(); }
 };
 
 TEST_F(MenusTest, ModeFlagsStayReadableAfterTheSelectionSceneIsGone) {
