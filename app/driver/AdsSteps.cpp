@@ -1,9 +1,9 @@
-#include <charconv>
 #include <stdexcept>
 
 #include "adnet/Advertisements.h"
 #include "adnet/HouseAds.h"
 #include "app/driver/Domains.h"
+#include "app/driver/Words.h"
 #include "app/driver/Session.h"
 #include "engine/core/Platform.h"
 
@@ -14,11 +14,9 @@ namespace {
 using Words = std::vector<std::string>;
 
 int Count(const std::string& word) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || v < 0)
-        throw std::invalid_argument("bad count '" + word + "': a whole number from 0");
-    return v;
+    auto v = words::Count(word);
+    if (!v) throw std::invalid_argument("bad count '" + word + "': a whole number from 0");
+    return *v;
 }
 
 // The local backend of this run; made with the mediation when nothing has asked for it yet.

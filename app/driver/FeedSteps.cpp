@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/driver/Domains.h"
+#include "app/driver/Words.h"
 #include "app/driver/Session.h"
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
@@ -248,17 +249,11 @@ void AddFeedSteps(Vocabulary& v) {
         "feed",
         [](const std::vector<std::string>& w) {
             if (w.size() != 2 || w[0] != "requests") throw std::invalid_argument("expected `feed requests N`");
-            std::size_t used = 0;
-            int n = -1;
-            try {
-                n = std::stoi(w[1], &used);
-            } catch (const std::exception&) {
-            }
-            if (n < 0 || used != w[1].size()) throw std::invalid_argument("bad number of requests \"" + w[1] + "\"");
+            if (!words::Count(w[1])) throw std::invalid_argument("bad number of requests \"" + w[1] + "\"");
         },
         [](Session& s, const std::vector<std::string>& w) -> std::optional<std::string> {
             int got = s.Feature<FeedState>().requests();
-            return got == std::stoi(w[1]) ? std::nullopt : std::optional(std::to_string(got));
+            return got == *words::Count(w[1]) ? std::nullopt : std::optional(std::to_string(got));
         },
     });
 }

@@ -1,8 +1,8 @@
 #include "app/driver/Script.h"
 
+#include "app/driver/Words.h"
+
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -16,27 +16,15 @@ namespace {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-std::optional<int> ToInt(const std::string& w) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || end != w.data() + w.size() || w.empty()) return std::nullopt;
-    return v;
-}
-
-std::optional<double> ToNumber(const std::string& w) {
-    if (w.empty() || std::isspace(static_cast<unsigned char>(w[0]))) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(w.c_str(), &end);
-    if (end != w.c_str() + w.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+using words::Int;
+using words::Double;
 
 std::vector<float> ToNumbers(const std::string& w, std::size_t count, const char* what) {
     std::vector<float> out;
     std::stringstream in(w);
     std::string part;
     while (std::getline(in, part, ',')) {
-        auto n = ToNumber(part);
+        auto n = Double(part);
         if (!n) Fail("bad " + std::string(what) + " " + Quote(w) + ": write " + (count == 3 ? "x,y,z" : "r,g,b,a"));
         out.push_back(static_cast<float>(*n));
     }
@@ -72,7 +60,7 @@ FieldPath ParseFieldPath(const std::string& word) {
     std::string name = word.substr(dot + 1);
     if (auto open = name.find('['); open != std::string::npos) {
         if (name.back() != ']') Fail("bad element " + Quote(word) + ": write Type.field[i]");
-        auto index = ToInt(name.substr(open + 1, name.size() - open - 2));
+        auto index = Int(name.substr(open + 1, name.size() - open - 2));
         if (!index || *index < 0) Fail("bad element " + Quote(word) + ": the index is a whole number from 0");
         p.index = static_cast<std::size_t>(*index);
         name = name.substr(0, open);
@@ -142,6 +130,11 @@ void Need(const std::vector<std::string>& w, std::size_t count, const char* usag
     if (w.size() != count) Fail(std::string("expected `") + usage + "`");
 }
 
+void NeedScene(const Vocabulary& vocabulary, const std::string& name) {
+    if (std::find(vocabulary.scenes.begin(), vocabulary.scenes.end(), name) == vocabulary.scenes.end())
+        Fail("unknown scene " + Quote(name));
+}
+
 template <class D>
 const D* FindDomain(const std::vector<D>& list, const std::string& word) {
     for (const D& d : list)
@@ -157,13 +150,12 @@ Expectation ParseExpectation(const std::vector<std::string>& w, const Vocabulary
     using K = Expectation::Kind;
     if (head == "scene") {
         Need(w, 2, "scene NAME");
-        if (std::find(vocabulary.scenes.begin(), vocabulary.scenes.end(), w[1]) == vocabulary.scenes.end())
-            Fail("unknown scene " + Quote(w[1]));
+        NeedScene(vocabulary, w[1]);
         e.kind = K::Scene;
         e.text = w[1];
     } else if (head == "timescale") {
         Need(w, 2, "timescale X");
-        auto x = ToNumber(w[1]);
+        auto x = Double(w[1]);
         if (!x) Fail("bad time scale " + Quote(w[1]));
         e.kind = K::TimeScale;
         e.value = static_cast<float>(*x);
@@ -176,7 +168,7 @@ Expectation ParseExpectation(const std::vector<std::string>& w, const Vocabulary
         if (w[2] == "absent") {
             e.kind = K::PrefAbsent;
         } else {
-            auto v = ToInt(w[2]);
+            auto v = Int(w[2]);
             if (!v) Fail("bad stored integer " + Quote(w[2]));
             e.kind = K::Pref;
             e.value = *v;
@@ -275,19 +267,18 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
     auto rest = std::vector<std::string>(w.begin() + 1, w.end());
     if (cmd == "load") {
         Need(w, 2, "load NAME");
-        if (std::find(vocabulary.scenes.begin(), vocabulary.scenes.end(), w[1]) == vocabulary.scenes.end())
-            Fail("unknown scene " + Quote(w[1]));
+        NeedScene(vocabulary, w[1]);
         s.kind = K::Load;
         s.text = w[1];
     } else if (cmd == "frames") {
         Need(w, 2, "frames N");
-        auto n = ToInt(w[1]);
+        auto n = Int(w[1]);
         if (!n || *n < 0) Fail("bad frame count " + Quote(w[1]) + ": a whole number from 0");
         s.kind = K::Frames;
         s.count = *n;
     } else if (cmd == "wait") {
         Need(w, 2, "wait SECONDS");
-        auto x = ToNumber(w[1]);
+        auto x = Double(w[1]);
         if (!x || *x < 0) Fail("bad seconds " + Quote(w[1]));
         s.kind = K::Wait;
         s.seconds = *x;
@@ -295,7 +286,7 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
         s.kind = K::Until;
         s.seconds = 30;
         if (rest.size() >= 3 && rest[rest.size() - 2] == "within") {
-            auto x = ToNumber(rest.back());
+            auto x = Double(rest.back());
             if (!x || *x < 0) Fail("bad seconds " + Quote(rest.back()) + " after within");
             s.seconds = *x;
             rest.resize(rest.size() - 2);
@@ -359,7 +350,7 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
             s.kind = K::PrefClear;
         } else {
             Need(w, 3, "pref KEY INT` or `pref clear");
-            auto v = ToInt(w[2]);
+            auto v = Int(w[2]);
             if (!v) Fail("bad stored integer " + Quote(w[2]));
             s.kind = K::Pref;
             s.text = w[1];
@@ -441,13 +432,13 @@ Value ParseValue(const std::string& word, FieldKind kind, const std::vector<std:
             if (word == "false") return false;
             Fail("expected true or false, got " + Quote(word));
         case FieldKind::Int:
-            if (auto v = ToInt(word)) return *v;
+            if (auto v = Int(word)) return *v;
             Fail("expected an integer, got " + Quote(word));
         case FieldKind::Float:
-            if (auto v = ToNumber(word)) return static_cast<float>(*v);
+            if (auto v = Double(word)) return static_cast<float>(*v);
             Fail("expected a number, got " + Quote(word));
         case FieldKind::Double:
-            if (auto v = ToNumber(word)) return *v;
+            if (auto v = Double(word)) return *v;
             Fail("expected a number, got " + Quote(word));
         case FieldKind::Text: return word;
         case FieldKind::Enum: {

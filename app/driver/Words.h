@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,12 +19,25 @@ inline std::optional<int> Int(const std::string& w) {
     return v;
 }
 
-inline std::optional<float> Number(const std::string& w) {
-    if (w.empty()) return std::nullopt;
+// A whole number from 0.
+inline std::optional<int> Count(const std::string& w) {
+    auto v = Int(w);
+    if (!v || *v < 0) return std::nullopt;
+    return v;
+}
+
+inline std::optional<double> Double(const std::string& w) {
+    if (w.empty() || std::isspace(static_cast<unsigned char>(w[0]))) return std::nullopt;
     char* end = nullptr;
     double v = std::strtod(w.c_str(), &end);
     if (end != w.c_str() + w.size() || !std::isfinite(v)) return std::nullopt;
-    return static_cast<float>(v);
+    return v;
+}
+
+inline std::optional<float> Number(const std::string& w) {
+    auto v = Double(w);
+    if (!v) return std::nullopt;
+    return static_cast<float>(*v);
 }
 
 inline float NumberOr(const std::string& w, const std::string& what) {

@@ -171,6 +171,9 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
 void Camera::Describe(TypeBuilder<Camera>& t) { t.field("fieldOfView", &Camera::fieldOfView); }
 
 Ref<Camera> Camera::main() {
+    // Asked several times a frame: the first tagged object nearly always is the one, without a list.
+    if (auto first = CurrentWorld().FindWithTag("MainCamera"))
+        if (auto cam = first->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) return cam;
     std::vector<GameObject*> tagged;
     CurrentWorld().FindAllWithTag("MainCamera", tagged);
     for (GameObject* o : tagged)
