@@ -13,29 +13,22 @@ void Vertex(MeshData& m, Vec3 p, Vec3 n) {
 
 std::uint16_t Count(const MeshData& m) { return static_cast<std::uint16_t>(m.vertices.size() / 6); }
 
-// Each face cut into cells × cells squares.
-MeshData Box(int cells) {
+// Two triangles a face: light is flat on a face and fog interpolates exactly over any size.
+MeshData Box() {
     MeshData m;
-    const float step = 1.0f / static_cast<float>(cells);
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vec3& n : normals) {
         // Two axes spanning the face, so that each face winds outwards.
         Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
         Vec3 v = Vec3::Cross(n, u);
-        const std::uint16_t base = Count(m);
+        const std::uint16_t a = Count(m);
         const Vec3 c = n * 0.5f;
-        for (int j = 0; j <= cells; ++j)
-            for (int i = 0; i <= cells; ++i)
-                Vertex(m, c + u * (static_cast<float>(i) * step - 0.5f) + v * (static_cast<float>(j) * step - 0.5f), n);
-        const int stride = cells + 1;
-        for (int j = 0; j < cells; ++j)
-            for (int i = 0; i < cells; ++i) {
-                auto a = static_cast<std::uint16_t>(base + j * stride + i);
-                auto b = static_cast<std::uint16_t>(a + 1), d = static_cast<std::uint16_t>(a + stride + 1),
-                     e = static_cast<std::uint16_t>(a + stride);
-                // Counter-clockwise seen from outside, as the lathed shapes wind.
-                m.indices.insert(m.indices.end(), {a, b, d, a, d, e});
-            }
+        for (float j : {-0.5f, 0.5f})
+            for (float i : {-0.5f, 0.5f}) Vertex(m, c + u * i + v * j, n);
+        // Counter-clockwise seen from outside, as the lathed shapes wind.
+        const auto b = static_cast<std::uint16_t>(a + 1), d = static_cast<std::uint16_t>(a + 3),
+                   e = static_cast<std::uint16_t>(a + 2);
+        m.indices.insert(m.indices.end(), {a, b, d, a, d, e});
     }
     return m;
 }
@@ -59,8 +52,10 @@ MeshData Lathe(const std::vector<Ring>& rings, int sides, bool caps) {
         for (int s = 0; s < sides; ++s) {
             auto a = static_cast<std::uint16_t>(static_cast<int>(i) * stride + s);
             auto b = static_cast<std::uint16_t>(a + stride);
-            m.indices.insert(m.indices.end(), {a, b, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 1),
-                                               b, static_cast<std::uint16_t>(b + 1)});
+            auto a1 = static_cast<std::uint16_t>(a + 1), b1 = static_cast<std::uint16_t>(b + 1);
+            // At a pole one triangle of the pair has no area: it is left out rather than set up for nothing.
+            if (rings[i].radius > 0) m.indices.insert(m.indices.end(), {a, b, a1});
+            if (rings[i + 1].radius > 0) m.indices.insert(m.indices.end(), {a1, b, b1});
         }
     if (caps) {
         for (bool top : {false, true}) {
@@ -89,7 +84,9 @@ std::vector<Ring> Hemisphere(float centreY, float radius, bool upper, int steps)
     for (int i = 0; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         float phi = upper ? t * half : -half + t * half;  // from the equator up, or from the pole to the equator
-        rings.push_back({centreY + radius * std::sin(phi), radius * std::cos(phi), std::sin(phi), std::cos(phi)});
+        const bool pole = upper ? i == steps : i == 0;
+        const float across = pole ? 0 : std::cos(phi);
+        rings.push_back({centreY + radius * std::sin(phi), radius * across, std::sin(phi), across});
     }
     return rings;
 }
@@ -97,27 +94,30 @@ std::vector<Ring> Hemisphere(float centreY, float radius, bool upper, int steps)
 }  // namespace
 
 MeshData BuildMesh(ShapeKind kind, MeshDetail detail) {
-    const bool coarse = detail == MeshDetail::Coarse;
+    // Rings from a pole to the equator, and sides around: finer for shapes large on screen.
+    struct Cut {
+        int sphereSteps, sphereSides, capsuleSteps, capsuleSides;
+    };
+    constexpr Cut kNormal{8, 20, 6, 16}, kCoarse{3, 8, 2, 8}, kTiny{2, 6, 1, 6};
+    const Cut& cut = detail == MeshDetail::Tiny ? kTiny : detail == MeshDetail::Coarse ? kCoarse : kNormal;
     switch (kind) {
-        case ShapeKind::Box: return Box(detail == MeshDetail::Fine ? 8 : 1);
+        case ShapeKind::Box: return Box();
         case ShapeKind::Sphere: {
-            const int steps = coarse ? 3 : 8;
-            auto rings = Hemisphere(0, 0.5f, false, steps);
-            auto upper = Hemisphere(0, 0.5f, true, steps);
+            auto rings = Hemisphere(0, 0.5f, false, cut.sphereSteps);
+            auto upper = Hemisphere(0, 0.5f, true, cut.sphereSteps);
             rings.insert(rings.end(), upper.begin() + 1, upper.end());
-            return Lathe(rings, coarse ? 8 : 20, false);
+            return Lathe(rings, cut.sphereSides, false);
         }
         case ShapeKind::Capsule: {
             // Radius a quarter, so that the straight part shows within the unit height.
-            const int steps = coarse ? 2 : 6;
-            auto rings = Hemisphere(-0.25f, 0.25f, false, steps);
-            auto upper = Hemisphere(0.25f, 0.25f, true, steps);
+            auto rings = Hemisphere(-0.25f, 0.25f, false, cut.capsuleSteps);
+            auto upper = Hemisphere(0.25f, 0.25f, true, cut.capsuleSteps);
             rings.insert(rings.end(), upper.begin(), upper.end());
-            return Lathe(rings, coarse ? 8 : 16, false);
+            return Lathe(rings, cut.capsuleSides, false);
         }
-        case ShapeKind::Cylinder: return Lathe({{-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}}, coarse ? 10 : 20, true);
+        case ShapeKind::Cylinder: return Lathe({{-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}}, 20, true);
     }
-    return Box(1);
+    return Box();
 }
 
 }  // namespace drev::desktop

@@ -13,9 +13,9 @@ struct MeshData {
     std::vector<std::uint16_t> indices;
 };
 
-// How finely a shape is cut. Coarse round shapes serve those small on screen, where a software rasteriser
-// pays per triangle; fine boxes serve huge ones, whose light and fog are worked out per vertex.
-enum class MeshDetail { Coarse, Normal, Fine };
+// How finely a round shape is cut: the coarser ones serve shapes small on screen, where a software
+// rasteriser pays per triangle and the facets are too small to see. Boxes have one look.
+enum class MeshDetail { Normal, Coarse, Tiny };
 
 MeshData BuildMesh(ShapeKind kind, MeshDetail detail = MeshDetail::Normal);
 
