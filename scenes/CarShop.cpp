@@ -77,11 +77,13 @@ Panel BuildPanel(Ref<GameObject> items, int number, const ShopGun& gun, Ref<game
         shop->Stats.push_back(bar);
     }
 
-    ButtonAt(p.panel, "btnPick", {560, 140, 230, 80}, shop, "btnNext2", {number});
+    auto pick = ButtonAt(p.panel, "btnPick", {560, 140, 230, 80}, shop, "btnNext2", {number});
+    Label(pick->gameObject(), "txtCaption", {560, 140, 230, 80}, "Pick");
     p.lock = Element(p.panel, "lock", {40, 240, 520, 360});
     p.lock->AddComponent<Image>()->sprite = "lock_overlay";
     Label(p.lock, "txtLocked", {60, 250, 300, 36}, "Locked");
-    ButtonAt(p.lock, "btnBuy", {560, 240, 230, 80}, shop, "PurchaseCar", {number});
+    auto buy = ButtonAt(p.lock, "btnBuy", {560, 240, 230, 80}, shop, "PurchaseCar", {number});
+    Label(buy->gameObject(), "txtCaption", {560, 240, 230, 80}, "Buy");
     return p;
 }
 
@@ -113,7 +115,8 @@ void BuildCarShop() {
     stand->AddComponent<game::ObjectRotator>()->RotationSpeedY = 30;
 
     auto canvas = CanvasRoot("Canvas", 0);
-    Picture(canvas, "imgBackground", kFullScreen, "shop_background");
+    // Presses pass through the backdrop to the showroom, where a model turns under a drag.
+    Picture(canvas, "imgBackground", kFullScreen, "shop_background")->raycastTarget = false;
     Label(canvas, "txtTitle", {440, 630, 400, 60}, "Gun shop");
     // The coin counter, and the rewarded-coins button that appears once a video is ready.
     controller->transform.localPosition = {640, 360, 0};
@@ -131,14 +134,24 @@ void BuildCarShop() {
         shop->Cars.push_back(BuildModel(showroom, number, guns[i]));
     }
 
-    ButtonAt(canvas, "btnFirst", {40, 140, 110, 80}, shop, "btn_First_Car");
-    ButtonAt(canvas, "btnPrevious", {160, 140, 110, 80}, shop, "btn_PreviousCar");
-    ButtonAt(canvas, "btnNext", {280, 140, 110, 80}, shop, "btn_NextCar");
-    ButtonAt(canvas, "btnLast", {400, 140, 110, 80}, shop, "btn_Last_Car");
-    ButtonAt(canvas, "btnContinue", {840, 140, 400, 80}, shop, "btnNext");
-    ButtonAt(canvas, "btnBack", {840, 230, 120, 60}, shop, "btnBack");
-    ButtonAt(canvas, "btnRate", {980, 230, 120, 60}, shop, "Rate");
-    ButtonAt(canvas, "btnMore", {1120, 230, 120, 60}, shop, "More");
+    struct Control {
+        const char* name;
+        Rect rect;
+        const char* operation;
+        const char* caption;
+    };
+    const Control controls[] = {
+        {"btnFirst", {40, 140, 110, 80}, "btn_First_Car", "|<"},
+        {"btnPrevious", {160, 140, 110, 80}, "btn_PreviousCar", "<"},
+        {"btnNext", {280, 140, 110, 80}, "btn_NextCar", ">"},
+        {"btnLast", {400, 140, 110, 80}, "btn_Last_Car", ">|"},
+        {"btnContinue", {840, 140, 400, 80}, "btnNext", "Continue"},
+        {"btnBack", {840, 230, 120, 60}, "btnBack", "Back"},
+        {"btnRate", {980, 230, 120, 60}, "Rate", "Rate"},
+        {"btnMore", {1120, 230, 120, 60}, "More", "More"},
+    };
+    for (const Control& c : controls)
+        Label(ButtonAt(canvas, c.name, c.rect, shop, c.operation)->gameObject(), "txtCaption", c.rect, c.caption);
 
     // Last, so that it draws over the panels while it shows.
     auto lessCoins = Element(canvas, "pnLessCoins", {390, 300, 500, 120});

@@ -67,12 +67,13 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
             return;
         }
         case SDL_MOUSEMOTION:
-            if (looking) {
+            // The mouse axes carry its motion while it looks, and while the game holds the left button (a
+            // drag, like turning a model in the shop); motion that only points turns nothing.
+            if (looking || dragging_) {
                 look_.x += static_cast<float>(e.motion.xrel) * kLookPerPixel * sensitivity;
                 look_.y += static_cast<float>(-e.motion.yrel) * kLookPerPixel * sensitivity * (invertY ? -1.0f : 1.0f);
-            } else {
-                input.SetPointerPosition(ToReference(e.motion.x, e.motion.y));
             }
+            if (!looking) input.SetPointerPosition(ToReference(e.motion.x, e.motion.y));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -96,6 +97,7 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
                 return;
             }
             input.QueuePointer(button, down);
+            if (button == 0) dragging_ = down && !looking;
             return;
         }
         case SDL_MOUSEWHEEL:

@@ -24,7 +24,7 @@ public:
 
 // From SDL events to the engine's input model: keys by their names, the pointer in reference pixels (1280 ×
 // 720, origin bottom left), mouse buttons 0 left, 1 right, 2 middle, relative motion to the "Mouse X" and
-// "Mouse Y" axes while the mouse looks, the wheel to the kit's weapon keys.
+// "Mouse Y" axes while the mouse looks or drags with the left button, the wheel to the kit's weapon keys.
 class InputMapper {
 public:
     static constexpr float kLookPerPixel = 0.05f;  // axis units per pixel of mouse motion at sensitivity 1
@@ -43,6 +43,7 @@ public:
 private:
     Vec2 look_;
     bool takenByInterface_[3] = {};
+    bool dragging_ = false;  // the game holds the left button outside play's look
 };
 
 // The engine's name for a key ("a", "alpha1", "escape", "leftshift"), or empty for keys it has no name for.

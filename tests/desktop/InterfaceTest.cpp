@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "app/desktop/InputMap.h"
 #include "app/desktop/Interface.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "game/gameplay/MissionUI.h"
 #include "scenes/Catalog.h"
 #include "scenes/Testbed.h"
@@ -116,6 +118,65 @@ TEST_F(InterfaceTest, EscapePausesALevelOnlyWhileItsPauseButtonCanBePressedAndTi
     EXPECT_TRUE(pause->activeInHierarchy());
     EXPECT_EQ(engine->timeScale(), 0);
     EXPECT_FALSE(PressPauseButton(*engine)) << "a second Escape over the pause panel";
+}
+
+// The window's whole chain for the shop's turning models: SDL mouse events through the input mapping and
+// the interface's taps to the engine's pointer drag and the model's rigid body.
+TEST_F(InterfaceTest, DraggingAShopModelWithTheMouseTurnsItAndPointingAloneDoesNot) {
+    struct Sink final : InputSink {
+        World* world = nullptr;
+        Taps taps;
+        bool PointerDown(Vec2 p) override { return taps.Down(*world, p); }
+        void PointerUp(Vec2 p) override { taps.Up(*world, p); }
+        void Focus(bool) override {}
+        void Escape() override {}
+        void ToggleLook() override {}
+        void Quit() override {}
+    };
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "dragged" : "only pointed at");
+        Start("CarShop");
+        auto model = engine->world().FindPath("Showroom/Gun1");
+        ASSERT_TRUE(model && model->activeInHierarchy());
+        auto body = model->GetComponent<Rigidbody>();
+        ASSERT_TRUE(body);
+        const Vec3 screen = Camera::main()->WorldToScreenPoint(model->transform.position());
+        ASSERT_GT(screen.z, 0);
+        // The window's pixels: origin top left, the same size as the reference screen.
+        int x = static_cast<int>(screen.x), y = static_cast<int>(720 - screen.y);
+        Sink sink;
+        sink.world = &engine->world();
+        InputMapper mapper;
+        auto send = [&](SDL_Event e) { mapper.Handle(e, engine->input(), sink); };
+        SDL_Event e{};
+        if (held) {
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x, e.button.y = y;
+            send(e);
+        }
+        for (int i = 0; i < 10; ++i) {
+            e = {};
+            e.type = SDL_MOUSEMOTION;
+            x += 16;
+            e.motion.x = x, e.motion.y = y, e.motion.xrel = 16;
+            send(e);
+            mapper.BeginFrame(engine->input());
+            engine->Frame(1.0 / 60);
+        }
+        if (held) {
+            e = {};
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x, e.button.y = y;
+            send(e);
+        }
+        mapper.BeginFrame(engine->input());
+        engine->Frame(1.0 / 60);
+        const float spin = body->angularVelocity().magnitude();
+        if (held) EXPECT_GT(spin, 0.1f) << "the dragged model turns";
+        else EXPECT_EQ(spin, 0) << "moving the pointer over it turns nothing";
+    }
 }
 
 }  // namespace
