@@ -80,6 +80,37 @@ Picture Cross(Rgba disc) {
     });
 }
 
+// A bar's fill: a gradient from its foot to its top, so that a partly filled bar still reads as a bar.
+Picture Bar(Rgba bottom, Rgba top) {
+    return Paint(64, 16, [=](float, float v) { return Mix(bottom, top, v); });
+}
+
+Picture Coin() {
+    return Paint(64, 64, [](float u, float v) {
+        float x = (u - 0.5f) * 64, y = (v - 0.5f) * 64;
+        float r = std::sqrt(x * x + y * y);
+        if (r > 30) return Rgba{0, 0, 0, 0};
+        Rgba gold{0.95f, 0.75f, 0.2f, 1}, dark{0.7f, 0.48f, 0.08f, 1};
+        if (r > 25) return dark;  // the rim
+        // A raised face: lighter towards the top left.
+        return Mix(gold, Rgba{1, 0.92f, 0.55f, 1}, std::clamp((y - x) / 50 + 0.3f, 0.0f, 1.0f));
+    });
+}
+
+// A gun's picture in the shop: a dark plate with a rifle's outline.
+Picture GunPlate() {
+    return Paint(128, 64, [](float u, float v) {
+        float x = u * 128, y = v * 64;
+        Rgba plate = Mix(Rgba{0.08f, 0.09f, 0.11f, 0.9f}, Rgba{0.18f, 0.2f, 0.24f, 0.9f}, v);
+        Rgba metal{0.62f, 0.66f, 0.7f, 1};
+        bool barrel = x > 20 && x < 112 && y > 36 && y < 42;
+        bool body = x > 30 && x < 80 && y > 30 && y < 44;
+        bool grip = x > 44 && x < 54 && y > 14 && y < 32 && (x - 44) > (32 - y) * 0.3f;
+        bool stock = x > 12 && x < 32 && y > 26 && y < 42;
+        return barrel || body || grip || stock ? metal : plate;
+    });
+}
+
 }  // namespace
 
 std::optional<Picture> SpritePicture(std::string_view name) {
@@ -91,7 +122,22 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "menu_background") return Gradient({0.08f, 0.1f, 0.08f, 1}, {0.3f, 0.36f, 0.28f, 1}, {0.4f, 0.45f, 0.3f, 0.12f});
     if (name == "selection_background")
         return Gradient({0.1f, 0.08f, 0.06f, 1}, {0.38f, 0.3f, 0.2f, 1}, {0.5f, 0.4f, 0.25f, 0.12f});
-    if (name == "loading_background") return Gradient({0.02f, 0.02f, 0.04f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0, 0, 0, 0});
+    if (name == "loading") return Gradient({0.02f, 0.02f, 0.04f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0, 0, 0, 0});
+    if (name == "splash") return Gradient({0.1f, 0.03f, 0.03f, 1}, {0.42f, 0.12f, 0.08f, 1}, {0.6f, 0.2f, 0.1f, 0.15f});
+    if (name == "shop_background") {
+        // Dark behind the item panels on the left, clear on the right where the showroom's model turns.
+        return Paint(64, 64, [](float u, float v) {
+            Rgba c = Mix(Rgba{0.05f, 0.06f, 0.09f, 0.94f}, Rgba{0.14f, 0.17f, 0.24f, 0.94f}, v);
+            c.a *= std::clamp((0.72f - u) / 0.09f, 0.0f, 1.0f);
+            return c;
+        });
+    }
+    if (name == "loading_bar") return Bar({0.75f, 0.5f, 0.08f, 1}, {1, 0.82f, 0.3f, 1});
+    if (name == "stat_bar") return Bar({0.15f, 0.55f, 0.2f, 1}, {0.45f, 0.85f, 0.4f, 1});
+    if (name == "coin") return Coin();
+    if (name == "lock_overlay") return Paint(8, 8, [](float, float) { return Rgba{0.03f, 0.03f, 0.05f, 0.62f}; });
+    if (name == "autofire") return Panel({0.45f, 0.22f, 0.05f, 1}, {0.75f, 0.42f, 0.12f, 1}, {0.98f, 0.8f, 0.55f, 1}, 10);
+    if (name.starts_with("gun") && name.ends_with("_picture")) return GunPlate();
     if (name == "house_banner") return Gradient({0.85f, 0.45f, 0.05f, 1}, {0.98f, 0.7f, 0.15f, 1}, {1, 1, 1, 0.2f});
     if (name == "house_interstitial") return Gradient({0.1f, 0.2f, 0.5f, 1}, {0.35f, 0.6f, 0.9f, 1}, {1, 1, 1, 0.15f});
     if (name == "house_splash") return Gradient({0.35f, 0.05f, 0.1f, 1}, {0.8f, 0.25f, 0.3f, 1}, {1, 1, 1, 0.15f});

@@ -241,20 +241,31 @@ TEST_F(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
     EXPECT_TRUE(NotButtonBlue(shot.at(1090, 90))) << "the play controls are hidden while paused";
 }
 
-TEST_F(ScreenshotTest, ShopDrawsItsScreen) {
-    Shot shot = Take("shop", "frames 2\n", {"--scene", "CarShop"});
-    if (shot.status == 2 && shot.errors.find("unknown scene") != std::string::npos)
-        GTEST_SKIP() << "the CarShop scene is not in the game yet";
-    ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    // Something is drawn: across a grid of points the screen is not one flat colour.
-    auto first = shot.at(40, 40);
-    int differing = 0;
-    for (float x = 40; x < 1280; x += 120)
-        for (float y = 40; y < 720; y += 80) {
+// Every full-screen picture is drawn: none is left as the plain white of a sprite without a picture.
+TEST_F(ScreenshotTest, SplashAndLoadingScreensShowTheirPictures) {
+    for (const char* scene : {"Splash", "LoadingScene"}) {
+        SCOPED_TRACE(scene);
+        Shot shot = Take(scene, "frames 2\n", {"--scene", scene});
+        ASSERT_NO_FATAL_FAILURE(Taken(shot));
+        for (auto [x, y] : {std::pair{100.0f, 600.0f}, {1180.0f, 80.0f}}) {
             auto p = shot.at(x, y);
-            if (p.r != first.r || p.g != first.g || p.b != first.b) ++differing;
+            EXPECT_TRUE(Is("a dark picture", p.r < 0.5f && p.g < 0.5f && p.b < 0.5f, p)) << x << "," << y;
         }
-    EXPECT_GT(differing, 3);
+    }
+}
+
+TEST_F(ScreenshotTest, ShopShowsItsPanelsOverADarkBackdropAndTheModelBesideThem) {
+    Shot shot = Take("shop", "frames 2\n", {"--scene", "CarShop"});
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    auto dark = [](Shot::Pixel p) { return Is("dark", p.r < 0.3f && p.g < 0.3f && p.b < 0.35f, p); };
+    auto sky = [](Shot::Pixel p) { return Is("the showroom's sky", p.b > 0.7f && p.b > p.r + 0.2f, p); };
+    EXPECT_TRUE(dark(shot.at(300, 660))) << "the backdrop behind the item panels";
+    EXPECT_TRUE(sky(shot.at(1240, 380))) << "the showroom, clear of the backdrop";
+    EXPECT_TRUE(dark(shot.at(1040, 440))) << "the first gun's model in the showroom";
+    EXPECT_TRUE(ButtonBlue(shot.at(1040, 165))) << "Continue";
+    bool caption = false;
+    for (float x = 960; x < 1120 && !caption; x += 1) caption = White(shot.at(x, 180));
+    EXPECT_TRUE(caption) << "Continue's caption: white strokes across the button's middle";
 }
 
 // The whole road a player takes, in the real window: splash, consent, main menu, shop, selection, loading,
