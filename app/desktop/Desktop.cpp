@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/InputMap.h"
@@ -225,13 +226,20 @@ int Screenshot(const Options& o, Window& window) {
     d.store = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
     d.seed = o.seed;
     d.scene = o.scene;
+    Sound sound;
+    const Engine* heard = nullptr;  // the engine whose sounds the mixer follows
     driver::Session session(catalog, d);
-    // The scenario runs at the driver's fixed steps; every frame is drawn in the window.
-    session.OnLaunch([&window](Engine& engine) {
-        engine.systems().draw = [&window, &engine] {
+    // The scenario runs at the driver's fixed steps; every frame is drawn in the window, and its sounds
+    // are heard at the player's volumes, as in play.
+    session.OnLaunch([&](Engine& engine) {
+        engine.systems().draw = [&window, &engine, &sound, &heard] {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             window.Present(engine.world());
+            const auto settings = game::PlayerSettings::Load();
+            sound.SetVolumes(static_cast<float>(settings.masterVolume) / 100.0f,
+                             static_cast<float>(settings.effectsVolume) / 100.0f);
+            sound.Update(engine.audio(), std::exchange(heard, &engine) != &engine);
         };
     });
     session.Launch();

@@ -9,7 +9,10 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,7 +124,8 @@ protected:
     }
 
     // Plays `script` in the real window on a fresh store and reads back the PNG of its last frame.
-    Shot Take(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
+    Shot Take(const std::string& name, const std::string& script, std::vector<std::string> extra = {},
+              std::vector<std::string> extraEnv = {}) {
         Shot shot;
         fs::path file = dir_ / (name + ".png"), scen = dir_ / (name + ".scen"), err = dir_ / (name + ".err");
         std::ofstream(scen) << script;
@@ -141,6 +145,7 @@ protected:
         env.push_back("DISPLAY=" + xvfb_.display());
         env.push_back("SDL_VIDEODRIVER=x11");
         env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -266,6 +271,28 @@ TEST_F(ScreenshotTest, ShopShowsItsPanelsOverADarkBackdropAndTheModelBesideThem)
     bool caption = false;
     for (float x = 960; x < 1120 && !caption; x += 1) caption = White(shot.at(x, 180));
     EXPECT_TRUE(caption) << "Continue's caption: white strokes across the button's middle";
+}
+
+// The sounds reach the audio device: SDL's disk driver writes the mix (32-bit float, mono) to a file. The
+// level's opening sound is heard at the default volumes and not at all with the master volume at zero.
+TEST_F(ScreenshotTest, TheLevelsSoundsAreHeardAtThePlayersVolume) {
+    for (int master : {80, 0}) {
+        SCOPED_TRACE("master volume " + std::to_string(master));
+        const fs::path mix = dir_ / ("mix" + std::to_string(master) + ".raw");
+        Shot shot = Take("sound" + std::to_string(master),
+                         "pref SettingsMasterVolume " + std::to_string(master) + "\n" + kLevel + "frames 60\n", {},
+                         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + mix.string(), "SDL_DISKAUDIODELAY=0"});
+        ASSERT_NO_FATAL_FAILURE(Taken(shot));
+        std::ifstream in(mix, std::ios::binary);
+        std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(bytes.size(), 4096u) << "the mixer wrote nothing";
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        float loudest = 0;
+        for (float v : samples) loudest = std::max(loudest, std::fabs(v));
+        if (master > 0) EXPECT_GT(loudest, 0.05f);
+        else EXPECT_EQ(loudest, 0.0f);
+    }
 }
 
 // The whole road a player takes, in the real window: splash, consent, main menu, shop, selection, loading,
