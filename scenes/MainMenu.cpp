@@ -48,11 +48,12 @@ void BuildMainMenu() {
     // The promotions: banner and icon on the menu, the interstitial from a "more games" button of its own.
     PromoPlaces promos;
     promos.banner = {340, 110, 600, 80};
-    promos.icon = {1100, 470, 140, 140};
+    promos.icon = {1110, 60, 130, 130};
     promos.moreGames = {880, 360, 260, 100};
     AddPromotions(main, promos);
 
-    RewardedCoinsParts coins = AddRewardedCoins(main, menuObject, menu, {1040, 400, 200, 90}, {1080, 520, 160, 60});
+    // The balance above Settings; the rewarded-coins button, once a video is ready, at the bottom left.
+    RewardedCoinsParts coins = AddRewardedCoins(main, menuObject, menu, {40, 60, 260, 90}, {1080, 620, 160, 60});
     GiveRewardedCoins(*menu, coins, canvas);
 
     auto exit = Element(canvas, "pnExit", {290, 160, 700, 400});

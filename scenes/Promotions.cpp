@@ -55,11 +55,12 @@ Promotions AddPromotions(Ref<GameObject> panel, const PromoPlaces& places) {
     picture->AddComponent<Image>();
     ButtonOn(picture, cross, "goPromoGame");
     auto close = Area(inter, "btnClose", {1160, 620, 80, 80});
-    close->AddComponent<Image>();
+    close->AddComponent<Image>()->sprite = "close";
     ButtonOn(close, cross, "closePromoGame");
 
     auto more = Area(panel, "btnMoreGames", places.moreGames);
-    more->AddComponent<Image>();
+    more->AddComponent<Image>()->sprite = "button";
+    Area(more, "txtMoreGames", places.moreGames)->AddComponent<Text>()->text = "Our games";
     ButtonOn(more, cross, "showVantroAds");
     return {cross, more};
 }
