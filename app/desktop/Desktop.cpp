@@ -226,6 +226,7 @@ int Screenshot(const Options& o, Window& window) {
     d.store = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
     d.seed = o.seed;
     d.scene = o.scene;
+    d.script = o.script;  // files a scenario names sit beside it
     Sound sound;
     const Engine* heard = nullptr;  // the engine whose sounds the mixer follows
     driver::Session session(catalog, d);

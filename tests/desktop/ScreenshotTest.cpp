@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +146,10 @@ protected:
         env.push_back("DISPLAY=" + xvfb_.display());
         env.push_back("SDL_VIDEODRIVER=x11");
         env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+        // No sound card here: SDL's silent driver, unless a test picks one.
+        bool driverChosen = std::any_of(extraEnv.begin(), extraEnv.end(),
+                                        [](const std::string& e) { return e.starts_with("SDL_AUDIODRIVER="); });
+        if (!driverChosen) env.push_back("SDL_AUDIODRIVER=dummy");
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
@@ -271,6 +276,31 @@ TEST_F(ScreenshotTest, ShopShowsItsPanelsOverADarkBackdropAndTheModelBesideThem)
     bool caption = false;
     for (float x = 960; x < 1120 && !caption; x += 1) caption = White(shot.at(x, 180));
     EXPECT_TRUE(caption) << "Continue's caption: white strokes across the button's middle";
+}
+
+// The promotion feed's picture is drawn as a texture on the main menu's banner and icon: the driver's feed
+// server hands out a magenta picture, and both places show magenta.
+TEST_F(ScreenshotTest, TheMainMenuDrawsTheFeedsPictureOnItsBannerAndIcon) {
+    std::vector<unsigned char> magenta(32 * 16 * 4);
+    for (std::size_t i = 0; i < magenta.size(); i += 4) {
+        magenta[i] = 255, magenta[i + 1] = 0, magenta[i + 2] = 255, magenta[i + 3] = 255;
+    }
+    ASSERT_NE(stbi_write_png((dir_ / "magenta.png").c_str(), 32, 16, 4, magenta.data(), 32 * 4), 0);
+    std::ofstream(dir_ / "feed.xml") << R"(<games><count id="1"/><game id="1"><promoText>Sky Raid</promoText>)"
+                                     << R"(<thumbURL>{server}/magenta.png</thumbURL>)"
+                                     << R"(<Link>market://details?id=com.vantro.skyraid</Link></game></games>)";
+    Shot shot = Take("promo", R"(feed serve feed.xml
+pref PolicyAgreed 1
+load MainMenu
+until promo banner shows "Sky Raid" within 5
+until promo icon shows "Sky Raid" within 5
+frames 2
+)");
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    auto isMagenta = [](Shot::Pixel p) { return Is("the feed's magenta", p.r > 0.9f && p.g < 0.1f && p.b > 0.9f, p); };
+    EXPECT_TRUE(isMagenta(shot.at(640, 150))) << "the banner";
+    EXPECT_TRUE(isMagenta(shot.at(1175, 125))) << "the icon";
+    EXPECT_TRUE(ButtonBlue(shot.at(1010, 395))) << "the promotions' own button beside them";
 }
 
 // The sounds reach the audio device: SDL's disk driver writes the mix (32-bit float, mono) to a file. The
