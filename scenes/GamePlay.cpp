@@ -89,7 +89,9 @@ Ref<GameObject> ButtonAt(Ref<GameObject> parent, const char* name, Rect rect, Re
     auto o = Element(parent, name, rect);
     o->AddComponent<Image>()->sprite = "button";
     o->AddComponent<Button>()->onClick.Bind(target, operation);
-    Label(o, "txtCaption", rect, caption);
+    // Captions fit their buttons: the small round controls take a smaller type.
+    auto text = Label(o, "txtCaption", rect, caption);
+    if (rect.width < 120) text->fontSize = 22;
     return o;
 }
 
@@ -349,8 +351,8 @@ void BuildGamePlay() {
 
     ButtonAt(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "II");
     s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
-    score->ScoreText = Label(play, "txtScore", {20, 660, 240, 40}, "");
-    score->CoinText = Label(play, "txtCoins", {20, 610, 240, 40}, "");
+    score->ScoreText = Label(play, "txtScore", {20, 630, 240, 40}, "");
+    score->CoinText = Label(play, "txtCoins", {20, 590, 240, 40}, "");
     auto countdown = Element(play, "pnCountdown", {560, 600, 160, 50});
     s.txtTimer = Label(countdown, "txtTimer", {560, 600, 160, 50}, "");
     countdown->SetActive(false);
