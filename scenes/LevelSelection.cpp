@@ -69,8 +69,11 @@ void BuildLevelSelection() {
         *envButtons[k] = b->gameObject();
     }
     auto modeTwoButton = ButtonAt(choice, "btnMode2", {340, 200, 280, 100}, screen, "modetwo");
+    Label(modeTwoButton->gameObject(), "txtMode", {340, 200, 280, 100}, "Mode 2");
     auto modeThreeButton = ButtonAt(choice, "btnMode3", {660, 200, 280, 100}, screen, "modethree");
-    ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back");
+    Label(modeThreeButton->gameObject(), "txtMode", {660, 200, 280, 100}, "Mode 3");
+    auto back = ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back");
+    Label(back->gameObject(), "txtBack", {40, 110, 200, 80}, "Back");
     RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 200, 200, 80}, {1080, 530, 160, 60});
     GiveRewardedCoins(*screen, coins, canvas);
 
@@ -90,7 +93,8 @@ void BuildLevelSelection() {
             modeGroup[k] = own;
         }
         LevelGrid(environment, screen, "btnLevel", 20 * k + 1, "btnSelectLevel", "lock", screen->levels);
-        ButtonAt(panel, "btnBackLevels", {40, 110, 200, 80}, screen, "exitlvel");
+        auto backLevels = ButtonAt(panel, "btnBackLevels", {40, 20, 200, 70}, screen, "exitlvel");
+        Label(backLevels->gameObject(), "txtBack", {40, 20, 200, 70}, "Back");
         panel->SetActive(false);
     }
 
