@@ -13,22 +13,29 @@ void Vertex(MeshData& m, Vec3 p, Vec3 n) {
 
 std::uint16_t Count(const MeshData& m) { return static_cast<std::uint16_t>(m.vertices.size() / 6); }
 
-// Two triangles a face: light is flat on a face and fog interpolates exactly over any size.
-MeshData Box() {
+// Each face cut into cells × cells squares.
+MeshData Box(int cells) {
     MeshData m;
+    const float step = 1.0f / static_cast<float>(cells);
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vec3& n : normals) {
         // Two axes spanning the face, so that each face winds outwards.
         Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
         Vec3 v = Vec3::Cross(n, u);
-        const std::uint16_t a = Count(m);
+        const std::uint16_t base = Count(m);
         const Vec3 c = n * 0.5f;
-        for (float j : {-0.5f, 0.5f})
-            for (float i : {-0.5f, 0.5f}) Vertex(m, c + u * i + v * j, n);
-        // Counter-clockwise seen from outside, as the lathed shapes wind.
-        const auto b = static_cast<std::uint16_t>(a + 1), d = static_cast<std::uint16_t>(a + 3),
-                   e = static_cast<std::uint16_t>(a + 2);
-        m.indices.insert(m.indices.end(), {a, b, d, a, d, e});
+        for (int j = 0; j <= cells; ++j)
+            for (int i = 0; i <= cells; ++i)
+                Vertex(m, c + u * (static_cast<float>(i) * step - 0.5f) + v * (static_cast<float>(j) * step - 0.5f), n);
+        const int stride = cells + 1;
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                auto a = static_cast<std::uint16_t>(base + j * stride + i);
+                auto b = static_cast<std::uint16_t>(a + 1), d = static_cast<std::uint16_t>(a + stride + 1),
+                     e = static_cast<std::uint16_t>(a + stride);
+                // Counter-clockwise seen from outside, as the lathed shapes wind.
+                m.indices.insert(m.indices.end(), {a, b, d, a, d, e});
+            }
     }
     return m;
 }
@@ -101,7 +108,7 @@ MeshData BuildMesh(ShapeKind kind, MeshDetail detail) {
     constexpr Cut kNormal{8, 20, 6, 16}, kCoarse{3, 8, 2, 8}, kTiny{2, 6, 1, 6};
     const Cut& cut = detail == MeshDetail::Tiny ? kTiny : detail == MeshDetail::Coarse ? kCoarse : kNormal;
     switch (kind) {
-        case ShapeKind::Box: return Box();
+        case ShapeKind::Box: return Box(detail == MeshDetail::Fine ? 8 : 1);
         case ShapeKind::Sphere: {
             auto rings = Hemisphere(0, 0.5f, false, cut.sphereSteps);
             auto upper = Hemisphere(0, 0.5f, true, cut.sphereSteps);
@@ -117,7 +124,7 @@ MeshData BuildMesh(ShapeKind kind, MeshDetail detail) {
         }
         case ShapeKind::Cylinder: return Lathe({{-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}}, 20, true);
     }
-    return Box();
+    return Box(1);
 }
 
 }  // namespace drev::desktop

@@ -13,9 +13,10 @@ struct MeshData {
     std::vector<std::uint16_t> indices;
 };
 
-// How finely a round shape is cut: the coarser ones serve shapes small on screen, where a software
-// rasteriser pays per triangle and the facets are too small to see. Boxes have one look.
-enum class MeshDetail { Normal, Coarse, Tiny };
+// How finely a shape is cut. The coarser round ones serve shapes small on screen, where a software
+// rasteriser pays per triangle and the facets are too small to see; fine boxes serve huge ones, whose fog
+// is worked out per vertex.
+enum class MeshDetail { Normal, Coarse, Tiny, Fine };
 
 MeshData BuildMesh(ShapeKind kind, MeshDetail detail = MeshDetail::Normal);
 

@@ -18,10 +18,9 @@ namespace {
 // The shaders keep to what GLSL ES 3.00 also has; only the first line differs on the phone.
 constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
 
-// Light per vertex, exact for the flat faces of boxes. Fog is a straight function of view depth until it
-// saturates: the vertex step passes it unclamped, which interpolates exactly however large a face is, and
-// the fragment step clamps and mixes it. That is all a software renderer on a phone-sized budget can afford
-// per pixel.
+// Light and fog per vertex: light is exact for the flat faces of boxes, and fog by view depth interpolates
+// exactly until it saturates (huge boxes are cut finer for that). The fragment step only writes the
+// interpolated colour, which is all a software renderer on a phone-sized budget can afford per pixel.
 constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -35,30 +34,27 @@ uniform mat4 uProj;
 uniform vec3 uLightDir;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
+uniform vec3 uFog;
 uniform vec2 uFogRange;  // start, 1 / (end - start)
 uniform vec4 uVeil;      // the veils over the world: rgb · w + xyz
 out vec4 vColor;
-out float vFog;
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 eye = uView * (m * vec4(aPos, 1.0));
     vec3 n = normalize(mat3(m) * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 lit = aColor.rgb * (uAmbient + uLight * diffuse);
-    vFog = (-eye.z - uFogRange.x) * uFogRange.y;
-    vColor = vec4(lit * uVeil.w + uVeil.xyz, aColor.a);
+    float f = clamp((-eye.z - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    vColor = vec4(mix(lit, uFog, f) * uVeil.w + uVeil.xyz, aColor.a);
     gl_Position = uProj * eye;
 }
 )";
 
-// The veils are linear, so the fog colour takes them once, as a uniform.
 constexpr const char* kWorldFragment = R"(
 in vec4 vColor;
-in float vFog;
-uniform vec3 uFog;  // under the veils
 out vec4 oColor;
 void main() {
-    oColor = vec4(mix(vColor.rgb, uFog, clamp(vFog, 0.0, 1.0)), vColor.a);
+    oColor = vColor;
 }
 )";
 
@@ -219,6 +215,7 @@ constexpr std::size_t kInstanceFloats = 20;  // a model matrix and a colour
 // The meshes: a shape kind at a detail.
 enum MeshIndex : std::uint32_t {
     kBox,
+    kBoxFine,
     kSphere,
     kSphereCoarse,
     kSphereTiny,
@@ -228,23 +225,26 @@ enum MeshIndex : std::uint32_t {
     kCylinder,
 };
 constexpr std::pair<ShapeKind, MeshDetail> kMeshKinds[] = {
-    {ShapeKind::Box, MeshDetail::Normal},     {ShapeKind::Sphere, MeshDetail::Normal},
-    {ShapeKind::Sphere, MeshDetail::Coarse},  {ShapeKind::Sphere, MeshDetail::Tiny},
-    {ShapeKind::Capsule, MeshDetail::Normal}, {ShapeKind::Capsule, MeshDetail::Coarse},
-    {ShapeKind::Capsule, MeshDetail::Tiny},   {ShapeKind::Cylinder, MeshDetail::Normal},
+    {ShapeKind::Box, MeshDetail::Normal},     {ShapeKind::Box, MeshDetail::Fine},
+    {ShapeKind::Sphere, MeshDetail::Normal},  {ShapeKind::Sphere, MeshDetail::Coarse},
+    {ShapeKind::Sphere, MeshDetail::Tiny},    {ShapeKind::Capsule, MeshDetail::Normal},
+    {ShapeKind::Capsule, MeshDetail::Coarse}, {ShapeKind::Capsule, MeshDetail::Tiny},
+    {ShapeKind::Cylinder, MeshDetail::Normal},
 };
 
+// A box side beyond which per-vertex fog over one face would be visibly off: such boxes use the cut mesh.
+constexpr float kFineBoxSide = 24;
 // Round shapes under these radii on screen (pixels) use the coarser meshes.
 constexpr float kCoarseRadiusPixels = 24;
 constexpr float kTinyRadiusPixels = 10;
 
-std::uint32_t MeshFor(ShapeKind kind, float radiusPixels) {
+std::uint32_t MeshFor(ShapeKind kind, float maxSide, float radiusPixels) {
     const MeshDetail detail = radiusPixels < kTinyRadiusPixels     ? MeshDetail::Tiny
                               : radiusPixels < kCoarseRadiusPixels ? MeshDetail::Coarse
                                                                    : MeshDetail::Normal;
     const std::uint32_t step = static_cast<std::uint32_t>(detail);  // Normal, Coarse, Tiny follow each other
     switch (kind) {
-        case ShapeKind::Box: return kBox;
+        case ShapeKind::Box: return maxSide > kFineBoxSide ? kBoxFine : kBox;
         case ShapeKind::Sphere: return kSphere + step;
         case ShapeKind::Capsule: return kCapsule + step;
         case ShapeKind::Cylinder: return kCylinder;
@@ -566,7 +566,7 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
         const float depth = Vec3::Dot(o.transform.position() - eye, forward);
         const float radius = depth > 0.1f ? side / 2 * pixelsPerUnit / depth : kCoarseRadiusPixels;
         const bool seeThrough = shape->color.a < 0.999f;
-        const std::uint32_t mesh = MeshFor(shape->kind, radius);
+        const std::uint32_t mesh = MeshFor(shape->kind, side, radius);
         // Opaque shapes near to far, so that hidden pixels fail the depth test before they are shaded;
         // see-through ones far to near, so that they blend in the right order.
         order_.push_back({static_cast<std::uint32_t>((seeThrough ? kMeshes : 0) + mesh), seeThrough ? -depth : depth, shape});
@@ -595,8 +595,7 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
     glUniform3f(uLightDir_, l.x, l.y, l.z);
     glUniform3f(uLight_, atmosphere.light.r, atmosphere.light.g, atmosphere.light.b);
     glUniform3f(uAmbient_, atmosphere.ambient.r, atmosphere.ambient.g, atmosphere.ambient.b);
-    glUniform3f(uFog_, atmosphere.fog.r * veil.m + veil.k[0], atmosphere.fog.g * veil.m + veil.k[1],
-                atmosphere.fog.b * veil.m + veil.k[2]);
+    glUniform3f(uFog_, atmosphere.fog.r, atmosphere.fog.g, atmosphere.fog.b);
     glUniform2f(uFogRange_, atmosphere.fogStart, 1.0f / std::max(atmosphere.fogEnd - atmosphere.fogStart, 1e-3f));
     glUniform4f(uVeil_, veil.k[0], veil.k[1], veil.k[2], veil.m);
     glEnable(GL_DEPTH_TEST);

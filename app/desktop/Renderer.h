@@ -59,9 +59,9 @@ Atmosphere AtmosphereFor(std::string_view environment);
 // Draws the scene's models: the 3D world from its shapes through the main camera, the kit's crosshair,
 // then every canvas by drawing order. Needs a current GL context for its whole life.
 //
-// Built for a software rasteriser, whose cost is per pixel and per triangle: light is worked out per vertex
-// and fog per vertex up to its clamp, round shapes small on screen use coarse meshes, opaque shapes go
-// front to back, every colour on the interface is flat and only textured pieces sample. The
+// Built for a software rasteriser, whose cost is per pixel and per triangle: light and fog are worked out
+// per vertex (huge boxes are cut finer for it), round shapes small on screen use coarse meshes, opaque
+// shapes go front to back, every colour on the interface is flat and only textured pieces sample. The
 // interface is gathered before anything is drawn, so that a veil (a plain image over the whole target,
 // like the dimmer behind a briefing) is not blended over every pixel but folded into the colours of what
 // lies under it: exact, as blending is linear.
@@ -146,7 +146,7 @@ private:
     GLuint worldProgram_ = 0;
     std::array<GLuint, 3> uiPrograms_{};
     std::array<GLint, 3> uScreen_{-1, -1, -1};
-    static constexpr std::size_t kMeshes = 8;
+    static constexpr std::size_t kMeshes = 9;
     std::array<Mesh, kMeshes> meshes_{};
     GLuint instanceVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;

@@ -19,6 +19,7 @@ TEST(MeshesTest, EveryTriangleHasAreaWindsOutwardsAndStaysInTheUnitCube) {
     };
     const Case cases[] = {
         {ShapeKind::Box, MeshDetail::Normal, "box"},
+        {ShapeKind::Box, MeshDetail::Fine, "fine box"},
         {ShapeKind::Sphere, MeshDetail::Normal, "sphere"},
         {ShapeKind::Sphere, MeshDetail::Coarse, "coarse sphere"},
         {ShapeKind::Sphere, MeshDetail::Tiny, "tiny sphere"},
