@@ -336,6 +336,8 @@ void BuildGamePlay() {
     auto levelComplete = Panel(canvas, "pnLevelComplete", false);
     auto gameOver = Panel(canvas, "pnGameOver", false);
     auto pause = Panel(canvas, "pnPause", false);
+    // The outcome and pause panels dim the level behind them, and take the presses meant for it.
+    for (const auto& over : {levelComplete, gameOver, pause}) over->AddComponent<Image>()->color = {0, 0, 0, 0.45f};
     auto pleaseWait = Panel(canvas, "pnPleaseWait", true);
     Label(pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
     s.pnBlood = Panel(canvas, "pnBlood", false);
