@@ -81,7 +81,7 @@ Panel BuildPanel(Ref<GameObject> items, int number, const ShopGun& gun, Ref<game
     Label(pick->gameObject(), "txtCaption", {560, 140, 230, 80}, "Pick");
     p.lock = Element(p.panel, "lock", {40, 240, 520, 360});
     p.lock->AddComponent<Image>()->sprite = "lock_overlay";
-    Label(p.lock, "txtLocked", {60, 250, 300, 36}, "Locked");
+    Label(p.lock, "txtLocked", {60, 480, 420, 50}, "Locked");  // over the gun's picture, clear of the stats
     auto buy = ButtonAt(p.lock, "btnBuy", {560, 240, 230, 80}, shop, "PurchaseCar", {number});
     Label(buy->gameObject(), "txtCaption", {560, 240, 230, 80}, "Buy");
     return p;
