@@ -78,12 +78,12 @@ Panel BuildPanel(Ref<GameObject> items, int number, const ShopGun& gun, Ref<game
     }
 
     auto pick = ButtonAt(p.panel, "btnPick", {560, 140, 230, 80}, shop, "btnNext2", {number});
-    Label(pick->gameObject(), "txtCaption", {560, 140, 230, 80}, "Pick");
+    Captioned(pick, "Pick");
     p.lock = Element(p.panel, "lock", {40, 240, 520, 360});
     p.lock->AddComponent<Image>()->sprite = "lock_overlay";
     Label(p.lock, "txtLocked", {60, 480, 420, 50}, "Locked");  // over the gun's picture, clear of the stats
     auto buy = ButtonAt(p.lock, "btnBuy", {560, 240, 230, 80}, shop, "PurchaseCar", {number});
-    Label(buy->gameObject(), "txtCaption", {560, 240, 230, 80}, "Buy");
+    Captioned(buy, "Buy");
     return p;
 }
 
@@ -150,8 +150,7 @@ void BuildCarShop() {
         {"btnRate", {980, 230, 120, 60}, "Rate", "Rate"},
         {"btnMore", {1120, 230, 120, 60}, "More", "More"},
     };
-    for (const Control& c : controls)
-        Label(ButtonAt(canvas, c.name, c.rect, shop, c.operation)->gameObject(), "txtCaption", c.rect, c.caption);
+    for (const Control& c : controls) Captioned(ButtonAt(canvas, c.name, c.rect, shop, c.operation), c.caption);
 
     // Last, so that it draws over the panels while it shows.
     auto lessCoins = Element(canvas, "pnLessCoins", {390, 300, 500, 120});

@@ -24,6 +24,7 @@
 #include "kit/Rigs.h"
 #include "scenes/Briefings.h"
 #include "scenes/GamePlayLevels.h"
+#include "scenes/Layout.h"
 #include "scenes/LoadoutGuns.h"
 
 namespace drev::scenes {
@@ -72,27 +73,14 @@ Ref<BoxCollider> Trigger(Ref<GameObject> o, Vec3 size) {
     return c;
 }
 
-Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect) {
-    auto o = GameObject::Create(name, parent);
-    o->AddComponent<RectTransform>()->rect = rect;
-    return o;
-}
-
-Ref<Text> Label(Ref<GameObject> parent, const char* name, Rect rect, std::string text) {
-    auto t = Element(parent, name, rect)->AddComponent<Text>();
-    t->text = std::move(text);
-    return t;
-}
-
-Ref<GameObject> ButtonAt(Ref<GameObject> parent, const char* name, Rect rect, Ref<Component> target,
-                         const char* operation, const char* caption) {
-    auto o = Element(parent, name, rect);
-    o->AddComponent<Image>()->sprite = "button";
-    o->AddComponent<Button>()->onClick.Bind(target, operation);
-    // Captions fit their buttons: the small round controls take a smaller type.
-    auto text = Label(o, "txtCaption", rect, caption);
+// A captioned button of the level's screens, handed back as its object; the small round controls take a
+// smaller type, so that their captions fit.
+Ref<GameObject> Control(Ref<GameObject> parent, const char* name, Rect rect, Ref<Component> target,
+                        const char* operation, const char* caption) {
+    auto button = ButtonAt(parent, name, rect, target, operation);
+    auto text = Captioned(button, caption);
     if (rect.width < 120) text->fontSize = 22;
-    return o;
+    return button->gameObject();
 }
 
 Ref<GameObject> Panel(Ref<GameObject> parent, const char* name, bool shown) {
@@ -351,7 +339,7 @@ void BuildGamePlay() {
     auto coins = managerObj->AddComponent<AudioSource>();
     coins->clip = "coin";
 
-    ButtonAt(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "II");
+    Control(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "II");
     s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
     score->ScoreText = Label(play, "txtScore", {20, 630, 240, 40}, "");
     score->CoinText = Label(play, "txtCoins", {20, 590, 240, 40}, "");
@@ -368,10 +356,10 @@ void BuildGamePlay() {
     s.moveJoystick = Element(play, "moveJoystick", {60, 60, 220, 220});
     s.moveJoystick->AddComponent<Image>()->color = {1, 1, 1, 0.25f};
     Element(play, "pnLook", {640, 200, 640, 400})->AddComponent<Image>()->color = {1, 1, 1, 0};
-    ButtonAt(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire", "Fire");
-    ButtonAt(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump", "Jump");
-    ButtonAt(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload");
-    s.btnWeapon = ButtonAt(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon", "Weapon");
+    Control(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire", "Fire");
+    Control(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump", "Jump");
+    Control(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload");
+    s.btnWeapon = Control(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon", "Weapon");
     auto autoFire = Element(play, "tglAutoFire", {1120, 370, 90, 60});
     autoFire->AddComponent<Image>()->sprite = "autofire";
     Label(autoFire, "txtAutoFire", {1120, 430, 90, 30}, "Auto");
@@ -383,11 +371,11 @@ void BuildGamePlay() {
     auto briefing = managerObj->AddComponent<game::MissionUI>();
     briefing->panelMission = briefingPanel;
     briefing->txtMission = Label(briefingPanel, "txtMission", {240, 260, 800, 300}, "");
-    ButtonAt(briefingPanel, "btnCloseBriefing", {540, 120, 200, 80}, briefing, "btnCloseBriefing", "Go");
+    Control(briefingPanel, "btnCloseBriefing", {540, 120, 200, 80}, briefing, "btnCloseBriefing", "Go");
     briefing->missions = Briefings(Mode1Levels(), 1);
     briefing->missionsm2 = Briefings(Mode2Levels(), 2);
     briefing->missionsm3 = Briefings(Mode3Levels(), 3);
-    s.btnBriefing = ButtonAt(play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing", "Orders");
+    s.btnBriefing = Control(play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing", "Orders");
     auto tutorialPanel = Element(play, "pnTutorial", {240, 560, 800, 80});
     int step = 0;
     for (const std::string& message : TutorialMessages()) {
@@ -406,21 +394,19 @@ void BuildGamePlay() {
         *sounds[k] = clip;
     }
 
-    auto next = ButtonAt(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next", "Next");
-    ButtonAt(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay", "Replay");
-    ButtonAt(levelComplete, "btnMainMenu", {520, 100, 240, 80}, manager, "btn_MainMenu", "Main menu");
+    auto next = Control(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next", "Next");
+    Control(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay", "Replay");
+    Control(levelComplete, "btnMainMenu", {520, 100, 240, 80}, manager, "btn_MainMenu", "Main menu");
     Label(levelComplete, "txtComplete", {440, 420, 400, 80}, "Mission complete");
     // Sharing sits where the player has something to boast about: the level just won.
-    auto shareObject = Element(levelComplete, "btnShare", {800, 200, 240, 80});
-    shareObject->AddComponent<Image>()->sprite = "button";
-    auto shareButton = shareObject->AddComponent<Button>();
-    Label(shareObject, "txtShare", {800, 200, 240, 80}, "Share");
-    shareObject->AddComponent<game::share>()->shareButton = shareButton;
-    ButtonAt(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay", "Replay");
-    ButtonAt(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu", "Main menu");
+    auto shareButton = ButtonAt(levelComplete, "btnShare", {800, 200, 240, 80}, nullptr, "");
+    Captioned(shareButton, "Share");
+    shareButton->gameObject()->AddComponent<game::share>()->shareButton = shareButton;
+    Control(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay", "Replay");
+    Control(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu", "Main menu");
     Label(gameOver, "txtFailed", {440, 420, 400, 80}, "Mission failed");
-    ButtonAt(pause, "btnResume", {520, 300, 240, 80}, manager, "btn_resume", "Resume");
-    ButtonAt(pause, "btnMainMenu", {520, 200, 240, 80}, manager, "btn_MainMenu", "Main menu");
+    Control(pause, "btnResume", {520, 300, 240, 80}, manager, "btn_resume", "Resume");
+    Control(pause, "btnMainMenu", {520, 200, 240, 80}, manager, "btn_MainMenu", "Main menu");
 
     manager->pnLevelComplete = levelComplete;
     manager->pnGamePlay = play;

@@ -1,6 +1,7 @@
 #include "scenes/KitTestbed.h"
 
 #include "kit/Rigs.h"
+#include "scenes/Layout.h"
 
 namespace drev::scenes {
 
@@ -12,12 +13,6 @@ Ref<GameObject> Block(const char* name, Vec3 centre, Vec3 size) {
     auto o = GameObject::Create(name);
     o->transform.localPosition = centre;
     o->AddComponent<BoxCollider>()->size = size;
-    return o;
-}
-
-Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect) {
-    auto o = GameObject::Create(name, parent);
-    o->AddComponent<RectTransform>()->rect = rect;
     return o;
 }
 

@@ -32,6 +32,10 @@ Ref<Button> ButtonAt(Ref<GameObject> parent, const std::string& name, Rect rect,
     return b;
 }
 
+Ref<Text> Captioned(Ref<Button> button, const std::string& caption) {
+    return Label(button->gameObject(), "txtCaption", button->GetComponent<RectTransform>()->rect, caption);
+}
+
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     auto o = GameObject::Create(name);
     o->AddComponent<RectTransform>()->rect = kFullScreen;
@@ -53,8 +57,9 @@ RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner
     parts.counter->transform.SetPosition({middle.x, middle.y, 0});
     Picture(parts.counter, "imgCoin", {counter.x - 50, counter.y + (counter.height - 40) / 2, 40, 40}, "coin");
 
-    parts.button = ButtonAt(panel, "btnRewardedCoins", button, screen, "EarnCoins")->gameObject();
-    Label(parts.button, "txtFreeCoins", button, "Free coins");
+    auto earn = ButtonAt(panel, "btnRewardedCoins", button, screen, "EarnCoins");
+    Captioned(earn, "Free coins");
+    parts.button = earn->gameObject();
     parts.button->SetActive(false);
     return parts;
 }

@@ -17,6 +17,8 @@ Ref<Text> Label(Ref<GameObject> parent, const std::string& name, Rect rect, cons
 // A button bound to an operation of `target` (nothing bound when `operation` is empty).
 Ref<Button> ButtonAt(Ref<GameObject> parent, const std::string& name, Rect rect, Ref<Component> target,
                      const std::string& operation, std::vector<Value> args = {});
+// The button's caption: a label over the whole button, named "txtCaption".
+Ref<Text> Captioned(Ref<Button> button, const std::string& caption);
 
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder);
 

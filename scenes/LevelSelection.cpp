@@ -69,11 +69,10 @@ void BuildLevelSelection() {
         *envButtons[k] = b->gameObject();
     }
     auto modeTwoButton = ButtonAt(choice, "btnMode2", {340, 200, 280, 100}, screen, "modetwo");
-    Label(modeTwoButton->gameObject(), "txtMode", {340, 200, 280, 100}, "Mode 2");
+    Captioned(modeTwoButton, "Mode 2");
     auto modeThreeButton = ButtonAt(choice, "btnMode3", {660, 200, 280, 100}, screen, "modethree");
-    Label(modeThreeButton->gameObject(), "txtMode", {660, 200, 280, 100}, "Mode 3");
-    auto back = ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back");
-    Label(back->gameObject(), "txtBack", {40, 110, 200, 80}, "Back");
+    Captioned(modeThreeButton, "Mode 3");
+    Captioned(ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back"), "Back");
     RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 200, 200, 80}, {1080, 530, 160, 60});
     GiveRewardedCoins(*screen, coins, canvas);
 
@@ -93,8 +92,7 @@ void BuildLevelSelection() {
             modeGroup[k] = own;
         }
         LevelGrid(environment, screen, "btnLevel", 20 * k + 1, "btnSelectLevel", "lock", screen->levels);
-        auto backLevels = ButtonAt(panel, "btnBackLevels", {40, 20, 200, 70}, screen, "exitlvel");
-        Label(backLevels->gameObject(), "txtBack", {40, 20, 200, 70}, "Back");
+        Captioned(ButtonAt(panel, "btnBackLevels", {40, 20, 200, 70}, screen, "exitlvel"), "Back");
         panel->SetActive(false);
     }
 

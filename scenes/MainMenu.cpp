@@ -10,14 +10,6 @@
 
 namespace drev::scenes {
 
-namespace {
-// A button with its caption over it.
-void Captioned(Ref<Button> button, const std::string& caption) {
-    auto rect = button->GetComponent<RectTransform>()->rect;
-    Label(button->gameObject(), "txtCaption", rect, caption);
-}
-}  // namespace
-
 // The main menu, with the exit confirmation and, over everything on first run, the privacy-consent panel.
 void BuildMainMenu() {
     // A second carrier, so that a run started here keeps one too; after the splash it goes as it wakes.
@@ -42,7 +34,7 @@ void BuildMainMenu() {
     Captioned(ButtonAt(main, "btnPrivacy", {840, 200, 300, 90}, menu, "privacy"), "Privacy");
     Captioned(ButtonAt(main, "btnExit", {40, 500, 200, 90}, menu, "btn_exit"), "Exit");
     auto shareButton = ButtonAt(main, "btnShare", {140, 360, 300, 90}, menu, "");
-    Label(shareButton->gameObject(), "txtShare", {140, 360, 300, 90}, "Share");
+    Captioned(shareButton, "Share");
     shareButton->gameObject()->AddComponent<game::share>()->shareButton = shareButton;
     menu->menupanl = main;
     // The promotions: banner and icon on the menu, the interstitial from a "more games" button of its own.

@@ -3,16 +3,11 @@
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
 #include "scenes/Promotions.h"
+#include "scenes/Layout.h"
 
 namespace drev::scenes {
 
 namespace {
-
-Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect) {
-    auto o = GameObject::Create(name, parent);
-    o->AddComponent<RectTransform>()->rect = rect;
-    return o;
-}
 
 // The menu panel with the banner, the icon and a "more games" button; the interstitial on a canvas of its own
 // at order 2, under two canvases at order 5, which it climbs above when it prepares a game.

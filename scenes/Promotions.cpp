@@ -2,6 +2,7 @@
 
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
+#include "scenes/Layout.h"
 
 namespace drev::scenes {
 
@@ -10,12 +11,6 @@ namespace {
 using game::CrossPromo;
 using game::PromoBanner;
 using game::PromoIcon;
-
-Ref<GameObject> Area(Ref<GameObject> parent, const char* name, Rect rect) {
-    auto o = GameObject::Create(name, parent);
-    o->AddComponent<RectTransform>()->rect = rect;
-    return o;
-}
 
 Ref<Button> ButtonOn(Ref<GameObject> o, Ref<Component> target, const char* operation) {
     auto b = o->AddComponent<Button>();
@@ -27,13 +22,13 @@ Ref<Button> ButtonOn(Ref<GameObject> o, Ref<Component> target, const char* opera
 template <class T>
 Ref<T> Tile(Ref<GameObject> parent, const char* name, Rect rect, const char* picture, const char* caption,
             Ref<Text> T::*captionField) {
-    auto o = Area(parent, name, rect);
+    auto o = Element(parent, name, rect);
     o->AddComponent<CanvasGroup>();
     o->AddComponent<Image>();
     auto promo = o->AddComponent<T>();
     ButtonOn(o, promo, "goPromoGame");
-    promo->promoImage = Area(o, picture, rect)->AddComponent<Image>();
-    auto text = Area(o, caption, {rect.x, rect.y - 40, rect.width, 40})->AddComponent<Text>();
+    promo->promoImage = Element(o, picture, rect)->AddComponent<Image>();
+    auto text = Element(o, caption, {rect.x, rect.y - 40, rect.width, 40})->AddComponent<Text>();
     (*promo).*captionField = text;
     return promo;
 }
@@ -46,22 +41,21 @@ Promotions AddPromotions(Ref<GameObject> panel, const PromoPlaces& places) {
 
     auto promoCanvas = GameObject::Create("PromoCanvas");
     promoCanvas->AddComponent<Canvas>()->sortingOrder = places.interstitialOrder;
-    auto inter = Area(promoCanvas, "CrossPromo", {0, 0, 1280, 720});
+    auto inter = Element(promoCanvas, "CrossPromo", {0, 0, 1280, 720});
     inter->AddComponent<CanvasGroup>();
     auto cross = inter->AddComponent<CrossPromo>();
     // Left for the component to find by name: "_t8t_title" and "_promo512".
-    Area(inter, "_t8t_title", {240, 600, 800, 80})->AddComponent<Text>();
-    auto picture = Area(inter, "_promo512", {384, 100, 512, 512});
+    Element(inter, "_t8t_title", {240, 600, 800, 80})->AddComponent<Text>();
+    auto picture = Element(inter, "_promo512", {384, 100, 512, 512});
     picture->AddComponent<Image>();
     ButtonOn(picture, cross, "goPromoGame");
-    auto close = Area(inter, "btnClose", {1160, 620, 80, 80});
+    auto close = Element(inter, "btnClose", {1160, 620, 80, 80});
     close->AddComponent<Image>()->sprite = "close";
     ButtonOn(close, cross, "closePromoGame");
 
-    auto more = Area(panel, "btnMoreGames", places.moreGames);
+    auto more = Element(panel, "btnMoreGames", places.moreGames);
     more->AddComponent<Image>()->sprite = "button";
-    Area(more, "txtMoreGames", places.moreGames)->AddComponent<Text>()->text = "Our games";
-    ButtonOn(more, cross, "showVantroAds");
+    Captioned(ButtonOn(more, cross, "showVantroAds"), "Our games");
     return {cross, more};
 }
 

@@ -6,6 +6,7 @@
 #include "scenes/Catalog.h"
 #include "scenes/PromoTestbed.h"
 #include "scenes/KitTestbed.h"
+#include "scenes/Layout.h"
 
 namespace drev::scenes {
 
@@ -92,12 +93,6 @@ Routine TestbedProbe::Countdown(int seconds) {
 void RegisterTestbedTypes() { TypeOf<TestbedProbe>(); }
 
 namespace {
-
-Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect) {
-    auto o = GameObject::Create(name, parent);
-    o->AddComponent<RectTransform>()->rect = rect;
-    return o;
-}
 
 Ref<Button> ButtonAt(Ref<GameObject> parent, const char* name, Rect rect, Ref<Component> target,
                      const char* operation) {
