@@ -180,8 +180,7 @@ int PlayInWindow(const Options& o, Window& window) {
         const auto settings = game::PlayerSettings::Load();
         mapper.sensitivity = static_cast<float>(settings.lookSensitivity) / 100.0f;
         mapper.invertY = settings.invertY;
-        sound.SetVolumes(static_cast<float>(settings.masterVolume) / 100.0f,
-                         static_cast<float>(settings.effectsVolume) / 100.0f);
+        sound.SetVolumes(settings);
         mapper.BeginFrame(engine.input());
 
         // Real frame times; a stall (a dragged window) counts as a tenth of a second at most.
@@ -237,9 +236,7 @@ int Screenshot(const Options& o, Window& window) {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             window.Present(engine.world());
-            const auto settings = game::PlayerSettings::Load();
-            sound.SetVolumes(static_cast<float>(settings.masterVolume) / 100.0f,
-                             static_cast<float>(settings.effectsVolume) / 100.0f);
+            sound.SetVolumes(game::PlayerSettings::Load());
             sound.Update(engine.audio(), std::exchange(heard, &engine) != &engine);
         };
     });

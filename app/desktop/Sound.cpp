@@ -83,7 +83,9 @@ Sound::~Sound() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Sound::SetVolumes(float master, float effects) {
+void Sound::SetVolumes(const game::PlayerSettings& settings) {
+    const float master = static_cast<float>(settings.masterVolume) / 100.0f;
+    const float effects = static_cast<float>(settings.effectsVolume) / 100.0f;
     if (device_) SDL_LockAudioDevice(device_);
     gain_ = std::clamp(master, 0.0f, 1.0f) * std::clamp(effects, 0.0f, 1.0f);
     if (device_) SDL_UnlockAudioDevice(device_);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "game/menus/Settings.h"
 
 namespace drev::desktop {
 
@@ -25,7 +26,8 @@ public:
 
     // Call once per frame with the current engine's audio model; `restarted` when a new engine took over.
     void Update(const AudioState& audio, bool restarted);
-    void SetVolumes(float master, float effects);
+    // The player's master and effects volumes.
+    void SetVolumes(const game::PlayerSettings& settings);
     bool open() const { return device_ != 0; }
 
 private:
