@@ -39,10 +39,12 @@ frames 1
 )";
 }  // namespace
 
+const char* AutoplayRoute() { return kRoute; }
+
 int RunAutoplay(Session& session, const Vocabulary& vocabulary, std::ostream& errors) {
     Script route;
     try {
-        route = ParseScript(kRoute, "autoplay", vocabulary);
+        route = ParseScript(AutoplayRoute(), "autoplay", vocabulary);
     } catch (const ScriptError& e) {
         errors << "autoplay:" << e.line << ": " << e.what() << "\n";
         return 2;

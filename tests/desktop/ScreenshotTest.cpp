@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/driver/Autoplay.h"
+
 extern char** environ;
 
 namespace {
@@ -328,29 +330,7 @@ TEST_F(ScreenshotTest, TheLevelsSoundsAreHeardAtThePlayersVolume) {
 // The whole road a player takes, in the real window: splash, consent, main menu, shop, selection, loading,
 // the level and its win.
 TEST_F(ScreenshotTest, PlaysFromTheSplashToAWonLevel) {
-    Shot shot = Take("road", R"(pref PolicyAgreed 0
-until scene MainMenu within 4
-frames 1
-until tappable btnContinue within 6
-tap btnContinue
-until tappable btnPlay within 6
-tap btnPlay
-until scene CarShop within 1
-frames 1
-tap btnPick
-until scene LevelSelection within 1
-frames 1
-tap btn1
-tap btnLevel1
-until scene LoadingScene within 1
-until scene GamePlay within 7
-frames 1
-tap btnCloseBriefing
-kit kill all
-until GameManager.isCompleted true within 5
-expect object pnLevelComplete active
-frames 2
-)");
+    Shot shot = Take("road", std::string(drev::driver::AutoplayRoute()) + "frames 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(ButtonBlue(shot.at(640, 340))) << "the success panel's Next";
     EXPECT_TRUE(ButtonBlue(shot.at(640, 240))) << "the success panel's Replay";
