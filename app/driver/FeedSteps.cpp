@@ -1,9 +1,4 @@
 // The promotion feed's steps: the driver's own feed server on loopback, and what the promotions show.
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
-#include <unistd.h>
-
 #include <httplib.h>
 
 #include <atomic>
@@ -14,6 +9,7 @@
 #include <thread>
 
 #include "app/driver/Domains.h"
+#include "app/driver/RefusingPort.h"
 #include "app/driver/Words.h"
 #include "app/driver/Session.h"
 #include "game/promo/CrossPromo.h"
@@ -58,7 +54,6 @@ public:
             server_->stop();
             thread_.join();
         }
-        if (refusing_ >= 0) ::close(refusing_);
     }
     FeedState(const FeedState&) = delete;
 
@@ -77,20 +72,10 @@ public:
         return std::nullopt;
     }
 
-    // A loopback port that refuses connections: bound, never listening.
+    // A loopback port that refuses connections.
     std::optional<std::string> Fail() {
-        if (refusing_ < 0) {
-            refusing_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            socklen_t len = sizeof a;
-            if (refusing_ < 0 || ::bind(refusing_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-                ::getsockname(refusing_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-                return "a loopback port to refuse connections on";
-            refusingPort_ = ntohs(a.sin_port);
-        }
-        address_ = "http://127.0.0.1:" + std::to_string(refusingPort_) + "/Int_Qorv_Google.xml";
+        if (!refusing_.bound()) return "a loopback port to refuse connections on";
+        address_ = refusing_.base() + "/Int_Qorv_Google.xml";
         return std::nullopt;
     }
 
@@ -151,8 +136,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
-    int refusing_ = -1;
-    int refusingPort_ = 0;
+    RefusingPort refusing_;
     std::atomic<int> requests_{0};
     std::mutex mutex_;  // what the server's threads read
     fs::path folder_;

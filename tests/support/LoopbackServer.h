@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/driver/RefusingPort.h"
+
 namespace drev::testing {
 
 class LoopbackServer {
@@ -148,27 +150,12 @@ private:
 
 namespace drev::testing {
 
-// A loopback port that refuses every connection: bound, never listening, held for the test's length.
-class RefusingPort {
+// The driver's refusing port, held for the test's length; a test without one cannot check anything.
+class RefusingPort : public driver::RefusingPort {
 public:
     RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            throw std::runtime_error("cannot bind on loopback");
-        port_ = ntohs(a.sin_port);
+        if (!bound()) throw std::runtime_error("cannot bind on loopback");
     }
-    ~RefusingPort() { ::close(fd_); }
-    RefusingPort(const RefusingPort&) = delete;
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
 };
 
 }  // namespace drev::testing
