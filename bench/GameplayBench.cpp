@@ -57,17 +57,7 @@ private:
 void GameplayLevelFrame(benchmark::State& state) {
     Level level;
     const double gameNs = MeanNs([&] { level.GameSteps(); }, 200);
-    double total = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        level.Frame();
-        const double ns = NsSince(start);
-        state.SetIterationTime(ns * 1e-9);
-        total += ns;
-        ++frames;
-    }
-    const double ns = frames ? total / static_cast<double>(frames) : 0;
+    const double ns = TimeEachFrame(state, [&] { level.Frame(); }, [](std::int64_t) {});
     state.counters["game_components_ns"] = gameNs;
     state.counters["game_share"] = ns > 0 ? gameNs / ns : 0;
     state.counters["enemies"] = kEnemies;

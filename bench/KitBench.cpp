@@ -174,18 +174,9 @@ void KitChaseFrame(benchmark::State& state) {
         bulletNs = MeanNs([&] { bare.Step(); }, 200);
     }
     KitWorld world(true, static_cast<int>(state.range(0)));
-    double total = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        if (frames % kResetFrames == kResetFrames - 1) world.BackToPosts();  // outside the measured time
-        const auto start = Clock::now();
-        world.Frame();
-        const double ns = NsSince(start);
-        state.SetIterationTime(ns * 1e-9);
-        total += ns;
-        ++frames;
-    }
-    const double ns = frames ? total / static_cast<double>(frames) : 0;
+    const double ns = TimeEachFrame(state, [&] { world.Frame(); }, [&](std::int64_t frames) {
+        if (frames % kResetFrames == kResetFrames - 1) world.BackToPosts();
+    });
     ReportAgainst(state, ns, emptyNs, "empty_");
     ReportAgainst(state, ns, bulletNs, "bullet_");
     state.counters["enemies"] = kEnemies;

@@ -52,6 +52,24 @@ private:
     Clock::time_point start_;
 };
 
+// For cases on manual time: times `frame` once per iteration and reports it as the iteration's time, while
+// `before(n)` (given the number of frames timed so far) runs outside the measured time. The mean ns per frame.
+template <class Frame, class Before>
+double TimeEachFrame(benchmark::State& state, Frame&& frame, Before&& before) {
+    double total = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        before(frames);
+        const auto start = Clock::now();
+        frame();
+        const double ns = NsSince(start);
+        state.SetIterationTime(ns * 1e-9);
+        total += ns;
+        ++frames;
+    }
+    return frames ? total / static_cast<double>(frames) : 0;
+}
+
 // The counters every paired case shows: its baseline's time per call (`base_ns`) and how many times that
 // the case takes (`ratio`). `prefix` names a second baseline of the same case.
 inline void ReportAgainst(benchmark::State& state, double caseNs, double baselineNs, const std::string& prefix = "") {
