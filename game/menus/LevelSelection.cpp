@@ -183,26 +183,17 @@ void LevelSelection::ShowOnlyPanel(int panel) {
     for (int k = 0; k < 5; ++k) SetShown(*panels[k].first, k + 1 == panel, *this, panels[k].second);
 }
 
-void LevelSelection::twenty() {
+// Leaves the choice for an environment's level panel.
+void LevelSelection::ShowLevelPanel(int panel) {
     SetShown(modeslection, false, *this, "modeslection");
-    ShowOnlyPanel(1);
+    ShowOnlyPanel(panel);
 }
-void LevelSelection::fourty() {
-    SetShown(modeslection, false, *this, "modeslection");
-    ShowOnlyPanel(2);
-}
-void LevelSelection::sixty() {
-    SetShown(modeslection, false, *this, "modeslection");
-    ShowOnlyPanel(3);
-}
-void LevelSelection::eighty() {
-    SetShown(modeslection, false, *this, "modeslection");
-    ShowOnlyPanel(4);
-}
-void LevelSelection::hundred() {
-    SetShown(modeslection, false, *this, "modeslection");
-    ShowOnlyPanel(5);
-}
+
+void LevelSelection::twenty() { ShowLevelPanel(1); }
+void LevelSelection::fourty() { ShowLevelPanel(2); }
+void LevelSelection::sixty() { ShowLevelPanel(3); }
+void LevelSelection::eighty() { ShowLevelPanel(4); }
+void LevelSelection::hundred() { ShowLevelPanel(5); }
 
 void LevelSelection::exitlvel() {
     SetShown(modeslection, true, *this, "modeslection");

@@ -84,6 +84,7 @@ private:
 
     void OpenEnvironment(const Ref<GameObject>& button, const char* field);
     void ShowOnlyPanel(int panel);  // 1 … 5; 0 hides them all
+    void ShowLevelPanel(int panel);
     void LockMessage(const char* message);
     // Opens or locks every level button of one mode against its unlock counter, read afresh per button.
     void LockLevels(std::vector<Ref<Button>>& buttons, int (*counter)(), const char* child, const std::string& single,
