@@ -1,6 +1,7 @@
 // One frame drawn by the desktop window's renderer under Mesa's software renderer at 1280 × 720: a gameplay
-// level with 50 enemies in view, beside an empty scene drawn the same way in the same run. llvmpipe is kept
-// to the calling thread, so the time is the CPU of one core; glFinish makes it include the rasterising.
+// level with 50 enemies in view, in play and under its briefing, each beside an empty scene drawn the same
+// way in the same run. llvmpipe is kept to the calling thread, so the time is the CPU of one core; glFinish
+// makes it include the rasterising.
 
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +23,10 @@ void DrawFrame(desktop::Window& window, Engine& engine) {
     glFinish();
 }
 
-void BM_DrawGameplay50Enemies(benchmark::State& state) {
+// What is on screen over the level: play (the HUD alone), or the briefing that opens every level.
+enum class Moment { Play, Briefing };
+
+void DrawLevel50Enemies(benchmark::State& state, Moment moment) {
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     std::string error;
@@ -65,6 +69,16 @@ void BM_DrawGameplay50Enemies(benchmark::State& state) {
     for (int i = 0; i < 50; ++i)
         kit::CreateEnemy("Extra", centre + Vec3{static_cast<float>(i % 10) * 2.5f - 11.25f, 0, 12.0f + 3.0f * static_cast<float>(i / 10)}, 180);
     for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
+    if (moment == Moment::Play) {
+        auto go = GameObject::Find("btnCloseBriefing");
+        auto button = go ? go->GetComponent<Button>() : Ref<Button>{};
+        if (!button) {
+            state.SkipWithError("the level has no briefing button to close");
+            return;
+        }
+        button->Press();
+        for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
+    }
 
     LoopTimer timer(state);
     for (auto _ : state) DrawFrame(*window, engine);
@@ -76,7 +90,14 @@ void BM_DrawGameplay50Enemies(benchmark::State& state) {
     state.counters["shapes"] = window->renderer().stats().shapes;
     state.counters["veils"] = window->renderer().stats().veils;
 }
+
+// The case the frame budget is for: the level in play.
+void BM_DrawGameplay50Enemies(benchmark::State& state) { DrawLevel50Enemies(state, Moment::Play); }
 BENCHMARK(BM_DrawGameplay50Enemies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same level under its briefing: a veil and a page of text on top of the HUD.
+void BM_DrawBriefing50Enemies(benchmark::State& state) { DrawLevel50Enemies(state, Moment::Briefing); }
+BENCHMARK(BM_DrawBriefing50Enemies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace drev::bench
