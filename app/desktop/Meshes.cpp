@@ -1,5 +1,6 @@
 #include "app/desktop/Meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,29 +14,27 @@ void Vertex(MeshData& m, Vec3 p, Vec3 n) {
 
 std::uint16_t Count(const MeshData& m) { return static_cast<std::uint16_t>(m.vertices.size() / 6); }
 
-// Each face cut into cells × cells squares.
-MeshData Box(int cells) {
+// The two axes spanning a unit box's face, so that it winds outwards.
+void FaceAxes(const Vec3& n, Vec3& u, Vec3& v) {
+    u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+    v = Vec3::Cross(n, u);
+}
+
+constexpr Vec3 kFaceNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+
+// Four corners a face, counter-clockwise seen from outside, as the lathed shapes wind.
+MeshData Box() {
     MeshData m;
-    const float step = 1.0f / static_cast<float>(cells);
-    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const Vec3& n : normals) {
-        // Two axes spanning the face, so that each face winds outwards.
-        Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-        Vec3 v = Vec3::Cross(n, u);
-        const std::uint16_t base = Count(m);
+    for (const Vec3& n : kFaceNormals) {
+        Vec3 u, v;
+        FaceAxes(n, u, v);
+        const std::uint16_t a = Count(m);
         const Vec3 c = n * 0.5f;
-        for (int j = 0; j <= cells; ++j)
-            for (int i = 0; i <= cells; ++i)
-                Vertex(m, c + u * (static_cast<float>(i) * step - 0.5f) + v * (static_cast<float>(j) * step - 0.5f), n);
-        const int stride = cells + 1;
-        for (int j = 0; j < cells; ++j)
-            for (int i = 0; i < cells; ++i) {
-                auto a = static_cast<std::uint16_t>(base + j * stride + i);
-                auto b = static_cast<std::uint16_t>(a + 1), d = static_cast<std::uint16_t>(a + stride + 1),
-                     e = static_cast<std::uint16_t>(a + stride);
-                // Counter-clockwise seen from outside, as the lathed shapes wind.
-                m.indices.insert(m.indices.end(), {a, b, d, a, d, e});
-            }
+        for (const Vec3& corner : {c - u * 0.5f - v * 0.5f, c + u * 0.5f - v * 0.5f, c + u * 0.5f + v * 0.5f, c - u * 0.5f + v * 0.5f})
+            Vertex(m, corner, n);
+        const auto b = static_cast<std::uint16_t>(a + 1), d = static_cast<std::uint16_t>(a + 2),
+                   e = static_cast<std::uint16_t>(a + 3);
+        m.indices.insert(m.indices.end(), {a, b, d, a, d, e});
     }
     return m;
 }
@@ -98,7 +97,53 @@ std::vector<Ring> Hemisphere(float centreY, float radius, bool upper, int steps)
     return rings;
 }
 
+// A convex polygon's part on one side of a view depth (Sutherland and Hodgman against one plane).
+using Polygon = std::vector<Vec3>;
+
+Polygon KeepSide(const Polygon& in, const FogView& view, float depth, bool nearer) {
+    Polygon out;
+    auto side = [&](const Vec3& p) {
+        const float d = Vec3::Dot(p - view.eye, view.forward) - depth;
+        return nearer ? -d : d;
+    };
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const Vec3& a = in[i];
+        const Vec3& b = in[(i + 1) % in.size()];
+        const float sa = side(a), sb = side(b);
+        if (sa >= 0) out.push_back(a);
+        if ((sa >= 0) != (sb >= 0)) out.push_back(a + (b - a) * (sa / (sa - sb)));
+    }
+    return out;
+}
+
 }  // namespace
+
+void AppendFogBandedBox(std::vector<float>& out, const BoxFrame& box, const FogView& view) {
+    const float start = view.fogStart, end = std::max(view.fogEnd, view.fogStart);
+    auto world = [&](const Vec3& unit) { return box.x * unit.x + box.y * unit.y + box.z * unit.z; };
+    for (const Vec3& n : kFaceNormals) {
+        Vec3 u, v;
+        FaceAxes(n, u, v);
+        const Vec3 centre = box.centre + world(n * 0.5f), du = world(u * 0.5f), dv = world(v * 0.5f);
+        const Vec3 outward = world(n);
+        if (Vec3::Dot(outward, view.eye - centre) <= 0) continue;  // turned away: culled anyway
+        const Vec3 normal = outward.normalized();
+        const Polygon face{centre - du - dv, centre + du - dv, centre + du + dv, centre - du + dv};
+        // Nearer than the fog, within it, and past it.
+        const Polygon pieces[3] = {KeepSide(face, view, start, true),
+                                   KeepSide(KeepSide(face, view, start, false), view, end, true),
+                                   KeepSide(face, view, end, false)};
+        const float faceArea = Vec3::Cross(du, dv).magnitude() * 4;
+        for (const Polygon& piece : pieces) {
+            for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
+                // A sliver left where a corner sits on a cut draws nothing and still costs a triangle.
+                if (Vec3::Cross(piece[i] - piece[0], piece[i + 1] - piece[0]).magnitude() <= faceArea * 1e-7f) continue;
+                for (const Vec3* p : {&piece[0], &piece[i], &piece[i + 1]})
+                    out.insert(out.end(), {p->x, p->y, p->z, normal.x, normal.y, normal.z});
+            }
+        }
+    }
+}
 
 MeshData BuildMesh(ShapeKind kind, MeshDetail detail) {
     // Rings from a pole to the equator, and sides around: finer for shapes large on screen.
@@ -108,7 +153,7 @@ MeshData BuildMesh(ShapeKind kind, MeshDetail detail) {
     constexpr Cut kNormal{8, 20, 6, 16}, kCoarse{3, 8, 2, 8}, kTiny{2, 6, 1, 6};
     const Cut& cut = detail == MeshDetail::Tiny ? kTiny : detail == MeshDetail::Coarse ? kCoarse : kNormal;
     switch (kind) {
-        case ShapeKind::Box: return Box(detail == MeshDetail::Fine ? 8 : 1);
+        case ShapeKind::Box: return Box();
         case ShapeKind::Sphere: {
             auto rings = Hemisphere(0, 0.5f, false, cut.sphereSteps);
             auto upper = Hemisphere(0, 0.5f, true, cut.sphereSteps);
@@ -124,7 +169,7 @@ MeshData BuildMesh(ShapeKind kind, MeshDetail detail) {
         }
         case ShapeKind::Cylinder: return Lathe({{-0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}}, 20, true);
     }
-    return Box(1);
+    return Box();
 }
 
 }  // namespace drev::desktop

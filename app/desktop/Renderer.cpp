@@ -215,7 +215,6 @@ constexpr std::size_t kInstanceFloats = 20;  // a model matrix and a colour
 // The meshes: a shape kind at a detail.
 enum MeshIndex : std::uint32_t {
     kBox,
-    kBoxFine,
     kSphere,
     kSphereCoarse,
     kSphereTiny,
@@ -225,26 +224,26 @@ enum MeshIndex : std::uint32_t {
     kCylinder,
 };
 constexpr std::pair<ShapeKind, MeshDetail> kMeshKinds[] = {
-    {ShapeKind::Box, MeshDetail::Normal},     {ShapeKind::Box, MeshDetail::Fine},
-    {ShapeKind::Sphere, MeshDetail::Normal},  {ShapeKind::Sphere, MeshDetail::Coarse},
-    {ShapeKind::Sphere, MeshDetail::Tiny},    {ShapeKind::Capsule, MeshDetail::Normal},
-    {ShapeKind::Capsule, MeshDetail::Coarse}, {ShapeKind::Capsule, MeshDetail::Tiny},
-    {ShapeKind::Cylinder, MeshDetail::Normal},
+    {ShapeKind::Box, MeshDetail::Normal},     {ShapeKind::Sphere, MeshDetail::Normal},
+    {ShapeKind::Sphere, MeshDetail::Coarse},  {ShapeKind::Sphere, MeshDetail::Tiny},
+    {ShapeKind::Capsule, MeshDetail::Normal}, {ShapeKind::Capsule, MeshDetail::Coarse},
+    {ShapeKind::Capsule, MeshDetail::Tiny},   {ShapeKind::Cylinder, MeshDetail::Normal},
 };
 
-// A box side beyond which per-vertex fog over one face would be visibly off: such boxes use the cut mesh.
-constexpr float kFineBoxSide = 24;
+// A box side beyond which per-vertex fog over one face would be visibly off: such boxes are cut where the
+// fog starts and ends, each frame.
+constexpr float kHugeBoxSide = 24;
 // Round shapes under these radii on screen (pixels) use the coarser meshes.
 constexpr float kCoarseRadiusPixels = 24;
 constexpr float kTinyRadiusPixels = 10;
 
-std::uint32_t MeshFor(ShapeKind kind, float maxSide, float radiusPixels) {
+std::uint32_t MeshFor(ShapeKind kind, float radiusPixels) {
     const MeshDetail detail = radiusPixels < kTinyRadiusPixels     ? MeshDetail::Tiny
                               : radiusPixels < kCoarseRadiusPixels ? MeshDetail::Coarse
                                                                    : MeshDetail::Normal;
     const std::uint32_t step = static_cast<std::uint32_t>(detail);  // Normal, Coarse, Tiny follow each other
     switch (kind) {
-        case ShapeKind::Box: return maxSide > kFineBoxSide ? kBoxFine : kBox;
+        case ShapeKind::Box: return kBox;
         case ShapeKind::Sphere: return kSphere + step;
         case ShapeKind::Capsule: return kCapsule + step;
         case ShapeKind::Cylinder: return kCylinder;
@@ -347,6 +346,8 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &bandVao_);
+    glDeleteBuffers(1, &bandVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteTextures(1, &white_);
@@ -402,6 +403,19 @@ bool Renderer::Init(std::string& error) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
+    }
+    // Huge boxes: world-space faces made each frame, with the same instance attributes as the meshes.
+    glGenVertexArrays(1, &bandVao_);
+    glBindVertexArray(bandVao_);
+    glGenBuffers(1, &bandVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, bandVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    for (GLuint a = 2; a <= 6; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
 
@@ -553,8 +567,10 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
     const Vec3 forward = ct.rotation() * Vec3{0, 0, 1};
     const float pixelsPerUnit = proj.m[5] * static_cast<float>(height) / 2;  // at a depth of one
 
-    // Which mesh each shape takes and how far it is, then one run per mesh and kind of material.
+    // Which mesh each shape takes and how far it is, then one run per mesh and kind of material. Huge boxes
+    // are cut for this view instead.
     order_.clear();
+    banded_.clear();
     scratch_.clear();
     world.AllOfType(TypeOf<Shape>(), scratch_);
     for (Component* c : scratch_) {
@@ -564,28 +580,50 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
         const Vec3 s = LossyScale(o);
         const float side = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         const float depth = Vec3::Dot(o.transform.position() - eye, forward);
-        const float radius = depth > 0.1f ? side / 2 * pixelsPerUnit / depth : kCoarseRadiusPixels;
         const bool seeThrough = shape->color.a < 0.999f;
-        const std::uint32_t mesh = MeshFor(shape->kind, side, radius);
+        if (shape->kind == ShapeKind::Box && side > kHugeBoxSide) {
+            banded_.push_back({seeThrough, depth, shape});
+            continue;
+        }
+        const float radius = depth > 0.1f ? side / 2 * pixelsPerUnit / depth : kCoarseRadiusPixels;
+        const std::uint32_t mesh = MeshFor(shape->kind, radius);
         // Opaque shapes near to far, so that hidden pixels fail the depth test before they are shaded;
         // see-through ones far to near, so that they blend in the right order.
         order_.push_back({static_cast<std::uint32_t>((seeThrough ? kMeshes : 0) + mesh), seeThrough ? -depth : depth, shape});
     }
     std::sort(order_.begin(), order_.end(),
               [](const Instance& a, const Instance& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
+    // Opaque huge boxes after the other opaque shapes (they lie mostly behind them), see-through ones far to near.
+    std::sort(banded_.begin(), banded_.end(), [](const Banded& a, const Banded& b) {
+        return a.seeThrough != b.seeThrough ? b.seeThrough : a.seeThrough ? a.depth > b.depth : a.depth < b.depth;
+    });
     staged_.clear();
     ranges_.fill({0, 0});
+    auto stage = [&](const Mat4& m, const Color& c) {
+        staged_.insert(staged_.end(), m.m.begin(), m.m.end());
+        staged_.insert(staged_.end(), {c.r, c.g, c.b, c.a});
+        ++stats_.shapes;
+    };
     for (const Instance& in : order_) {
-        const GameObject& o = in.shape->object();
-        const Transform& t = o.transform;
-        Mat4 m = Trs(t.position(), t.rotation(), LossyScale(o));
+        const Transform& t = in.shape->object().transform;
         auto& range = ranges_[in.key];
         if (range.second == 0) range.first = staged_.size();
-        staged_.insert(staged_.end(), m.m.begin(), m.m.end());
-        const Color& c = in.shape->color;
-        staged_.insert(staged_.end(), {c.r, c.g, c.b, c.a});
+        stage(Trs(t.position(), t.rotation(), LossyScale(in.shape->object())), in.shape->color);
         range.second += kInstanceFloats;
-        ++stats_.shapes;
+    }
+    bandVertices_.clear();
+    const FogView fogView{eye, forward, atmosphere.fogStart, atmosphere.fogEnd};
+    for (Banded& box : banded_) {
+        const GameObject& o = box.shape->object();
+        const Quat q = o.transform.rotation();
+        const Vec3 s = LossyScale(o);
+        box.firstVertex = static_cast<GLint>(bandVertices_.size() / 6);
+        AppendFogBandedBox(bandVertices_, {o.transform.position(), q * Vec3{s.x, 0, 0}, q * Vec3{0, s.y, 0}, q * Vec3{0, 0, s.z}},
+                           fogView);
+        box.vertices = static_cast<GLsizei>(bandVertices_.size() / 6) - box.firstVertex;
+        // Its faces are in world space already: its record is the identity and its colour.
+        box.instance = staged_.size();
+        stage(Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, box.shape->color);
     }
 
     glUseProgram(worldProgram_);
@@ -612,11 +650,22 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
         uploadedInstances_ = staged_;
         ++stats_.uploads;
     }
+    if (bandVertices_ != uploadedBands_) {
+        glBindBuffer(GL_ARRAY_BUFFER, bandVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bandVertices_.size() * sizeof(float)), bandVertices_.data(),
+                     GL_STREAM_DRAW);
+        uploadedBands_ = bandVertices_;
+        ++stats_.uploads;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    }
     for (std::size_t pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
+        const bool seeThrough = pass == 1;
+        if (seeThrough) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
+            for (const Banded& box : banded_)
+                if (box.seeThrough) drawBanded(box);
         } else {
             glDisable(GL_BLEND);
         }
@@ -632,10 +681,23 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
                                     static_cast<GLsizei>(count / kInstanceFloats));
             ++stats_.drawCalls;
         }
+        if (!seeThrough)
+            for (const Banded& box : banded_)
+                if (!box.seeThrough) drawBanded(box);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+}
+
+void Renderer::drawBanded(const Banded& box) {
+    if (box.vertices == 0) return;
+    glBindVertexArray(bandVao_);
+    for (GLuint a = 0; a < 5; ++a)
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>((box.instance + a * 4) * sizeof(float)));
+    glDrawArraysInstanced(GL_TRIANGLES, box.firstVertex, box.vertices, 1);
+    ++stats_.drawCalls;
 }
 
 Rect Renderer::toPixels(const Rect& r) const { return {r.x * scaleX_, r.y * scaleY_, r.width * scaleX_, r.height * scaleY_}; }

@@ -120,8 +120,18 @@ private:
         float depth;
         const Shape* shape;
     };
+    // A huge box, drawn from faces cut for this frame's view rather than from a mesh.
+    struct Banded {
+        bool seeThrough;
+        float depth;
+        const Shape* shape;
+        GLint firstVertex = 0;
+        GLsizei vertices = 0;
+        std::size_t instance = 0;  // its colour's record among the instances (floats)
+    };
 
     void drawWorld(World& world, int width, int height, const Veil& veil);
+    void drawBanded(const Banded& box);
     void drawCrosshair(World& world);
     void drawCanvases(World& world, const PointerView& pointer);
     void drawElement(const GameObject& o, const GameObject& root, float alpha, const PointerView& pointer);
@@ -146,7 +156,7 @@ private:
     GLuint worldProgram_ = 0;
     std::array<GLuint, 3> uiPrograms_{};
     std::array<GLint, 3> uScreen_{-1, -1, -1};
-    static constexpr std::size_t kMeshes = 9;
+    static constexpr std::size_t kMeshes = 8;
     std::array<Mesh, kMeshes> meshes_{};
     GLuint instanceVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
@@ -161,6 +171,9 @@ private:
     World* world_ = nullptr;  // while a frame is drawn
     bool worldDrawn_ = false;
     std::vector<Instance> order_;
+    std::vector<Banded> banded_;
+    std::vector<float> bandVertices_, uploadedBands_;
+    GLuint bandVao_ = 0, bandVbo_ = 0;
     std::vector<float> staged_, uploadedInstances_;
     std::array<std::pair<std::size_t, std::size_t>, 2 * kMeshes> ranges_{};  // floats: first, count
     std::vector<Component*> scratch_;
