@@ -30,8 +30,8 @@ MeshData Box() {
         FaceAxes(n, u, v);
         const std::uint16_t a = Count(m);
         const Vec3 c = n * 0.5f;
-        for (const Vec3& corner : {c - u * 0.5f - v * 0.5f, c + u * 0.5f - v * 0.5f, c + u * 0.5f + v * 0.5f, c - u * 0.5f + v * 0.5f})
-            Vertex(m, corner, n);
+        const Vec3 hu = u * 0.5f, hv = v * 0.5f;
+        for (const Vec3& corner : {c - hu - hv, c + hu - hv, c + hu + hv, c - hu + hv}) Vertex(m, corner, n);
         const auto b = static_cast<std::uint16_t>(a + 1), d = static_cast<std::uint16_t>(a + 2),
                    e = static_cast<std::uint16_t>(a + 3);
         m.indices.insert(m.indices.end(), {a, b, d, a, d, e});

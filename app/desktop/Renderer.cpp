@@ -618,8 +618,8 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
         const Quat q = o.transform.rotation();
         const Vec3 s = LossyScale(o);
         box.firstVertex = static_cast<GLint>(bandVertices_.size() / 6);
-        AppendFogBandedBox(bandVertices_, {o.transform.position(), q * Vec3{s.x, 0, 0}, q * Vec3{0, s.y, 0}, q * Vec3{0, 0, s.z}},
-                           fogView);
+        const BoxFrame frame{o.transform.position(), q * Vec3{s.x, 0, 0}, q * Vec3{0, s.y, 0}, q * Vec3{0, 0, s.z}};
+        AppendFogBandedBox(bandVertices_, frame, fogView);
         box.vertices = static_cast<GLsizei>(bandVertices_.size() / 6) - box.firstVertex;
         // Its faces are in world space already: its record is the identity and its colour.
         box.instance = staged_.size();
@@ -652,8 +652,8 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
     }
     if (bandVertices_ != uploadedBands_) {
         glBindBuffer(GL_ARRAY_BUFFER, bandVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bandVertices_.size() * sizeof(float)), bandVertices_.data(),
-                     GL_STREAM_DRAW);
+        const auto bytes = static_cast<GLsizeiptr>(bandVertices_.size() * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, bytes, bandVertices_.data(), GL_STREAM_DRAW);
         uploadedBands_ = bandVertices_;
         ++stats_.uploads;
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -71,7 +71,8 @@ TEST(MeshesTest, FogBandedBoxCoversTheFacesTowardsTheEyeWithPiecesThatNeverCross
     const Case cases[] = {
         // Standing on the ground: only its top is seen, and the cuts cross it.
         {"on the ground, level", ground, {{0, 1.7f, -40}, {0, 0, 1}, 40, 220}, 240 * 240},
-        {"on the ground, looking down and aside", ground, {{30, 1.7f, 20}, Vec3{0.5f, -0.4f, 0.6f}.normalized(), 15, 130}, 240 * 240},
+        {"on the ground, looking down and aside", ground,
+         {{30, 1.7f, 20}, Vec3{0.5f, -0.4f, 0.6f}.normalized(), 15, 130}, 240 * 240},
         // Fog beyond the whole box, and fog already complete before it: one piece a face.
         {"fog beyond it", ground, {{0, 1.7f, 0}, {0, 0, 1}, 500, 900}, 240 * 240},
         // From beyond its near end the thin side facing the eye shows too.
