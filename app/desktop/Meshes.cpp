@@ -128,7 +128,9 @@ void AppendFogBandedBox(std::vector<float>& out, const BoxFrame& box, const FogV
         const Vec3 outward = world(n);
         if (Vec3::Dot(outward, view.eye - centre) <= 0) continue;  // turned away: culled anyway
         const Vec3 normal = outward.normalized();
-        const Polygon face{centre - du - dv, centre + du - dv, centre + du + dv, centre - du + dv};
+        Polygon face{centre - du - dv, centre + du - dv, centre + du + dv, centre - du + dv};
+        // A mirrored box (a negative scale) would wind its faces inwards: they are turned back.
+        if (Vec3::Dot(Vec3::Cross(du, dv), outward) < 0) std::reverse(face.begin(), face.end());
         // Nearer than the fog, within it, and past it.
         const Polygon pieces[3] = {KeepSide(face, view, start, true),
                                    KeepSide(KeepSide(face, view, start, false), view, end, true),

@@ -81,6 +81,9 @@ TEST(MeshesTest, FogBandedBoxCoversTheFacesTowardsTheEyeWithPiecesThatNeverCross
         {"a sudden fog", ground, {{0, 1.7f, -40}, {0, 0, 1}, 60, 60}, 240 * 240},
         // Outside a turned box, above it and off two of its sides: three faces, 40 × 30, 50 × 40 and 30 × 50.
         {"beside a turned box", turned, {{60, 60, -30}, Vec3{-0.5f, -0.5f, 0.7f}.normalized(), 20, 90}, 4700},
+        // A mirrored box (a negative scale on one axis) still shows its outer faces, wound outwards.
+        {"on a mirrored ground", {{0, -0.5f, 0}, {-240, 0, 0}, {0, 1, 0}, {0, 0, 240}},
+         {{0, 1.7f, -40}, {0, 0, 1}, 40, 220}, 240 * 240},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
