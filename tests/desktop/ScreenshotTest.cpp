@@ -246,6 +246,26 @@ TEST_F(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
     EXPECT_TRUE(White(shot.at(640, 360))) << "the crosshair's centre";
 }
 
+// The ground is cut where the fog starts and ends each frame: it must still be drawn below the horizon, plain
+// at the player's feet and fogged at its far edge (the desert's fog is a pale sand, its sky a darker one).
+TEST_F(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
+    // At the ground's near end, looking along it: its far edge is 220 m away, past most of the fog.
+    Shot shot = Take("ground", std::string(kLevel) + "kit move 0 0 -100\ncall Player.SetLook 0 0\nframes 3\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    auto distance = [](Shot::Pixel a, Shot::Pixel b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+    };
+    const Shot::Pixel fog{0.88f, 0.8f, 0.64f};
+    const Shot::Pixel sky = shot.at(540, 450), nearGround = shot.at(540, 100);
+    ASSERT_GT(distance(nearGround, sky), 0.1f) << "the ground at the player's feet is not the sky";
+    // Up the column from the feet to the last pixel of ground under the sky: the ground's far edge.
+    float y = 100;
+    while (y < 450 && distance(shot.at(540, y + 1), sky) > 0.02f) ++y;
+    ASSERT_GT(y, 330) << "the ground reaches up to the horizon";
+    ASSERT_LT(y, 400) << "the sky starts at the horizon";
+    EXPECT_LT(distance(shot.at(540, y), fog), distance(nearGround, fog) - 0.05f) << "the far edge is fogged";
+}
+
 TEST_F(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
     Shot shot = Take("paused", std::string(kLevel) + "tap btnPause\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
