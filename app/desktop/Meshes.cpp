@@ -22,7 +22,7 @@ void FaceAxes(const Vec3& n, Vec3& u, Vec3& v) {
 
 constexpr Vec3 kFaceNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 
-// Four corners a face, counter-clockwise seen from outside, as the lathed shapes wind.
+// Four corners to a face, counter-clockwise seen from outside, as the lathed shapes wind.
 MeshData Box() {
     MeshData m;
     for (const Vec3& n : kFaceNormals) {
@@ -97,9 +97,9 @@ std::vector<Ring> Hemisphere(float centreY, float radius, bool upper, int steps)
     return rings;
 }
 
-// A convex polygon's part on one side of a view depth (Sutherland and Hodgman against one plane).
 using Polygon = std::vector<Vec3>;
 
+// A convex polygon's part on one side of a view depth (Sutherland and Hodgman against one plane).
 Polygon KeepSide(const Polygon& in, const FogView& view, float depth, bool nearer) {
     Polygon out;
     auto side = [&](const Vec3& p) {
