@@ -212,6 +212,26 @@ Color Tinted(Color c, float rgb, float alpha) { return {c.r * rgb, c.g * rgb, c.
 
 constexpr std::size_t kInstanceFloats = 20;  // a model matrix and a colour
 
+// The bound vertex array's layout for shapes: position and normal from the bound buffer, then the
+// instance's matrix columns and colour (attributes 2 to 6), one record per instance.
+void ShapeAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    for (GLuint a = 2; a <= 6; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+}
+
+// Points the instance attributes at the records from `firstFloat` on in the bound instance buffer.
+void InstancesFrom(std::size_t firstFloat) {
+    for (GLuint a = 0; a < 5; ++a)
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>((firstFloat + a * 4) * sizeof(float)));
+}
+
 // The meshes: a shape kind at a detail.
 enum MeshIndex : std::uint32_t {
     kBox,
@@ -390,33 +410,19 @@ bool Renderer::Init(std::string& error) {
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        ShapeAttributes();
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.count = static_cast<GLsizei>(data.indices.size());
-        for (GLuint a = 2; a <= 6; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
     }
     // Huge boxes: world-space faces made each frame, with the same instance attributes as the meshes.
     glGenVertexArrays(1, &bandVao_);
     glBindVertexArray(bandVao_);
     glGenBuffers(1, &bandVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, bandVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    for (GLuint a = 2; a <= 6; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
+    ShapeAttributes();
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &uiVao_);
@@ -582,14 +588,15 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
         const float depth = Vec3::Dot(o.transform.position() - eye, forward);
         const bool seeThrough = shape->color.a < 0.999f;
         if (shape->kind == ShapeKind::Box && side > kHugeBoxSide) {
-            banded_.push_back({seeThrough, depth, shape});
+            banded_.push_back({seeThrough, depth, shape, s});
             continue;
         }
         const float radius = depth > 0.1f ? side / 2 * pixelsPerUnit / depth : kCoarseRadiusPixels;
         const std::uint32_t mesh = MeshFor(shape->kind, radius);
         // Opaque shapes near to far, so that hidden pixels fail the depth test before they are shaded;
         // see-through ones far to near, so that they blend in the right order.
-        order_.push_back({static_cast<std::uint32_t>((seeThrough ? kMeshes : 0) + mesh), seeThrough ? -depth : depth, shape});
+        const auto key = static_cast<std::uint32_t>((seeThrough ? kMeshes : 0) + mesh);
+        order_.push_back({key, seeThrough ? -depth : depth, shape, s});
     }
     std::sort(order_.begin(), order_.end(),
               [](const Instance& a, const Instance& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
@@ -608,7 +615,7 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
         const Transform& t = in.shape->object().transform;
         auto& range = ranges_[in.key];
         if (range.second == 0) range.first = staged_.size();
-        stage(Trs(t.position(), t.rotation(), LossyScale(in.shape->object())), in.shape->color);
+        stage(Trs(t.position(), t.rotation(), in.scale), in.shape->color);
         range.second += kInstanceFloats;
     }
     bandVertices_.clear();
@@ -616,7 +623,7 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
     for (Banded& box : banded_) {
         const GameObject& o = box.shape->object();
         const Quat q = o.transform.rotation();
-        const Vec3 s = LossyScale(o);
+        const Vec3& s = box.scale;
         box.firstVertex = static_cast<GLint>(bandVertices_.size() / 6);
         const BoxFrame frame{o.transform.position(), q * Vec3{s.x, 0, 0}, q * Vec3{0, s.y, 0}, q * Vec3{0, 0, s.z}};
         AppendFogBandedBox(bandVertices_, frame, fogView);
@@ -674,9 +681,7 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
             if (count == 0) continue;
             const Mesh& mesh = meshes_[k];
             glBindVertexArray(mesh.vao);
-            for (GLuint a = 0; a < 5; ++a)
-                glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                      reinterpret_cast<void*>((first + a * 4) * sizeof(float)));
+            InstancesFrom(first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr,
                                     static_cast<GLsizei>(count / kInstanceFloats));
             ++stats_.drawCalls;
@@ -693,9 +698,7 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
 void Renderer::drawBanded(const Banded& box) {
     if (box.vertices == 0) return;
     glBindVertexArray(bandVao_);
-    for (GLuint a = 0; a < 5; ++a)
-        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                              reinterpret_cast<void*>((box.instance + a * 4) * sizeof(float)));
+    InstancesFrom(box.instance);
     glDrawArraysInstanced(GL_TRIANGLES, box.firstVertex, box.vertices, 1);
     ++stats_.drawCalls;
 }

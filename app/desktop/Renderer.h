@@ -119,12 +119,14 @@ private:
         std::uint32_t key;  // pass, then mesh
         float depth;
         const Shape* shape;
+        Vec3 scale;  // in the world, through its parents
     };
     // A huge box, drawn from faces cut for this frame's view rather than from a mesh.
     struct Banded {
         bool seeThrough;
         float depth;
         const Shape* shape;
+        Vec3 scale;
         GLint firstVertex = 0;
         GLsizei vertices = 0;
         std::size_t instance = 0;  // its colour's record among the instances (floats)
