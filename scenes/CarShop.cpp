@@ -25,11 +25,8 @@ constexpr float kStatFillSeconds[4] = {2, 2, 2, 2};
 // One gun's model: it turns when dragged, on a stand that turns by itself; guns with a drum or barrels
 // spin them.
 Ref<GameObject> BuildModel(Ref<GameObject> showroom, int number, const ShopGun& gun) {
-    auto model = GameObject::Create("Gun" + std::to_string(number), showroom);
-    model->transform.localPosition = kModelSpot;
-    model->transform.localScale = {1.6f, 0.4f, 0.3f};
-    auto shape = model->AddComponent<Shape>();
-    shape->color = gun.color;
+    auto model = Shaped(showroom, "Gun" + std::to_string(number), kModelSpot, {1.6f, 0.4f, 0.3f}, ShapeKind::Box,
+                        gun.color);
     model->AddComponent<BoxCollider>();
     auto body = model->AddComponent<Rigidbody>();
     body->useGravity = false;
@@ -37,12 +34,7 @@ Ref<GameObject> BuildModel(Ref<GameObject> showroom, int number, const ShopGun& 
     auto rotator = model->AddComponent<game::Rotator>();
     rotator->RotationSpeed = 40;
     if (gun.spinningParts) {
-        auto drum = GameObject::Create("Drum", model);
-        drum->transform.localPosition = {0.3f, 0, 0};
-        drum->transform.localScale = {0.2f, 1.2f, 1.2f};
-        auto drumShape = drum->AddComponent<Shape>();
-        drumShape->kind = ShapeKind::Cylinder;
-        drumShape->color = {0.5f, 0.5f, 0.5f, 1};
+        auto drum = Shaped(model, "Drum", {0.3f, 0, 0}, {0.2f, 1.2f, 1.2f}, ShapeKind::Cylinder, {0.5f, 0.5f, 0.5f, 1});
         auto spin = drum->AddComponent<game::WheelMover>();
         spin->X = true;
         spin->turnSpeed = 6;
@@ -106,12 +98,8 @@ void BuildCarShop() {
     camera->SetTag("MainCamera");
     camera->transform.localPosition = kShopCamera;
     camera->AddComponent<Camera>();
-    auto stand = GameObject::Create("Stand", showroom);
-    stand->transform.localPosition = kModelSpot + Vec3{0, -0.6f, 0};
-    stand->transform.localScale = {1.8f, 0.1f, 1.8f};
-    auto standShape = stand->AddComponent<Shape>();
-    standShape->kind = ShapeKind::Cylinder;
-    standShape->color = {0.3f, 0.3f, 0.35f, 1};
+    auto stand = Shaped(showroom, "Stand", kModelSpot + Vec3{0, -0.6f, 0}, {1.8f, 0.1f, 1.8f}, ShapeKind::Cylinder,
+                        {0.3f, 0.3f, 0.35f, 1});
     stand->AddComponent<game::ObjectRotator>()->RotationSpeedY = 30;
 
     auto canvas = CanvasRoot("Canvas", 0);

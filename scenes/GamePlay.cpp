@@ -49,12 +49,7 @@ constexpr float kHealthStay = 90;
 
 Ref<GameObject> Block(const std::string& name, Ref<GameObject> parent, Vec3 at, Vec3 size, Color color,
                       ShapeKind kind = ShapeKind::Box, bool solid = true) {
-    auto o = GameObject::Create(name, parent);
-    o->transform.localPosition = at;
-    o->transform.localScale = size;
-    auto shape = o->AddComponent<Shape>();
-    shape->kind = kind;
-    shape->color = color;
+    auto o = Shaped(parent, name, at, size, kind, color);
     if (solid) o->AddComponent<BoxCollider>();
     return o;
 }
@@ -170,12 +165,7 @@ void BuildExtras(Ref<GameObject> root, const LevelExtra& extra, const Shared& s)
     }
     if (extra.follower) {
         auto follower = Marker("Follower", root, kFollower, 180);
-        auto body = GameObject::Create("Body", follower);
-        body->transform.localPosition = {0, 0.9f, 0};
-        body->transform.localScale = {0.7f, 1.8f, 0.7f};
-        auto look = body->AddComponent<Shape>();
-        look->kind = ShapeKind::Capsule;
-        look->color = {0.2f, 0.5f, 0.8f, 1};
+        Shaped(follower, "Body", {0, 0.9f, 0}, {0.7f, 1.8f, 0.7f}, ShapeKind::Capsule, {0.2f, 0.5f, 0.8f, 1});
         follower->AddComponent<CharacterController>();
         auto anim = follower->AddComponent<Animation>();
         anim->AddClip("Idle", 2);

@@ -43,6 +43,17 @@ Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     return o;
 }
 
+Ref<GameObject> Shaped(Ref<GameObject> parent, const std::string& name, Vec3 at, Vec3 size, ShapeKind kind,
+                       Color color) {
+    auto o = GameObject::Create(name, parent);
+    o->transform.localPosition = at;
+    o->transform.localScale = size;
+    auto shape = o->AddComponent<Shape>();
+    shape->kind = kind;
+    shape->color = color;
+    return o;
+}
+
 RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner, Ref<Component> screen,
                                     Rect button, Rect counter) {
     RewardedCoinsParts parts;

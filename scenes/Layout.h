@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
 
 namespace drev::scenes {
@@ -21,6 +22,11 @@ Ref<Button> ButtonAt(Ref<GameObject> parent, const std::string& name, Rect rect,
 Ref<Text> Captioned(Ref<Button> button, const std::string& caption);
 
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder);
+
+// A piece of a scene's world: an object at `at` (local to `parent`) that looks like a unit `kind` scaled to
+// `size`, in `color`.
+Ref<GameObject> Shaped(Ref<GameObject> parent, const std::string& name, Vec3 at, Vec3 size, ShapeKind kind,
+                       Color color);
 
 // Coins paid for one completed rewarded video on the screens that offer one.
 constexpr int kRewardedCoinsAmount = 25;
