@@ -6,6 +6,7 @@
 #include "game/ads/AdManagerTesting.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/Share.h"
+#include "game/gameplay/AutoPause.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
@@ -69,6 +70,7 @@ void RegisterGameTypes() {
     TypeOf<game::LevelSelection>();
     TypeOf<game::LevelManager>();
     TypeOf<game::GameManager>();
+    TypeOf<game::AutoPause>();
     TypeOf<game::MissionAI>();
     TypeOf<game::EnemySpawner>();
     TypeOf<game::EnemyLeft>();

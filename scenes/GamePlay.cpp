@@ -8,6 +8,7 @@
 #include "engine/ui/UI.h"
 #include "game/ads/Share.h"
 #include "game/gameplay/Enemies.h"
+#include "game/gameplay/AutoPause.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
@@ -319,7 +320,9 @@ void BuildGamePlay() {
     auto pleaseWait = Panel(canvas, "pnPleaseWait", true);
     Label(pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
     s.pnBlood = Panel(canvas, "pnBlood", false);
-    s.pnBlood->AddComponent<Image>()->color = {0.6f, 0, 0, 0.5f};
+    auto blood = s.pnBlood->AddComponent<Image>();
+    blood->color = {0.6f, 0, 0, 0.5f};
+    blood->raycastTarget = false;  // a hit's flash: the controls beneath stay pressable
 
     auto managerObj = GameObject::Create("GameManager");
     auto manager = managerObj->AddComponent<game::GameManager>();
@@ -329,7 +332,9 @@ void BuildGamePlay() {
     auto coins = managerObj->AddComponent<AudioSource>();
     coins->clip = "coin";
 
-    Control(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "II");
+    auto pauseButton = Control(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "II");
+    // Escape and leaving the app press it, where a player could.
+    managerObj->AddComponent<game::AutoPause>()->pauseButton = pauseButton;
     s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
     score->ScoreText = Label(play, "txtScore", {20, 630, 240, 40}, "");
     score->CoinText = Label(play, "txtCoins", {20, 590, 240, 40}, "");

@@ -111,7 +111,9 @@ void BuildLevelSelection() {
     }
 
     auto message = Element(canvas, "bgText", {240, 300, 800, 120});
-    message->AddComponent<Image>()->sprite = "message";
+    auto messageImage = message->AddComponent<Image>();
+    messageImage->sprite = "message";
+    messageImage->raycastTarget = false;  // a passing note: the locks beneath it stay pressable
     screen->textlvl = Label(message, "txtLevel", {260, 320, 760, 80}, "");
     message->SetActive(false);
     screen->bgtext = message;

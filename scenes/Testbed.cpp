@@ -137,10 +137,30 @@ void BuildTestbed() {
     auto toggle = Element(canvas, "tglOption", {500, 600, 60, 60});
     probe->toggle = toggle->AddComponent<Toggle>();
 
+    // A later sibling drawn over a button, and a sheet over another that lets presses through.
+    ButtonAt(canvas, "btnUnder", {900, 140, 120, 60}, probe, "Count");
+    Element(canvas, "pnOver", {880, 120, 160, 100})->AddComponent<Image>();
+    ButtonAt(canvas, "btnBehindGlass", {900, 260, 120, 60}, probe, "Count");
+    auto glass = Element(canvas, "pnGlass", {880, 240, 160, 100});
+    glass->AddComponent<Image>();
+    glass->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    ButtonAt(canvas, "btnUnderOff", {900, 500, 120, 60}, probe, "Count");
+
     // A canvas drawn above the first, whose panel covers btnCovered's centre.
     auto overlay = GameObject::Create("Overlay");
     overlay->AddComponent<Canvas>()->sortingOrder = 5;
     Element(overlay, "pnCover", {580, 20, 260, 120})->AddComponent<Image>();
+    ButtonAt(overlay, "btnOverlaid", {900, 380, 120, 60}, probe, "Count");
+    // A canvas of the same order, later in the scene: drawn over the first one, it covers btnOverlaid.
+    auto sameOrder = GameObject::Create("SameOrder");
+    sameOrder->AddComponent<Canvas>()->sortingOrder = 5;
+    Element(sameOrder, "pnSame", {880, 360, 160, 100})->AddComponent<Image>();
+    // A disabled canvas: it draws nothing and takes no presses, its own buttons included.
+    auto off = GameObject::Create("OffCanvas");
+    off->AddComponent<Canvas>()->sortingOrder = 9;
+    Element(off, "pnOff", {880, 480, 160, 100})->AddComponent<Image>();
+    ButtonAt(off, "btnOnOff", {1100, 500, 120, 60}, probe, "Count");
+    off->GetComponent<Canvas>()->SetEnabled(false);
 }
 
 // A second scene, to go to and come back from.

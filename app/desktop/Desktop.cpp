@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/desktop/InputMap.h"
-#include "app/desktop/Interface.h"
+#include "app/desktop/PlayerSink.h"
 #include "app/desktop/Sound.h"
 #include "app/desktop/Window.h"
 #include "app/driver/Domains.h"
@@ -106,29 +106,6 @@ public:
     }
 };
 
-// The window's side of the input: taps on the interface, focus, Escape's pause, closing.
-class Player final : public InputSink {
-public:
-    explicit Player(Engine& engine) : engine_(engine) {}
-    bool PointerDown(Vec2 p) override { return taps.Down(engine_.world(), p); }
-    void PointerUp(Vec2 p) override { taps.Up(engine_.world(), p); }
-    void Focus(bool gained) override {
-        if (gained == focused) return;  // start-up's focus is reported by the engine itself
-        focused = gained;
-        engine_.QueueFocus(gained);
-        if (!gained) PressPauseButton(engine_);
-    }
-    void Escape() override { PressPauseButton(engine_); }
-    void ToggleLook() override { lookReleased = !lookReleased; }
-    void Quit() override { closed = true; }
-
-    Taps taps;
-    bool focused = true, lookReleased = false, closed = false;
-
-private:
-    Engine& engine_;
-};
-
 // Play: a live player in the scene and game time running.
 bool Playing(Engine& engine) {
     auto* p = static_cast<kit::Player*>(engine.world().FirstOfType(TypeOf<kit::Player>()));
@@ -156,11 +133,11 @@ int PlayInWindow(const Options& o, Window& window) {
     eo.urlOpener = std::make_unique<DesktopUrlOpener>();
     eo.clipboard = std::make_unique<SdlClipboard>();
     Engine engine(std::move(eo));
-    Player player(engine);
+    PlayerSink player(engine);
     InputMapper mapper;
     Sound sound;
     window.windowSize(mapper.windowWidth, mapper.windowHeight);
-    engine.systems().draw = [&] { window.Present(engine.world(), {player.taps.held()}); };
+    engine.systems().draw = [&] { window.Present(engine.world(), {player.presses.held()}); };
     engine.Boot(o.scene.value_or(std::string()));
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -57,7 +57,6 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
             std::string name = KeyName(e.key.keysym.sym);
             if (name.empty()) return;
             input.QueueKeyDown(name);
-            if (name == "escape") sink.Escape();
             if (name == "tab") sink.ToggleLook();
             return;
         }

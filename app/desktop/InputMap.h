@@ -16,7 +16,6 @@ public:
     virtual bool PointerDown(Vec2 point) = 0;
     virtual void PointerUp(Vec2 point) = 0;
     virtual void Focus(bool gained) = 0;
-    virtual void Escape() = 0;
     // Tab: the mouse stops or starts looking, so the on-screen controls can be clicked during play.
     virtual void ToggleLook() = 0;
     virtual void Quit() = 0;

@@ -8,6 +8,7 @@
 #include "app/desktop/Sprites.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/HitTest.h"
 #include "kit/CameraController.h"
 #include "kit/Player.h"
 
@@ -805,14 +806,8 @@ void Renderer::drawCrosshair(World& world) {
 }
 
 void Renderer::drawCanvases(World& world, const PointerView& pointer) {
-    scratch_.clear();
-    world.AllOfType(TypeOf<Canvas>(), scratch_);
-    canvases_.clear();
-    for (Component* c : scratch_)
-        if (auto* canvas = static_cast<Canvas*>(c); canvas->isActiveAndEnabled()) canvases_.push_back(canvas);
-    // Drawing order; canvases of the same order keep scene order.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // The order presses are tested in, bottom first.
+    ui::CanvasesInDrawingOrder(world, canvases_, scratch_);
     for (Canvas* canvas : canvases_) {
         const GameObject& root = canvas->object();
         // The groups above the canvas; its own and those below are applied on the way down.

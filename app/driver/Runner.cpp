@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 
+#include "engine/ui/HitTest.h"
 #include "engine/ui/UI.h"
 
 namespace drev::driver {
@@ -192,9 +193,30 @@ std::optional<std::string> CheckLog(const std::string& text, bool prefix, bool p
 
 }  // namespace
 
+namespace {
+// Expectations about what the scene holds; a scene built but not yet through its first frame answers none
+// of them, so that nothing reaches a component before its create has run.
+bool AsksTheScene(Expectation::Kind k) {
+    using K = Expectation::Kind;
+    switch (k) {
+        case K::Scene:
+        case K::Present:
+        case K::Absent:
+        case K::Field:
+        case K::Object:
+        case K::Tappable:
+        case K::Untappable: return true;
+        default: return false;
+    }
+}
+
+std::string StillLoading(const Engine& engine) { return engine.activeScene() + " before its first frame has run"; }
+}  // namespace
+
 std::optional<std::string> Check(const Expectation& e, Session& s) {
     Engine& engine = s.engine();
     using K = Expectation::Kind;
+    if (AsksTheScene(e.kind) && !engine.sceneStarted()) return StillLoading(engine);
     switch (e.kind) {
         case K::Scene:
             return engine.activeScene() == e.text ? std::nullopt : std::optional(engine.activeScene());
@@ -230,7 +252,7 @@ std::optional<std::string> Check(const Expectation& e, Session& s) {
         case K::Untappable: {
             std::string why;
             auto o = Resolve(e.text, why);
-            if (o) why = ui::WhyUntappable(*o);
+            if (o) why = ui::WhyUntappable(engine.world(), *o);
             if (e.kind == K::Tappable) return why.empty() ? std::nullopt : std::optional(why);
             return why.empty() ? std::optional<std::string>("tappable") : std::nullopt;
         }
@@ -303,24 +325,23 @@ public:
                 if (auto got = Check(st.expectation, s_)) throw Failure{st.expectation.source, *got};
                 break;
             case K::Call: {
-                Component* c = engine.world().FirstOfType(*st.type, true);
-                if (!c) throw Failure{"an active " + st.type->name + " to call " + st.op->name, "none"};
+                Component* c = Reachable(*st.type, "to call " + st.op->name);
                 World::Guard(*c, st.op->name.c_str(), [&] { st.op->invoke(*c, st.args); });
                 break;
             }
             case K::Set: {
-                Component* c = engine.world().FirstOfType(*st.field.type, true);
-                if (!c) throw Failure{"an active " + st.field.type->name + " to set " + st.field.field->name, "none"};
+                Component* c = Reachable(*st.field.type, "to set " + st.field.field->name);
                 st.field.field->set(*c, st.args.at(0));
                 break;
             }
             case K::Tap: {
                 std::string why;
-                auto o = Resolve(st.text, why);
-                if (o) why = ui::WhyUntappable(*o);
+                auto o = engine.sceneStarted() ? Resolve(st.text, why) : nullptr;
+                if (!engine.sceneStarted()) why = StillLoading(engine);
+                else if (o) why = ui::WhyUntappable(engine.world(), *o);
+                // A press and release at its centre, through the same rule as a player's.
+                if (why.empty() && !ui::TapCentre(engine.world(), *o)) why = "the press did not reach it";
                 if (!why.empty()) throw Failure{"tappable " + st.text, why};
-                if (auto b = o->GetComponent<Button>()) b->Press();
-                else if (auto t = o->GetComponent<Toggle>()) t->Press();
                 break;
             }
             case K::Key: s_.PressKey(st.text); break;
@@ -336,6 +357,17 @@ public:
     }
 
 private:
+    // The first active component of the type, once the scene and the component itself have run their creates.
+    Component* Reachable(const TypeInfo& type, const std::string& purpose) {
+        Engine& engine = s_.engine();
+        if (!engine.sceneStarted()) throw Failure{"an active " + type.name + " " + purpose, StillLoading(engine)};
+        Component* c = engine.world().FirstOfType(type, true);
+        if (!c) throw Failure{"an active " + type.name + " " + purpose, "none"};
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->startPending())
+            throw Failure{"an active " + type.name + " " + purpose, "one on " + c->object().path() + " whose create has not run"};
+        return c;
+    }
+
     long FramesFor(double seconds) const {
         return static_cast<long>(std::ceil(seconds * s_.options().fps - 1e-9));
     }

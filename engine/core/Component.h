@@ -70,6 +70,9 @@ public:
     void SetEnabled(bool on);
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const { return live_; }
+    // Woken and enabled, with a create of its own that has not run yet: what it reads at creation (a stored
+    // balance, a consent answer) is not there, so nothing may press into it until its first frame.
+    bool startPending() const { return startQueued_ && !started_ && type_ && type_->hasStart; }
 
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);

@@ -63,6 +63,7 @@ void Engine::loadNow(const std::string& name) {
     }
     world_.UnloadScene();
     activeScene_ = name;
+    sceneLoadedAt_ = frame_;
     {
         World::BuildScope scope(world_);  // every object wakes when the whole scene is built
         try {

@@ -102,6 +102,9 @@ public:
     void RequestLoad(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
     bool loadPending() const { return pendingLoad_.has_value(); }
+    // The active scene has run its first frame (every create of the scene done). Between a load, at the end
+    // of a frame, and the end of the next frame it is built and woken but not yet started.
+    bool sceneStarted() const { return frame_ > sceneLoadedAt_; }
 
     // Focus: delivered to behaviours at the start of the next frame.
     void QueueFocus(bool focused) { pendingFocus_.push_back(focused); }
@@ -138,6 +141,7 @@ private:
     std::uint64_t frame_ = 0;
     std::string activeScene_;
     std::optional<std::string> pendingLoad_;
+    std::uint64_t sceneLoadedAt_ = 0;  // the frame at whose end the active scene was built
     std::vector<bool> pendingFocus_;
     bool focused_ = false;
     bool quitRequested_ = false;

@@ -66,7 +66,7 @@ struct TypeInfo {
     std::function<std::shared_ptr<Component>(const Component&)> clone;
     std::function<bool(const Component*)> isInstance;
     std::vector<std::function<void(Component&, const RefRemap&)>> remappers;
-    bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false;
+    bool hasStart = false, hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false;
 
     const FieldInfo* Field(std::string_view n) const;
     const OpInfo* Op(std::string_view n) const;

@@ -202,6 +202,7 @@ const TypeInfo& TypeOf() {
             };
         t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         if constexpr (std::is_base_of_v<Behaviour, T>) {
+            t.hasStart = !std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>;
             t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
             t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
             t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;

@@ -37,6 +37,13 @@ void ClickEvent::Invoke() const {
     }
 }
 
+std::vector<Ref<Component>> ClickEvent::targets() const {
+    std::vector<Ref<Component>> out;
+    out.reserve(bindings_.size());
+    for (auto& b : bindings_) out.push_back(b.target);
+    return out;
+}
+
 void ClickEvent::Remap(const RefRemap& remap) {
     for (auto& b : bindings_) b.target = remap(Ref<Object>(b.target)).As<Component>();
 }
@@ -115,50 +122,12 @@ Ref<Canvas> CanvasOf(const GameObject& o) {
     return nullptr;
 }
 
-namespace {
-bool BlocksRaycasts(const GameObject& o) {
+bool LetsPressesThrough(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->parent().get())
         for (auto& c : g->components())
             if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get()); cg && cg->enabled() && !cg->blocksRaycasts)
-                return false;
-    return EffectiveAlpha(o) > 0;
-}
-
-// Another canvas, drawn above, with a shown element that takes presses over the button's centre.
-bool Covered(const GameObject& o) {
-    auto rt = o.GetComponent<RectTransform>();
-    auto canvas = CanvasOf(o);
-    if (!rt || !canvas) return false;
-    Vec2 centre = rt->rect.center();
-    std::vector<Component*> images;
-    CurrentWorld().AllOfType(TypeOf<Image>(), images);
-    for (Component* c : images) {
-        auto* img = static_cast<Image*>(c);
-        if (!img->isActiveAndEnabled() || !img->raycastTarget) continue;
-        GameObject& other = img->object();
-        auto otherCanvas = CanvasOf(other);
-        if (!otherCanvas || otherCanvas == canvas || !otherCanvas->enabled() ||
-            otherCanvas->sortingOrder <= canvas->sortingOrder)
-            continue;
-        auto otherRect = other.GetComponent<RectTransform>();
-        if (otherRect && otherRect->rect.Contains(centre) && BlocksRaycasts(other)) return true;
-    }
+                return true;
     return false;
-}
-}  // namespace
-
-std::string WhyUntappable(const GameObject& o) {
-    if (!o.activeInHierarchy() || o.isDestroying()) return "not shown";
-    if (auto canvas = CanvasOf(o); canvas && !canvas->enabled()) return "not shown (its canvas is disabled)";
-    auto button = o.GetComponent<Button>();
-    auto toggle = o.GetComponent<Toggle>();
-    if (!button && !toggle) return "has no button";
-    if (button ? !button->enabled() : !toggle->enabled()) return "its button element is disabled";
-    if (button ? !button->interactable : !toggle->interactable) return "not interactable";
-    if (!GroupsInteractable(o)) return "not interactable (its group)";
-    if (EffectiveAlpha(o) <= 0) return "at opacity 0";
-    if (Covered(o)) return "under another canvas's element";
-    return {};
 }
 
 }  // namespace ui

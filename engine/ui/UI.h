@@ -20,6 +20,8 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     void Invoke() const;
     std::size_t bindingCount() const { return bindings_.size(); }
+    // The components the scene bindings call, in binding order (empty ones included as they are).
+    std::vector<Ref<Component>> targets() const;
     void Remap(const RefRemap& remap);
 
 private:
@@ -127,15 +129,15 @@ private:
     bool on_ = false;
 };
 
-// Questions the driver and the window ask of the interface.
+// Questions about groups above an element, shared by drawing and the press rule.
 namespace ui {
 // Product of the opacities of the CanvasGroups above (and on) the object.
 float EffectiveAlpha(const GameObject& o);
 // False when a CanvasGroup above it is not interactable.
 bool GroupsInteractable(const GameObject& o);
+// True when a CanvasGroup above it lets presses through to what is beneath.
+bool LetsPressesThrough(const GameObject& o);
 Ref<Canvas> CanvasOf(const GameObject& o);
-// Empty when a press on the object's button would reach it; otherwise why it would not.
-std::string WhyUntappable(const GameObject& o);
 }  // namespace ui
 
 void RegisterUITypes();

@@ -67,7 +67,6 @@ public:
     }
     void PointerUp(Vec2) override { note("up"); }
     void Focus(bool gained) override { note(gained ? "focus gained" : "focus lost"); }
-    void Escape() override { note("escape"); }
     void ToggleLook() override { note("toggle look"); }
     void Quit() override { note("quit"); }
 
@@ -98,10 +97,10 @@ TEST(InputMap, EachEventReachesTheGameAsTheInputModelNamesIt) {
         {.what = "r reloads", .event = Key(SDLK_r, true), .looking = true, .keysDown = {"r"}},
         {.what = "a held key's repeat is no new press", .event = Key(SDLK_w, true, true)},
         {.what = "a key the game has no name for", .event = Key(SDLK_PRINTSCREEN, true)},
-        {.what = "escape goes to the game and asks for the pause", .event = Key(SDLK_ESCAPE, true), .looking = true,
-         .keysDown = {"escape"}, .calls = "escape"},
+        {.what = "escape goes to the game, whose level pauses on it", .event = Key(SDLK_ESCAPE, true), .looking = true,
+         .keysDown = {"escape"}},
         {.what = "escape in a menu reaches the screen's own key handling (the shop's back)", .event = Key(SDLK_ESCAPE, true),
-         .keysDown = {"escape"}, .calls = "escape"},
+         .keysDown = {"escape"}},
         {.what = "tab frees or captures the mouse", .event = Key(SDLK_TAB, true), .looking = true,
          .keysDown = {"tab"}, .calls = "toggle look"},
         {.what = "the left button fires while looking", .event = Click(SDL_BUTTON_LEFT, true), .looking = true,

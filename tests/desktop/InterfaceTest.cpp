@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/desktop/InputMap.h"
-#include "app/desktop/Interface.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/HitTest.h"
 #include "game/gameplay/MissionUI.h"
 #include "scenes/Catalog.h"
 #include "scenes/Testbed.h"
@@ -59,7 +59,7 @@ TEST_F(InterfaceTest, APointerTapPressesOnlyTheTopmostPressableButtonUnderIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start("Testbed");
-        Taps taps;
+        ui::Presses taps;
         taps.Down(engine->world(), c.down);
         taps.Up(engine->world(), c.up);
         EXPECT_EQ(Presses(), c.presses);
@@ -69,7 +69,7 @@ TEST_F(InterfaceTest, APointerTapPressesOnlyTheTopmostPressableButtonUnderIt) {
 
 TEST_F(InterfaceTest, TheInterfaceTakesPressesOnItsElementsOnly) {
     Start("Testbed");
-    Taps taps;
+    ui::Presses taps;
     EXPECT_TRUE(taps.Down(engine->world(), {140, 80}));
     EXPECT_EQ(taps.held(), engine->world().FindPath("Canvas/btnCount").get());
     taps.Up(engine->world(), {140, 80});
@@ -82,42 +82,10 @@ TEST_F(InterfaceTest, TheInterfaceTakesPressesOnItsElementsOnly) {
 TEST_F(InterfaceTest, ATapFlipsAToggle) {
     Start("Testbed");
     auto toggle = engine->world().FindPath("Canvas/tglOption")->GetComponent<Toggle>();
-    Taps taps;
+    ui::Presses taps;
     taps.Down(engine->world(), {530, 630});
     taps.Up(engine->world(), {530, 630});
     EXPECT_TRUE(toggle->isOn());
-}
-
-TEST_F(InterfaceTest, EscapePausesALevelOnlyWhileItsPauseButtonCanBePressedAndTimeRuns) {
-    Start("GamePlay");
-    for (int i = 0; i < 10; ++i) engine->Frame(1.0 / 60);
-    if (auto briefing = FindObjectOfType<game::MissionUI>()) briefing->btnCloseBriefing();  // opens over time 0
-    auto pause = engine->world().FindPath("Canvas/pnPause");
-    ASSERT_TRUE(pause);
-    ASSERT_GT(engine->timeScale(), 0);
-
-    // Time stands still: nothing happens.
-    engine->SetTimeScale(0);
-    EXPECT_FALSE(PressPauseButton(*engine));
-    EXPECT_FALSE(pause->activeSelf());
-    engine->SetTimeScale(1);
-
-    // A panel drawn over the pause button keeps it from being pressed.
-    auto over = engine->world().FindPath("Canvas/pnBlood");
-    over->SetActive(true);
-    EXPECT_FALSE(PressPauseButton(*engine));
-    over->SetActive(false);
-
-    // The button not interactable.
-    auto button = engine->world().FindPath("Canvas/pnGamePlay/btnPause")->GetComponent<Button>();
-    button->interactable = false;
-    EXPECT_FALSE(PressPauseButton(*engine));
-    button->interactable = true;
-
-    EXPECT_TRUE(PressPauseButton(*engine));
-    EXPECT_TRUE(pause->activeInHierarchy());
-    EXPECT_EQ(engine->timeScale(), 0);
-    EXPECT_FALSE(PressPauseButton(*engine)) << "a second Escape over the pause panel";
 }
 
 // The window's whole chain for the shop's turning models: SDL mouse events through the input mapping and
@@ -125,11 +93,10 @@ TEST_F(InterfaceTest, EscapePausesALevelOnlyWhileItsPauseButtonCanBePressedAndTi
 TEST_F(InterfaceTest, DraggingAShopModelWithTheMouseTurnsItAndPointingAloneDoesNot) {
     struct Sink final : InputSink {
         World* world = nullptr;
-        Taps taps;
+        ui::Presses taps;
         bool PointerDown(Vec2 p) override { return taps.Down(*world, p); }
         void PointerUp(Vec2 p) override { taps.Up(*world, p); }
         void Focus(bool) override {}
-        void Escape() override {}
         void ToggleLook() override {}
         void Quit() override {}
     };

@@ -46,7 +46,7 @@ TEST_F(RunnerTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
         {"tap btnNowhere", "t.scen:1: expected tappable btnNowhere, got missing\n"},
         {"tap btnTwin", "t.scen:1: expected tappable btnTwin, got 2 shown objects named btnTwin (Canvas/pnLeft/btnTwin, "
                         "Canvas/pnRight/btnTwin): name it by its path\n"},
-        {"expect tappable btnCovered", "t.scen:1: expected tappable btnCovered, got under another canvas's element\n"},
+        {"expect tappable btnCovered", "t.scen:1: expected tappable btnCovered, got under Overlay/pnCover\n"},
         {"expect tappable btnFaded", "t.scen:1: expected tappable btnFaded, got at opacity 0\n"},
         {"expect untappable btnCount", "t.scen:1: expected untappable btnCount, got tappable\n"},
         {"expect object Canvas/btnLocked interactable", "t.scen:1: expected object Canvas/btnLocked interactable, got not-interactable\n"},

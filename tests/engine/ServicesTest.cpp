@@ -112,48 +112,5 @@ TEST_F(Services, FillAmountStaysWithinZeroAndOne) {
     }
 }
 
-TEST_F(Services, WhyAButtonCannotBePressed) {
-    Start();
-    auto canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>()->sortingOrder = 0;
-    auto make = [&](const char* name, Ref<GameObject> parent) {
-        auto b = GameObject::Create(name, parent);
-        b->AddComponent<Button>();
-        b->AddComponent<RectTransform>()->rect = {100, 100, 200, 80};
-        return b;
-    };
-    auto ok = make("ok", canvas);
-    auto hidden = make("hidden", canvas);
-    hidden->SetActive(false);
-    auto locked = make("locked", canvas);
-    locked->GetComponent<Button>()->interactable = false;
-    auto off = make("off", canvas);
-    off->GetComponent<Button>()->SetEnabled(false);
-    auto group = GameObject::Create("group", canvas);
-    group->AddComponent<CanvasGroup>()->alpha = 0;
-    auto faded = make("faded", group);
-
-    EXPECT_EQ(ui::WhyUntappable(*ok), "");
-    EXPECT_EQ(ui::WhyUntappable(*hidden), "not shown");
-    EXPECT_EQ(ui::WhyUntappable(*locked), "not interactable");
-    EXPECT_EQ(ui::WhyUntappable(*off), "its button element is disabled");
-    EXPECT_EQ(ui::WhyUntappable(*faded), "at opacity 0");
-    EXPECT_EQ(ui::WhyUntappable(*canvas), "has no button");
-
-    // An overlay on a canvas drawn above takes the press; one drawn below does not.
-    auto overlayCanvas = GameObject::Create("Overlay");
-    auto order = overlayCanvas->AddComponent<Canvas>();
-    order->sortingOrder = 5;
-    auto sheet = GameObject::Create("sheet", overlayCanvas);
-    sheet->AddComponent<Image>();
-    sheet->AddComponent<RectTransform>()->rect = {0, 0, 1280, 720};
-    EXPECT_EQ(ui::WhyUntappable(*ok), "under another canvas's element");
-    order->sortingOrder = -1;
-    EXPECT_EQ(ui::WhyUntappable(*ok), "");
-    order->sortingOrder = 5;
-    sheet->GetComponent<Image>()->raycastTarget = false;
-    EXPECT_EQ(ui::WhyUntappable(*ok), "");
-}
-
 }  // namespace
 }  // namespace drev::testing

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/HitTest.h"
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
 #include "scenes/Catalog.h"
@@ -262,7 +263,7 @@ TEST_F(PromoTest, ABannerTapOpensItsGameAndShowsTheNext) {
     banner->goPromoGame();
     EXPECT_EQ(opened->opened, std::vector<std::string>{"https://x/1"});
     EXPECT_EQ(Alpha(*banner), 0) << "hidden while the next game comes";
-    EXPECT_EQ(ui::WhyUntappable(banner->object()), "not interactable (its group)");
+    EXPECT_EQ(ui::WhyUntappable(CurrentWorld(), banner->object()), "not interactable (its group)");
     banner->goPromoGame();  // at opacity 0 it takes no taps
     EXPECT_EQ(opened->opened.size(), 1u);
     Settle();

@@ -1,0 +1,28 @@
+#include "game/gameplay/AutoPause.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/HitTest.h"
+
+namespace drev::game {
+
+void AutoPause::Describe(TypeBuilder<AutoPause>& t) {
+    t.field("pauseButton", &AutoPause::pauseButton).field("key", &AutoPause::key).op("PauseNow", &AutoPause::PauseNow);
+}
+
+void AutoPause::Update() {
+    if (Input::GetKeyDown(key)) PauseNow();
+}
+
+void AutoPause::OnApplicationFocus(bool focused) {
+    if (!focused) PauseNow();
+}
+
+bool AutoPause::PauseNow() {
+    // Stopped time (the briefing, a pause or a failure already showing) has nothing to pause.
+    if (Time::timeScale() <= 0 || !pauseButton) return false;
+    return ui::TapCentre(CurrentWorld(), *pauseButton);
+}
+
+}  // namespace drev::game

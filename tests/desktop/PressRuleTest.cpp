@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "app/desktop/InputMap.h"
+#include "app/desktop/PlayerSink.h"
+#include "tests/driver/DriverSupport.h"
+
+namespace drev::driver {
+namespace {
+
+class PressRuleTest : public ::testing::Test, public DriverFixture {
+protected:
+    void SetUp() override { Prepare(true); }
+
+    // Sets the case's scene up from a fresh launch; the button's presses are counted from then on.
+    Ref<GameObject> Arrange(const std::string& setup, const std::string& path) {
+        Launch("Testbed");
+        auto [status, message] = Play(setup);
+        EXPECT_EQ(status, 0) << message;
+        auto o = session->engine().world().FindPath(path);
+        EXPECT_TRUE(o) << path;
+        presses = 0;
+        if (o)
+            if (auto b = o->GetComponent<Button>()) b->onClick.AddListener([this] { ++presses; });
+        return o;
+    }
+
+    // A left click at the object's centre as SDL delivers it to the window (1280 × 720, origin top left).
+    void Click(const GameObject& o) {
+        const Vec2 c = o.GetComponent<RectTransform>()->rect.center();
+        desktop::PlayerSink sink(session->engine());
+        desktop::InputMapper mapper;
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(c.x);
+            e.button.y = static_cast<Sint32>(720 - c.y);
+            mapper.Handle(e, session->engine().input(), sink);
+        }
+    }
+
+    int presses = 0;
+};
+
+// Whatever a scenario says of a button, a player's click in the window does, and the other way round.
+TEST_F(PressRuleTest, TheDriverAndTheWindowAgreeOnWhatAPressReaches) {
+    struct Case {
+        const char* what;
+        const char* setup;
+        const char* path;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"a plain button", "", "Canvas/btnCount", true},
+        {"a later sibling drawn over it on the same canvas", "", "Canvas/btnUnder", false},
+        {"a canvas of a higher order over it", "", "Canvas/btnCovered", false},
+        {"a later canvas of the same order over it", "", "Overlay/btnOverlaid", false},
+        {"a sheet over it that lets presses through", "", "Canvas/btnBehindGlass", true},
+        {"at opacity 0", "", "Canvas/pnFaded/btnFaded", false},
+        {"a disabled canvas over it", "", "Canvas/btnUnderOff", true},
+        {"on a disabled canvas", "", "OffCanvas/btnOnOff", false},
+        {"the briefing over the HUD", "load GamePlay", "Canvas/pnGamePlay/btnPause", false},
+        {"the HUD once the briefing is closed", "load GamePlay\ntap btnCloseBriefing", "Canvas/pnGamePlay/btnPause",
+         true},
+        {"the exit question on the menu", "pref PolicyAgreed 1\nload MainMenu\ntap btnExit", "Canvas/pnExit/btnNo",
+         true},
+        {"the menu with its settings closed", "pref PolicyAgreed 1\nload MainMenu", "Canvas/pnMain/btnPlay", true},
+        {"the settings panel over the menu", "pref PolicyAgreed 1\nload MainMenu\ntap btnSettings",
+         "Canvas/pnMain/btnPlay", false},
+        {"the consent panel over the menu", "load MainMenu", "Canvas/pnMain/btnPlay", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.path;
+
+        Arrange(c.setup, path);
+        auto [expectStatus, expectMessage] = Play("expect tappable " + path);
+        EXPECT_EQ(expectStatus == 0, c.reached) << expectMessage;
+        auto [untappableStatus, untappableMessage] = Play("expect untappable " + path);
+        EXPECT_EQ(untappableStatus == 0, !c.reached) << untappableMessage;
+
+        auto o = Arrange(c.setup, path);
+        ASSERT_TRUE(o);
+        Click(*o);
+        EXPECT_EQ(presses, c.reached ? 1 : 0) << "the window's click";
+
+        Arrange(c.setup, path);
+        auto [tapStatus, tapMessage] = Play("tap " + path);
+        EXPECT_EQ(tapStatus == 0, c.reached) << tapMessage;
+        EXPECT_EQ(presses, c.reached ? 1 : 0) << "the driver's tap";
+    }
+}
+
+}  // namespace
+}  // namespace drev::driver
