@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/driver/Autoplay.h"
+#include "tests/support/DocScenarios.h"
 
 extern char** environ;
 
@@ -356,6 +357,17 @@ TEST_F(ScreenshotTest, PlaysFromTheSplashToAWonLevel) {
     EXPECT_TRUE(ButtonBlue(shot.at(640, 240))) << "the success panel's Replay";
     EXPECT_TRUE(NotButtonBlue(shot.at(640, 290))) << "the game-over panel's Replay sits here: not drawn";
     EXPECT_TRUE(NotButtonBlue(shot.at(1090, 90))) << "the play controls are hidden once won";
+}
+
+// The road that docs/scenarios.md shows for screenshots plays as written in the real window, on a fresh store.
+TEST_F(ScreenshotTest, TheDocumentedRoadPlaysInTheWindow) {
+    const auto examples = drev::testing::ReadDocExamples(std::string(DREV_SOURCE_DIR) + "/docs/scenarios.md");
+    auto road = std::find_if(examples.scenarios.begin(), examples.scenarios.end(),
+                             [](const auto& e) { return e.section == "Screenshots"; });
+    ASSERT_NE(road, examples.scenarios.end()) << "no scenario under Screenshots";
+    Shot shot = Take("docs-road", road->text);
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    EXPECT_TRUE(ButtonBlue(shot.at(640, 340))) << "the success panel's Next";
 }
 
 }  // namespace

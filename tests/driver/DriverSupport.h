@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,11 +29,12 @@ protected:
         vocabulary.scenes = catalog.Names();
         AddDomainSteps(vocabulary);
     }
-    // A fresh game on a memory store, in `scene` (the first one when empty).
-    void Launch(std::string scene = {}) {
+    // A fresh game in `scene` (the first one when empty), on a memory store unless `store` names a file.
+    void Launch(std::string scene = {}, std::filesystem::path store = {}) {
         session.reset();
         Log::Clear();
         Options o;
+        o.store = std::move(store);
         if (!scene.empty()) o.scene = std::move(scene);
         session = std::make_unique<Session>(catalog, o);
         session->Launch();
