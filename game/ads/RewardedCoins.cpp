@@ -1,10 +1,10 @@
 #include "game/ads/RewardedCoins.h"
 
-#include <limits>
 #include <memory>
 
 #include "adnet/Advertisements.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/menus/SceneValues.h"
 
@@ -31,15 +31,8 @@ void RewardedCoins::RequestVideo(Behaviour& screen, std::function<void(bool, std
     });
 }
 
-int RewardedCoins::Add(int coins, int n) {
-    long long sum = static_cast<long long>(coins) + n;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 void RewardedCoins::Pay(int& coins, int n) {
-    coins = Add(coins, n);
+    coins = AddSaturating(coins, n);
     PlayerPrefs::SetInt(kCoinsKey, coins);
 }
 

@@ -56,10 +56,9 @@ public:
     // of their own (the player has watched the video; the screen may be going because the game is).
     void PayInFlight(int& coins);
 
-    // The landing payment: `coins` (the screen's working copy) + n, stored under "Coins" at once.
+    // The landing payment: `coins` (the screen's working copy) + n, held at the integer's limits, stored
+    // under "Coins" at once.
     static void Pay(int& coins, int n);
-    // coins + n, held at the integer's limits instead of wrapping.
-    static int Add(int coins, int n);
 
 private:
     struct Flying {

@@ -1,5 +1,7 @@
 #include "game/gameplay/Score.h"
 
+#include "engine/core/Saturating.h"
+
 namespace drev::game {
 
 StaticRef<Score> Score::instance;
@@ -46,13 +48,13 @@ void Score::Update() {
 
 void Score::Award(int points, int coins) {
     amount = coins;
-    Scores += points;
+    Scores = AddSaturating(Scores, points);
     if (ScoreText) ScoreText->text = "Score:" + std::to_string(Scores);
     PlayerPrefs::SetInt(ScoresKey, Scores);
     // Coin by coin, all in this frame: the read-out jumps by the whole award and the sound is heard once.
     for (int i = 0; i < amount; ++i) {
         PlayCoinsSound();
-        ++Coins;
+        Coins = AddSaturating(Coins, 1);
         if (CoinText) CoinText->text = std::to_string(Coins);
         PlayerPrefs::SetInt(CoinsKey, Coins);
     }

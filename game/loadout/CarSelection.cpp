@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
@@ -170,11 +171,11 @@ void CarSelection::btn_ShowCar(int CarNumber) {
 
 void CarSelection::PurchaseCar(int CarNumber) {
     PlaySound();
-    const int i = CarNumber - 1;
-    if (i < 0 || i >= static_cast<int>(Price.size())) {
+    if (CarNumber < 1 || CarNumber > static_cast<int>(Price.size())) {
         Log::Write("CarSelection: no price for item number " + std::to_string(CarNumber) + "; nothing bought");
         return;
     }
+    const int i = CarNumber - 1;
     // An item already owned is not charged again: its price would be lost for nothing.
     if (PlayerPrefs::GetInt(PurchaseKey(i), 0) == 1) return;
     if (Coins < Price[static_cast<std::size_t>(i)]) {
@@ -183,7 +184,7 @@ void CarSelection::PurchaseCar(int CarNumber) {
     }
     if (GameObject* lock = At(LockSprite, i)) Destroy(Ref<GameObject>(lock));
     else LogMissing(*this, Element("LockSprite", i));
-    Coins -= Price[static_cast<std::size_t>(i)];
+    Coins = SubtractSaturating(Coins, Price[static_cast<std::size_t>(i)]);
     PlayerPrefs::SetInt("Coins", Coins);
     PlayerPrefs::SetInt(PurchaseKey(i), 1);
 }

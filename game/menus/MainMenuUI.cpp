@@ -4,6 +4,7 @@
 #include "adnet/SplashAds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
@@ -47,7 +48,7 @@ void MainMenuUI::Start() {
     Time::SetTimeScale(1);
 
     Preferences& prefs = Preferences::Instance();
-    prefs.RateUs(prefs.RateUs() + 1);
+    prefs.RateUs(AddSaturating(prefs.RateUs(), 1));
     const int openings = prefs.RateUs();
     Log::Write(std::to_string(openings));
     if (openings % 8 == 0) Log::Write("in rateus");
