@@ -18,6 +18,7 @@ PACKAGES=(
   libcpp-httplib-dev
   zlib1g-dev
   clang
+  clang-format
   libsdl2-dev
   libgl-dev
   libgles-dev
