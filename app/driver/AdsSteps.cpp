@@ -15,7 +15,7 @@ using Words = std::vector<std::string>;
 
 int Count(const std::string& word) {
     auto v = words::Count(word);
-    if (!v) throw std::invalid_argument("bad count '" + word + "': a whole number from 0");
+    if (!v) throw std::invalid_argument("bad count " + words::Shown(word) + ": a whole number from 0");
     return *v;
 }
 
@@ -72,8 +72,8 @@ void AddAdsSteps(Vocabulary& vocabulary) {
             if (w.empty()) throw std::invalid_argument("expected `ads banner ...` or `ads splashes|interstitials|videos|requests N`");
             if (w[0] == "banner") return CheckBanner(w);
             if (w[0] != "splashes" && w[0] != "interstitials" && w[0] != "videos" && w[0] != "requests")
-                throw std::invalid_argument("unknown advert expectation '" + w[0] +
-                                            "': banner, splashes, interstitials, videos or requests");
+                throw std::invalid_argument("unknown advert expectation " + words::Shown(w[0]) +
+                                            ": banner, splashes, interstitials, videos or requests");
             if (w.size() != 2) throw std::invalid_argument("expected `ads " + w[0] + " N`");
             Count(w[1]);
         },

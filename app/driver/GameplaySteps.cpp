@@ -12,7 +12,7 @@ using Words = std::vector<std::string>;
 void CheckMode(const Words& w) {
     words::Usage(w.size() == 1, "mode N");
     auto n = words::Int(w[0]);
-    if (!n || *n < 1 || *n > 3) throw std::invalid_argument("bad mode '" + w[0] + "': 1, 2 or 3");
+    if (!n || *n < 1 || *n > 3) throw std::invalid_argument("bad mode " + words::Shown(w[0]) + ": 1, 2 or 3");
 }
 
 // As if mode N had been chosen on the selection screen: a selection screen wakes here with only that flag

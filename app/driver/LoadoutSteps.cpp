@@ -18,7 +18,7 @@ void CheckDrag(const Words& w) {
     NumberOr(w[1], "pointer motion");
     NumberOr(w[2], "pointer motion");
     auto frames = Int(w[3]);
-    if (!frames || *frames < 1) throw std::invalid_argument("bad frame count '" + w[3] + "'");
+    if (!frames || *frames < 1) throw std::invalid_argument("bad frame count " + words::Shown(w[3]));
 }
 
 // The player presses the pointer on the object where the main camera shows it, holds it for FRAMES frames

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& reason) { throw std::invalid_argument(reason); }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) { return words::Shown(s); }
 
 using words::Int;
 using words::Double;
@@ -280,6 +280,7 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
         Need(w, 2, "wait SECONDS");
         auto x = Double(w[1]);
         if (!x || *x < 0) Fail("bad seconds " + Quote(w[1]));
+        if (*x > words::kMaxSeconds) Fail("too many seconds " + Quote(w[1]) + ": at most 86400");
         s.kind = K::Wait;
         s.seconds = *x;
     } else if (cmd == "until") {
@@ -288,6 +289,7 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
         if (rest.size() >= 3 && rest[rest.size() - 2] == "within") {
             auto x = Double(rest.back());
             if (!x || *x < 0) Fail("bad seconds " + Quote(rest.back()) + " after within");
+            if (*x > words::kMaxSeconds) Fail("too many seconds " + Quote(rest.back()) + " after within: at most 86400");
             s.seconds = *x;
             rest.resize(rest.size() - 2);
         }

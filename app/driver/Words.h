@@ -26,12 +26,25 @@ inline std::optional<int> Count(const std::string& w) {
     return v;
 }
 
+// A decimal number, as a tester writes one: no hexadecimal, no infinities.
 inline std::optional<double> Double(const std::string& w) {
-    if (w.empty() || std::isspace(static_cast<unsigned char>(w[0]))) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(w.c_str(), &end);
-    if (end != w.c_str() + w.size() || !std::isfinite(v)) return std::nullopt;
+    double v = 0;
+    const char* first = w.data();
+    if (!w.empty() && w[0] == '+') ++first;  // from_chars takes no plus sign
+    auto [end, ec] = std::from_chars(first, w.data() + w.size(), v, std::chars_format::general);
+    if (first == w.data() + w.size() || ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
+}
+
+// The longest stretch of seconds a `wait` or an `until … within` may cover: a day of game, far beyond any
+// scenario, and few enough frames that the count cannot overflow.
+constexpr double kMaxSeconds = 86400;
+
+// A word as an error message shows it: whole when short, cut with "..." when it would flood the terminal.
+inline std::string Shown(const std::string& w) {
+    constexpr std::size_t kLongest = 80;
+    return "'" + (w.size() <= kLongest ? w : w.substr(0, kLongest) + "...") + "'";
 }
 
 inline std::optional<float> Number(const std::string& w) {
@@ -42,7 +55,7 @@ inline std::optional<float> Number(const std::string& w) {
 
 inline float NumberOr(const std::string& w, const std::string& what) {
     auto v = Number(w);
-    if (!v) throw std::invalid_argument("bad " + what + " '" + w + "'");
+    if (!v) throw std::invalid_argument("bad " + what + " " + Shown(w));
     return *v;
 }
 

@@ -96,6 +96,13 @@ TEST(ParseScript, FaultsNameTheirLineAndReason) {
         {"expect pref coins many", "bad stored integer 'many'"},
         {"expect audio loud", "expected `audio paused` or `audio playing`"},
         {"until scene Testbed within ever", "bad seconds 'ever' after within"},
+        // Numbers are decimal and bounded: no hexadecimal, and no stretch of time whose frames cannot be counted.
+        {"wait 0x10", "bad seconds '0x10'"},
+        {"wait 1e300", "too many seconds '1e300': at most 86400"},
+        {"wait 1.6e17", "too many seconds '1.6e17': at most 86400"},
+        {"wait inf", "bad seconds 'inf'"},
+        {"until scene Testbed within 1e17", "too many seconds '1e17' after within: at most 86400"},
+        {"set TestbedProbe.speed 0x1p3", "expected a number, got '0x1p3'"},
         {"key hyperspace", "unknown key 'hyperspace'"},
         {"focus regained", "expected `focus lost` or `focus gained`"},
         {"restart now", "expected `restart`"},
@@ -103,6 +110,7 @@ TEST(ParseScript, FaultsNameTheirLineAndReason) {
     };
     for (const Case& c : cases) {
         std::string text = std::string("load Testbed\n# a comment\n\n") + c.step + "\nframes 1\n";
+        SCOPED_TRACE(c.step);
         try {
             ParseScript(text, "case.scen", v);
             ADD_FAILURE() << c.step << " was accepted";
@@ -110,6 +118,21 @@ TEST(ParseScript, FaultsNameTheirLineAndReason) {
             EXPECT_EQ(e.line, 4) << c.step;
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.step << ": " << e.what();
         }
+    }
+}
+
+// A huge word is quoted cut short: an error message must not repeat megabytes of a damaged file.
+TEST(ParseScript, AHugeWordIsCutShortInItsError) {
+    Vocabulary v = TestbedVocabulary();
+    const std::string huge(50 * 1000 * 1000, 'x');
+    try {
+        ParseScript("load Testbed\nexpect " + huge + "\n", "case.scen", v);
+        ADD_FAILURE() << "accepted";
+    } catch (const ScriptError& e) {
+        const std::string what = e.what();
+        EXPECT_LT(what.size(), 200u);
+        EXPECT_NE(what.find("unknown expectation 'xxxx"), std::string::npos) << what.substr(0, 200);
+        EXPECT_NE(what.find("...'"), std::string::npos) << what.substr(0, 200);
     }
 }
 
