@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: once optimised, once with sanitizers. The screenshot tests start an
-# Xvfb of their own, so no display is needed.
+# Builds and runs the whole test suite: the game optimised with warnings as errors (release, the game alone),
+# then every test once optimised and once with sanitizers. The screenshot tests start an Xvfb of their own, so
+# no display is needed. JOBS caps the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+echo "== release"
+cmake --preset release -DDREV_WERROR=ON >/dev/null
+cmake --build --preset release -j "$jobs" --target drevmark
 for preset in default asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
