@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 #include "app/driver/Domains.h"
 #include "app/driver/Runner.h"
@@ -26,7 +27,7 @@ TEST_F(FeedStepsTest, MiswrittenFeedStepsAreScriptErrors) {
     for (const char* bad : {"feed", "feed serve", "feed serve a b", "feed fail now", "feed url", "feed stop",
                             "expect promo tank hidden", "expect promo banner shows", "expect promo banner visible",
                             "expect feed requests", "expect feed requests -1", "expect feed requests two",
-                            "expect feed answers 2"})
+                            "expect feed answers 2", "expect feed settled now"})
         EXPECT_THROW(ParseScript(bad, "t.scen", vocabulary), ScriptError) << bad;
 }
 
@@ -48,6 +49,19 @@ TEST_F(FeedStepsTest, AnOutsideFeedServerServesTheScenesLoadedAfterwards) {
     EXPECT_EQ(status, 1);
     // The relative picture address is not one: the icon stays hidden, and says so.
     EXPECT_EQ(errors, "t.scen:7: expected promo icon shows \"Sky Raid\", got hidden\n");
+}
+
+// `feed settled` waits for every fetch to end, however it ends: a stalled feed keeps all three in flight.
+TEST_F(FeedStepsTest, SettledHoldsOnceNoDownloadIsInFlight) {
+    testing::LoopbackServer stalling([](const std::string&) {
+        return testing::LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n<games>", 0.3};
+    });
+    const std::string use = "feed url " + stalling.base() + "/games.xml\nload PromoTestbed\n";
+    auto [status, errors] = Play(use + "expect feed settled\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "t.scen:3: expected feed settled, got 3 downloads in flight\n");
+    std::tie(status, errors) = Play(use + "until feed settled within 5\nexpect log-prefix \"Vantro Interstitial ERROR: \"\n");
+    EXPECT_EQ(status, 0) << errors;
 }
 
 }  // namespace
