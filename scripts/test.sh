@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the game optimised with warnings as errors (release, the game alone),
-# then every test once optimised and once with sanitizers. The screenshot tests start an Xvfb of their own, so
-# no display is needed. JOBS caps the parallel jobs (default: all cores).
+# then every test once optimised and once with sanitizers, and autoplay compared between those two builds. The
+# screenshot tests start an Xvfb of their own, so no display is needed. JOBS caps the parallel jobs (default:
+# all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,3 +16,5 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== autoplay: default and asan builds"
+bash tests/autoplay/same_run.sh build/default/app/drevmark build/asan/app/drevmark 7
