@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the game optimised with warnings as errors (release, the game alone),
-# then every test once optimised and once with sanitizers, and autoplay compared between those two builds. The
-# screenshot tests start an Xvfb of their own, so no display is needed. JOBS caps the parallel jobs (default:
-# all cores).
+# every test optimised (default) and with AddressSanitizer and UndefinedBehaviorSanitizer (asan), the two
+# builds' autoplay compared, and the programs that run threads under ThreadSanitizer (tsan). The screenshot
+# tests start an Xvfb of their own, so no display is needed. JOBS caps the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,3 +18,7 @@ for preset in default asan; do
 done
 echo "== autoplay: default and asan builds"
 bash tests/autoplay/same_run.sh build/default/app/drevmark build/asan/app/drevmark 7
+echo "== tsan"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <tuple>
 
@@ -61,6 +65,26 @@ TEST_F(FeedStepsTest, SettledHoldsOnceNoDownloadIsInFlight) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, "t.scen:3: expected feed settled, got 3 downloads in flight\n");
     std::tie(status, errors) = Play(use + "until feed settled within 5\nexpect log-prefix \"Vantro Interstitial ERROR: \"\n");
+    EXPECT_EQ(status, 0) << errors;
+}
+
+// The driver's own server serves the feed and the pictures beside it. In process, so that the thread
+// sanitizer build watches the server's threads answer while the game's transfer thread fetches.
+TEST_F(FeedStepsTest, TheDriversServerServesTheFeedAndThePicturesBesideIt) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("drev-feed-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "feed.xml") << "<games><count id='1'/><game id='1'><promoText>Sky Raid</promoText>"
+                                       "<thumbURL>{server}/pic.png</thumbURL><Link>https://x</Link></game></games>";
+    std::ofstream(dir / "pic.png", std::ios::binary) << testing::Png(4, 4);
+    auto [status, errors] = Play("feed serve " + (dir / "feed.xml").string() +
+                                 "\nload PromoTestbed\n"
+                                 "until feed settled within 5\n"
+                                 "expect feed requests 6\n"
+                                 "expect promo banner shows \"Sky Raid\"\n"
+                                 "expect promo icon shows \"Sky Raid\"\n"
+                                 "expect CrossPromo.prepared true\n");
+    fs::remove_all(dir);
     EXPECT_EQ(status, 0) << errors;
 }
 
