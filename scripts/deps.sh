@@ -8,6 +8,7 @@ PACKAGES=(
   ninja-build
   pkg-config
   libsqlite3-dev
+  sqlite3
   libgtest-dev
   libgmock-dev
   libbenchmark-dev

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: once optimised, once with sanitizers. The screenshot tests start an
-# Xvfb of their own, so no display is needed.
+# Builds and runs the whole test suite: the game optimised with warnings as errors (release, the game alone),
+# every test optimised (default) and with AddressSanitizer and UndefinedBehaviorSanitizer (asan), the two
+# builds' autoplay compared, and the programs that run threads under ThreadSanitizer (tsan). The screenshot
+# tests start an Xvfb of their own, so no display is needed. JOBS caps the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+echo "== release"
+cmake --preset release -DDREV_WERROR=ON >/dev/null
+cmake --build --preset release -j "$jobs" --target drevmark
 for preset in default asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== autoplay: default and asan builds"
+bash tests/autoplay/same_run.sh build/default/app/drevmark build/asan/app/drevmark 7
+echo "== tsan"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"

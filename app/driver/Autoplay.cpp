@@ -15,6 +15,9 @@ frames 1
 until tappable btnContinue within 6
 tap btnContinue
 until tappable btnPlay within 6
+# The menu's promotions fetch from an address that refuses them; leaving before the refusals come would drop
+# their log lines on a slow machine, so the bot waits for them.
+until feed settled within 5
 tap btnPlay
 until scene CarShop within 1
 frames 1

@@ -232,10 +232,17 @@ void AddFeedSteps(Vocabulary& v) {
     v.expectations.push_back({
         "feed",
         [](const std::vector<std::string>& w) {
-            if (w.size() != 2 || w[0] != "requests") throw std::invalid_argument("expected `feed requests N`");
+            if (w.size() == 1 && w[0] == "settled") return;
+            if (w.size() != 2 || w[0] != "requests")
+                throw std::invalid_argument("expected `feed requests N` or `feed settled`");
             if (!words::Count(w[1])) throw std::invalid_argument("bad number of requests \"" + w[1] + "\"");
         },
         [](Session& s, const std::vector<std::string>& w) -> std::optional<std::string> {
+            if (w[0] == "settled") {
+                std::size_t n = s.engine().http().inFlight();
+                if (n == 0) return std::nullopt;
+                return std::to_string(n) + (n == 1 ? " download" : " downloads") + " in flight";
+            }
             int got = s.Feature<FeedState>().requests();
             return got == *words::Count(w[1]) ? std::nullopt : std::optional(std::to_string(got));
         },

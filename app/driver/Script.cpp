@@ -38,7 +38,7 @@ const std::set<std::string>& KeyNames() {
         std::set<std::string> n{"escape", "space", "return", "tab", "backspace", "up", "down", "left", "right"};
         for (char c = '0'; c <= '9'; ++c) n.insert(std::string("alpha") + c);
         for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
-        for (int f = 1; f <= 12; ++f) n.insert("f" + std::to_string(f));
+        for (int f = 1; f <= 12; ++f) n.insert(std::string("f").append(std::to_string(f)));
         return n;
     }();
     return names;
@@ -122,7 +122,10 @@ std::string Spelled(const std::string& w) {
 
 std::string Join(const std::vector<std::string>& words, std::size_t from = 0) {
     std::string out;
-    for (std::size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + Spelled(words[i]);
+    for (std::size_t i = from; i < words.size(); ++i) {
+        if (i > from) out += ' ';
+        out += Spelled(words[i]);
+    }
     return out;
 }
 

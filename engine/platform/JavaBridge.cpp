@@ -52,8 +52,12 @@ std::string RecordingJavaBridge::Describe(const std::vector<JavaArg>& args) cons
     std::string out;
     for (const auto& a : args) {
         if (!out.empty()) out += ", ";
-        if (auto* s = std::get_if<std::string>(&a)) out += Quote(*s);
-        else out += "#" + std::to_string(std::get<JavaObject>(a).id);
+        if (auto* s = std::get_if<std::string>(&a)) {
+            out += Quote(*s);
+        } else {
+            out += '#';
+            out += std::to_string(std::get<JavaObject>(a).id);
+        }
     }
     return out;
 }
@@ -116,7 +120,8 @@ JavaObject RecordingJavaBridge::Call(JavaObject target, const std::string& metho
             if (intent) choosers_.push_back({chooser->title, intent->action, intent->type, intent->extras});
         }
     }
-    std::string line = "#" + std::to_string(target.id) + "." + method + "(" + Describe(args) + ")";
+    std::string line = "#";
+    line += std::to_string(target.id) + "." + method + "(" + Describe(args) + ")";
     if (result) line += " -> #" + std::to_string(result.id);
     calls_.push_back(std::move(line));
     return result;
