@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/Font.h"
 #include "app/desktop/InputMap.h"
 #include "app/desktop/Interface.h"
 #include "app/desktop/Sound.h"
@@ -226,9 +227,24 @@ int Headless(driver::Options run) {
 
 int Main(const driver::CommandLine& line) {
     Options o = FromCommandLine(line);
+    if (line.font) {
+        // A font the player named must be there: texts drawn without it would go unnoticed.
+        Font font;
+        std::string error;
+        if (!font.Load(*line.font, error)) {
+            std::cerr << "drevmark: " << error << "\n";
+            return 2;
+        }
+    }
     if (o.screenshot) {
         o.window.fixedWidth = o.window.width;
         o.window.fixedHeight = o.window.height;
+    }
+    // Before the window opens, so that its own lines (texts not drawn, no sound) keep to --quiet and --log.
+    Log::SetEcho(!o.quiet);
+    if (o.log && !Log::SetFile(*o.log)) {
+        std::cerr << "drevmark: cannot write the log to '" << *o.log << "'\n";
+        return 2;
     }
     std::string error;
     // SDL would otherwise settle for a driver that draws nowhere a player can see.
@@ -240,13 +256,8 @@ int Main(const driver::CommandLine& line) {
             std::cerr << "drevmark: " << error << "\n";
             return 3;
         }
-        std::cout << "drevmark: " << error << "; playing headless\n";
+        if (!o.quiet) std::cout << "drevmark: " << error << "; playing headless\n";
         return Headless(line.run);
-    }
-    Log::SetEcho(!o.quiet);
-    if (o.log && !Log::SetFile(*o.log)) {
-        std::cerr << "drevmark: cannot write the log to '" << *o.log << "'\n";
-        return 2;
     }
     int status = o.screenshot ? Screenshot(o, *window) : PlayInWindow(o, *window);
     Log::CloseFile();
