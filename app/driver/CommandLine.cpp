@@ -49,7 +49,7 @@ constexpr Spec kOptions[] = {
      [](CommandLine& c, std::string_view) { c.run.quiet = true; }},
     {"--script", "FILE", kShot | kHeadless, "play the scenario FILE (docs/scenarios.md)",
      [](CommandLine& c, std::string_view v) { c.run.script = std::string(v); }},
-    {"--autoplay", "", kHeadless, "the built-in bot plays from the splash to a won level",
+    {"--autoplay", "", kHeadless, "the built-in bot plays from the splash to a won level and sums up the run",
      [](CommandLine& c, std::string_view) { c.run.autoplay = true; }},
     {"--fps", "N", kHeadless, "frames per second of play (default 60)",
      [](CommandLine& c, std::string_view v) { c.run.fps = Number<int>("--fps", v, 1); }},

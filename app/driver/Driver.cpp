@@ -75,7 +75,10 @@ int RunHeadless(Options options) {
     if (script) {
         status = RunScript(*script, session, std::cerr);
     } else if (options.autoplay) {
-        status = RunAutoplay(session, vocabulary, std::cerr);
+        AutoplayReport report;
+        status = RunAutoplay(session, vocabulary, std::cerr, &report);
+        // Standard output, not the game log: the log stays the same from run to run.
+        if (!options.quiet) std::cout << Summary(report) << std::flush;
     } else {
         while (session.Frame()) {
         }
