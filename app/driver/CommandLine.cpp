@@ -74,7 +74,8 @@ std::string ModeName(Mode m) {
     switch (m) {
         case Mode::Window: return "the window";
         case Mode::Screenshot: return "--screenshot";
-        default: return "--headless";
+        case Mode::Headless: return "--headless";
+        default: return "--list-buttons";
     }
 }
 
@@ -101,7 +102,7 @@ std::string GroupTitle(unsigned modes) {
 
 CommandLine Parse(const std::vector<std::string_view>& args) {
     CommandLine c;
-    bool headless = false;
+    bool headless = false, listButtons = false;
     std::optional<std::string> screenshot;
     std::vector<const Spec*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -122,6 +123,10 @@ CommandLine Parse(const std::vector<std::string_view>& args) {
             headless = true;
             continue;
         }
+        if (a == "--list-buttons") {
+            listButtons = true;
+            continue;
+        }
         if (a == "--screenshot") {
             screenshot = std::string(value());
             continue;
@@ -134,6 +139,11 @@ CommandLine Parse(const std::vector<std::string_view>& args) {
         given.push_back(spec);
     }
     if (headless && screenshot) throw Fault{"--headless and --screenshot do not go together"};
+    if (listButtons) {
+        if (headless || screenshot || !given.empty()) throw Fault{"--list-buttons takes no other options"};
+        c.mode = Mode::ListButtons;
+        return c;
+    }
     c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : Mode::Window;
     if (screenshot) c.screenshot = *screenshot;
     for (const Spec* s : given)
@@ -166,6 +176,7 @@ std::string Usage() {
         "usage: drevmark [OPTION ...]                    play in a window (headless autoplay where no display exists)\n"
         "       drevmark --headless [OPTION ...]         play without a window: a scenario, the bot, or until the game quits\n"
         "       drevmark --screenshot FILE [OPTION ...]  play a scenario in the window and save its last frame as a PNG\n"
+        "       drevmark --list-buttons                  print every scene's buttons by path\n"
         "       drevmark --help | -h | --version\n";
     std::vector<unsigned> groups;
     for (const Spec& s : kOptions)

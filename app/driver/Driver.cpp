@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/driver/Autoplay.h"
+#include "app/driver/Buttons.h"
 #include "app/driver/Domains.h"
 #include "app/driver/Runner.h"
 #include "app/driver/Script.h"
@@ -20,6 +21,16 @@ int Main(int argc, char** argv, const WindowFrontEnd& window) {
     switch (line.mode) {
         case Mode::Help: std::cout << Usage(); return 0;
         case Mode::Version: std::cout << VersionLine(); return 0;
+        case Mode::ListButtons: {
+            SceneCatalog catalog;
+            scenes::AddGameScenes(catalog);
+            scenes::AddTestbedScenes(catalog);
+            RegisterEngineTypes();
+            scenes::RegisterGameTypes();
+            Log::SetEcho(false);  // the scenes' own lines are no part of the table
+            WriteButtonTable(CollectButtons(catalog), std::cout);
+            return 0;
+        }
         case Mode::Headless: return RunHeadless(line.run);
         case Mode::Window:
         case Mode::Screenshot: return window(line);

@@ -10,7 +10,7 @@ namespace drev::driver {
 // The desktop front end: plays the window's modes (the window, --screenshot) of a good command line.
 using WindowFrontEnd = std::function<int(const CommandLine&)>;
 
-// `drevmark ...`: reads the command line; answers --help and --version, plays --headless
+// `drevmark ...`: reads the command line; answers --help, --version and --list-buttons, plays --headless
 // runs, and hands the window's modes to `window`. Returns the exit status.
 int Main(int argc, char** argv, const WindowFrontEnd& window);
 

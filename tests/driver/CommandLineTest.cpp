@@ -14,7 +14,7 @@ namespace {
 // What a line asks for, naming only what differs from a bare `drevmark`.
 std::string Describe(const CommandLine& c) {
     if (!c.error.empty()) return "error: " + c.error;
-    const char* modes[] = {"window", "screenshot", "headless", "help", "version"};
+    const char* modes[] = {"window", "screenshot", "headless", "list-buttons", "help", "version"};
     std::ostringstream s;
     s << modes[static_cast<int>(c.mode)];
     const Options& r = c.run;
@@ -53,6 +53,7 @@ TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
          "screenshot shot=p.png script=a.scen frames=0 font=f.ttf size=640x480"},
         {{"--store", "--quiet"}, "window store=--quiet"},  // a value is taken as it is
         {{"--seed", "1", "--seed", "2"}, "window seed=2"},
+        {{"--list-buttons"}, "list-buttons"},
 
         // --help and --version answer at once, whatever the rest says; a fault before them still counts.
         {{"--help"}, "help"},
@@ -79,6 +80,8 @@ TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
         {{"--screenshot", "p.png", "--fps", "30"}, "error: --fps is not an option of --screenshot (it goes with --headless)"},
         {{"--screenshot", "p.png", "--fps-cap", "30"}, "error: --fps-cap is not an option of --screenshot (it goes with the window)"},
         {{"--headless", "--screenshot", "p.png"}, "error: --headless and --screenshot do not go together"},
+        {{"--list-buttons", "--quiet"}, "error: --list-buttons takes no other options"},
+        {{"--headless", "--list-buttons"}, "error: --list-buttons takes no other options"},
     };
     for (const Case& c : cases) {
         std::string line;
