@@ -25,7 +25,7 @@ N Number(std::string_view option, std::string_view text, N min) {
     return v;
 }
 
-struct Spec {
+struct Option {
     std::string_view name;
     std::string_view value;  // what it takes, as usage names it; empty for a switch
     unsigned modes;
@@ -34,7 +34,7 @@ struct Spec {
 };
 
 // Every option, in the order usage lists them; usage groups them by the modes they belong to.
-constexpr Spec kOptions[] = {
+constexpr Option kOptions[] = {
     {"--store", "FILE", kWindow | kShot | kHeadless,
      "the store's database file (default $XDG_DATA_HOME/drevmark/store.db,\n"
      "                  or ~/.local/share/drevmark/store.db)",
@@ -104,7 +104,7 @@ CommandLine Parse(const std::vector<std::string_view>& args) {
     CommandLine c;
     bool headless = false, listButtons = false;
     std::optional<std::string> screenshot;
-    std::vector<const Spec*> given;
+    std::vector<const Option*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         auto value = [&]() -> std::string_view {
@@ -131,12 +131,12 @@ CommandLine Parse(const std::vector<std::string_view>& args) {
             screenshot = std::string(value());
             continue;
         }
-        const Spec* spec = nullptr;
-        for (const Spec& s : kOptions)
-            if (s.name == a) spec = &s;
-        if (!spec) throw Fault{"unknown option '" + std::string(a) + "'"};
-        spec->apply(c, spec->value.empty() ? std::string_view() : value());
-        given.push_back(spec);
+        const Option* option = nullptr;
+        for (const Option& s : kOptions)
+            if (s.name == a) option = &s;
+        if (!option) throw Fault{"unknown option '" + std::string(a) + "'"};
+        option->apply(c, option->value.empty() ? std::string_view() : value());
+        given.push_back(option);
     }
     if (headless && screenshot) throw Fault{"--headless and --screenshot do not go together"};
     if (listButtons) {
@@ -146,7 +146,7 @@ CommandLine Parse(const std::vector<std::string_view>& args) {
     }
     c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : Mode::Window;
     if (screenshot) c.screenshot = *screenshot;
-    for (const Spec* s : given)
+    for (const Option* s : given)
         if (!(s->modes & ModeBit(c.mode)))
             throw Fault{std::string(s->name) + " is not an option of " + ModeName(c.mode) + " (it goes with " +
                         ModesText(s->modes) + ")"};
@@ -179,11 +179,11 @@ std::string Usage() {
         "       drevmark --list-buttons                  print every scene's buttons by path\n"
         "       drevmark --help | -h | --version\n";
     std::vector<unsigned> groups;
-    for (const Spec& s : kOptions)
+    for (const Option& s : kOptions)
         if (std::find(groups.begin(), groups.end(), s.modes) == groups.end()) groups.push_back(s.modes);
     for (unsigned g : groups) {
         u += "\n" + GroupTitle(g) + "\n";
-        for (const Spec& s : kOptions) {
+        for (const Option& s : kOptions) {
             if (s.modes != g) continue;
             std::string left = "  " + std::string(s.name) + (s.value.empty() ? "" : " " + std::string(s.value));
             left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
