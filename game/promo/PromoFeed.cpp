@@ -1,7 +1,7 @@
 #include "game/promo/PromoFeed.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -9,9 +9,10 @@
 namespace drev::game {
 
 namespace {
-// Feed addresses whose download failed, with the reason last logged. The three promotions fetch the same
-// feed, and an offline player fetches it on every visit to the menu: one line says so until it comes back.
-Static<std::map<std::string, std::string>> failedFeeds;
+// Feed addresses whose last download failed. The three promotions fetch the same feed, and an offline player
+// fetches it on every visit to the menu: one line says so until it comes back. The reason is no part of the
+// key, since the transfer's own words change from try to try ("after 0 ms", "after 1 ms").
+Static<std::set<std::string>> failedFeeds;
 }  // namespace
 
 PromoFeed::PromoFeed()
@@ -48,7 +49,7 @@ Routine PromoFeed::Fetch() {
     co_await WaitForDownload{feed};
     auto& failed = failedFeeds.get();
     if (!feed->ok()) {
-        if (std::exchange(failed[address], feed->error()) != feed->error())
+        if (failed.insert(address).second)
             Log::Write("No promotions: the feed " + address + " could not be downloaded (" + feed->error() + ")");
         co_return;
     }

@@ -208,14 +208,14 @@ TEST_F(PromoTest, AFailedFeedIsOneLineUntilItComesBack) {
     SetFeed(good, LoopbackServer::Status(404));
     cross->requestVantroAds();
     Settle();
-    EXPECT_EQ(failures(), 2) << "a failure of another kind";
+    EXPECT_EQ(failures(), 1) << "still failing, for another reason";
     SetFeed(good);
     cross->requestVantroAds();
     Settle();
     SetFeed(good, LoopbackServer::Status(404));
     cross->requestVantroAds();
     Settle();
-    EXPECT_EQ(failures(), 3) << "the feed came back in between";
+    EXPECT_EQ(failures(), 2) << "the feed came back in between";
 }
 
 TEST_F(PromoTest, TheRunningGameIsPassedOverAndTheSkipsAreBounded) {
