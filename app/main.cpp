@@ -1,11 +1,5 @@
-#include <string_view>
-
 #include "app/desktop/Desktop.h"
 #include "app/driver/Driver.h"
 
-// The headless driver with --headless; the desktop window otherwise.
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--headless") return drev::driver::Main(argc, argv);
-    return drev::desktop::Main(argc, argv);
-}
+// One command line for both front ends: the driver reads it and hands the window's modes to the desktop.
+int main(int argc, char** argv) { return drev::driver::Main(argc, argv, drev::desktop::Main); }

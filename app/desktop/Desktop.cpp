@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/Font.h"
 #include "app/desktop/InputMap.h"
 #include "app/desktop/PlayerSink.h"
 #include "app/desktop/Sound.h"
@@ -30,65 +30,32 @@ namespace drev::desktop {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: drevmark [--store FILE] [--seed N] [--scene NAME] [--log FILE] [--quiet] [--fps-cap N] [--no-vsync]\n"
-    "                [--font FILE] [--size WxH]\n"
-    "       drevmark --screenshot FILE [--frames N] [--script FILE] [same options]\n"
-    "       drevmark --headless ... (see docs/scenarios.md)\n";
-
+// The window's view of the command line.
 struct Options {
     std::optional<std::string> screenshot, script, log, scene;
     std::string store;
     std::optional<std::uint32_t> seed;
     int frames = 1;
     int fpsCap = 0;  // 0: as fast as vsync allows
-    bool vsync = true, quiet = false;
+    bool quiet = false;
     WindowOptions window;
 };
 
-struct BadCommandLine {
-    std::string reason;
-};
-
-long Number(std::string_view option, std::string_view text, long min) {
-    long v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < min)
-        throw BadCommandLine{std::string(option) + " takes a whole number from " + std::to_string(min) + ", not '" +
-                             std::string(text) + "'"};
-    return v;
-}
-
-Options Parse(int argc, char** argv) {
+Options FromCommandLine(const driver::CommandLine& c) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw BadCommandLine{std::string(a) + " needs a value"};
-            return argv[++i];
-        };
-        if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--script") o.script = value();
-        else if (a == "--frames") o.frames = static_cast<int>(Number(a, value(), 0));
-        else if (a == "--store") o.store = value();
-        else if (a == "--seed") o.seed = static_cast<std::uint32_t>(Number(a, value(), 0));
-        else if (a == "--scene") o.scene = value();
-        else if (a == "--log") o.log = value();
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--fps-cap") o.fpsCap = static_cast<int>(Number(a, value(), 0));
-        else if (a == "--no-vsync") o.vsync = false;
-        else if (a == "--font") o.window.fontPath = value();
-        else if (a == "--size") {
-            std::string v = value();
-            auto x = v.find('x');
-            if (x == std::string::npos) throw BadCommandLine{"--size takes WIDTHxHEIGHT, not '" + v + "'"};
-            o.window.width = static_cast<int>(Number(a, std::string_view(v).substr(0, x), 64));
-            o.window.height = static_cast<int>(Number(a, std::string_view(v).substr(x + 1), 64));
-        } else {
-            throw BadCommandLine{"unknown option '" + std::string(a) + "'"};
-        }
-    }
-    o.window.vsync = o.vsync;
+    if (c.mode == driver::Mode::Screenshot) o.screenshot = c.screenshot.string();
+    o.script = c.run.script;
+    o.log = c.run.log;
+    o.scene = c.run.scene;
+    o.store = c.run.store.string();
+    o.seed = c.run.seed;
+    o.frames = c.frames;
+    o.fpsCap = c.fpsCap;
+    o.quiet = c.run.quiet;
+    o.window.width = c.width;
+    o.window.height = c.height;
+    o.window.vsync = c.vsync;
+    if (c.font) o.window.fontPath = *c.font;
     return o;
 }
 
@@ -198,7 +165,6 @@ int Screenshot(const Options& o, Window& window) {
         }
     }
     driver::Options d;
-    d.headless = false;
     d.store = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
     d.seed = o.seed;
     d.scene = o.scene;
@@ -229,33 +195,33 @@ int Screenshot(const Options& o, Window& window) {
 }
 
 // Where no window can open: the headless game with the options it shares, playing itself unless scripted.
-int Headless(const Options& o) {
-    std::vector<std::string> args{"drevmark", "--headless"};
-    if (!o.store.empty()) args.insert(args.end(), {"--store", o.store});
-    if (o.seed) args.insert(args.end(), {"--seed", std::to_string(*o.seed)});
-    if (o.scene) args.insert(args.end(), {"--scene", *o.scene});
-    if (o.log) args.insert(args.end(), {"--log", *o.log});
-    if (o.quiet) args.emplace_back("--quiet");
-    if (o.script) args.insert(args.end(), {"--script", *o.script});
-    else args.emplace_back("--autoplay");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return driver::Main(static_cast<int>(argv.size()), argv.data());
+int Headless(driver::Options run) {
+    if (!run.script) run.autoplay = true;
+    return driver::RunHeadless(std::move(run));
 }
 
 }  // namespace
 
-int Main(int argc, char** argv) {
-    Options o;
-    try {
-        o = Parse(argc, argv);
-    } catch (const BadCommandLine& e) {
-        std::cerr << "drevmark: " << e.reason << "\n" << kUsage;
-        return 2;
+int Main(const driver::CommandLine& line) {
+    Options o = FromCommandLine(line);
+    if (line.font) {
+        // A font the player named must be there: texts drawn without it would go unnoticed.
+        Font font;
+        std::string error;
+        if (!font.Load(*line.font, error)) {
+            std::cerr << "drevmark: " << error << "\n";
+            return 2;
+        }
     }
     if (o.screenshot) {
         o.window.fixedWidth = o.window.width;
         o.window.fixedHeight = o.window.height;
+    }
+    // Before the window opens, so that its own lines (texts not drawn, no sound) keep to --quiet and --log.
+    Log::SetEcho(!o.quiet);
+    if (o.log && !Log::SetFile(*o.log)) {
+        std::cerr << "drevmark: cannot write the log to '" << *o.log << "'\n";
+        return 2;
     }
     std::string error;
     // SDL would otherwise settle for a driver that draws nowhere a player can see.
@@ -267,13 +233,8 @@ int Main(int argc, char** argv) {
             std::cerr << "drevmark: " << error << "\n";
             return 3;
         }
-        std::cout << "drevmark: " << error << "; playing headless\n";
-        return Headless(o);
-    }
-    Log::SetEcho(!o.quiet);
-    if (o.log && !Log::SetFile(*o.log)) {
-        std::cerr << "drevmark: cannot write the log to '" << *o.log << "'\n";
-        return 2;
+        if (!o.quiet) std::cout << "drevmark: " << error << "; playing headless\n";
+        return Headless(line.run);
     }
     int status = o.screenshot ? Screenshot(o, *window) : PlayInWindow(o, *window);
     Log::CloseFile();

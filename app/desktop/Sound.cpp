@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -34,7 +37,25 @@ Tone ToneFor(const std::string& name) {
     return {0.18f, 300.0f + static_cast<float>(Hash(name) % 600), 0, 0.05f};
 }
 
+// ALSA's playback devices, as the kernel names them.
+bool HasSoundCard() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcm")) return true;
+    return false;
+}
+
 }  // namespace
+
+std::string AudioDrivers(const std::vector<std::string>& available, bool soundCard) {
+    std::string list;
+    for (const std::string& d : available) {
+        if (d == "disk" || d == "dummy") continue;
+        if (!soundCard && (d == "alsa" || d == "sndio")) continue;
+        list += (list.empty() ? "" : ",") + d;
+    }
+    return list;
+}
 
 std::vector<float> SynthesiseClip(const std::string& name, int sampleRate) {
     const Tone t = ToneFor(name);
@@ -59,8 +80,20 @@ std::vector<float> SynthesiseClip(const std::string& name, int sampleRate) {
 }
 
 Sound::Sound() {
+    // A driver the player named is theirs to keep; otherwise only those that can play here are tried.
+    std::string drivers;
+    if (!std::getenv("SDL_AUDIODRIVER")) {
+        std::vector<std::string> available;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) available.emplace_back(SDL_GetAudioDriver(i));
+        drivers = AudioDrivers(available, HasSoundCard());
+        if (drivers.empty()) {
+            Log::Write("No sound: no sound card and no sound server");
+            return;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Write(std::string("No sound: ") + SDL_GetError());
+        Log::Write("No sound" + (drivers.empty() ? std::string() : " from " + drivers) + ": " + SDL_GetError());
         return;
     }
     SDL_AudioSpec want{}, have{};

@@ -15,6 +15,11 @@ namespace drev::desktop {
 // The game ships no recorded sounds: each clip name is a short tone made here, the same every time.
 std::vector<float> SynthesiseClip(const std::string& name, int sampleRate);
 
+// The audio drivers SDL should try, in SDL's order of `available`, comma-separated (empty: none can play).
+// Without a sound card ALSA, and sndio on top of it, can only fail, and say so at length on standard error;
+// the disk and dummy drivers never reach a player's ears.
+std::string AudioDrivers(const std::vector<std::string>& available, bool soundCard);
+
 // Makes the audio model heard: every clip the game started since the last call plays, mixed on SDL's audio
 // device; the global pause holds every sound where it is. Silent (one log line) with no audio device.
 class Sound {

@@ -1,6 +1,12 @@
 #include "app/driver/Autoplay.h"
 
+#include <chrono>
+#include <cstdio>
 #include <ostream>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/Type.h"
 
 namespace drev::driver {
 
@@ -44,7 +50,36 @@ frames 1
 
 const char* AutoplayRoute() { return kRoute; }
 
-int RunAutoplay(Session& session, const Vocabulary& vocabulary, std::ostream& errors) {
+namespace {
+
+// A registered field of the first active component of that type, as the route's expectations read it.
+template <class T>
+T Read(Engine& engine, std::string_view type, std::string_view field, T otherwise) {
+    const TypeInfo* t = TypeInfo::Find(type);
+    const FieldInfo* f = t ? t->Field(field) : nullptr;
+    Component* c = f ? engine.world().FirstOfType(*t) : nullptr;
+    if (!c) return otherwise;
+    const Value v = f->get(*c, 0);
+    const T* held = std::get_if<T>(&v);
+    return held ? *held : otherwise;
+}
+
+void Conclude(Engine& engine, AutoplayReport& r) {
+    const char* levels[] = {"curLevel", "curLevelm2", "curLevelm3"};
+    for (int m = 0; m < 3 && !r.level; ++m)
+        if (int level = Read(engine, "LevelManager", levels[m], 0); level > 0) {
+            r.level = level;
+            r.mode = m + 1;
+        }
+    r.outcome = Read(engine, "GameManager", "isCompleted", false) ? "won"
+                : Read(engine, "GameManager", "isOver", false)    ? "lost"
+                                                                  : "not finished";
+    r.coins = Read(engine, "Score", "Coins", 0);
+}
+
+}  // namespace
+
+int RunAutoplay(Session& session, const Vocabulary& vocabulary, std::ostream& errors, AutoplayReport* report) {
     Script route;
     try {
         route = ParseScript(AutoplayRoute(), "autoplay", vocabulary);
@@ -52,7 +87,40 @@ int RunAutoplay(Session& session, const Vocabulary& vocabulary, std::ostream& er
         errors << "autoplay:" << e.line << ": " << e.what() << "\n";
         return 2;
     }
-    return RunScript(route, session, errors);
+    AutoplayReport r;
+    r.screens.push_back(session.engine().activeScene());
+    session.OnSceneLoaded([&r](Engine& engine) {
+        if (r.screens.back() != engine.activeScene()) r.screens.push_back(engine.activeScene());
+    });
+    const double playStart = session.engine().unscaledTime();
+    const auto wallStart = std::chrono::steady_clock::now();
+    int status = RunScript(route, session, errors);
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    r.playSeconds = session.engine().unscaledTime() - playStart;
+    Conclude(session.engine(), r);
+    if (report) *report = std::move(r);
+    return status;
+}
+
+std::string Summary(const AutoplayReport& r) {
+    std::string s = "Autoplay: " + std::to_string(r.screens.size()) + (r.screens.size() == 1 ? " screen" : " screens") +
+                    " passed (";
+    for (std::size_t i = 0; i < r.screens.size(); ++i) s += (i ? ", " : "") + r.screens[i];
+    s += ")\n";
+    if (r.level > 0)
+        s += "Level " + std::to_string(r.level) + " of mode " + std::to_string(r.mode) + ": " + r.outcome + ", " +
+             std::to_string(r.coins) + (r.coins == 1 ? " coin" : " coins") + " earned\n";
+    else
+        s += "No level reached\n";
+    char line[160];
+    const double speed = r.wallSeconds > 0 ? r.playSeconds / r.wallSeconds : 0;
+    if (speed >= 1)
+        std::snprintf(line, sizeof line, "%.1f s of play in %.2f s of wall time: %.*fx faster than real time\n",
+                      r.playSeconds, r.wallSeconds, speed < 10 ? 1 : 0, speed);
+    else
+        std::snprintf(line, sizeof line, "%.1f s of play in %.2f s of wall time: slower than real time\n",
+                      r.playSeconds, r.wallSeconds);
+    return s + line;
 }
 
 }  // namespace drev::driver

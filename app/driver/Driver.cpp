@@ -1,11 +1,9 @@
 #include "app/driver/Driver.h"
 
-#include <charconv>
-#include <cstring>
 #include <iostream>
-#include <string_view>
 
 #include "app/driver/Autoplay.h"
+#include "app/driver/Buttons.h"
 #include "app/driver/Domains.h"
 #include "app/driver/Runner.h"
 #include "app/driver/Script.h"
@@ -14,66 +12,33 @@
 
 namespace drev::driver {
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: drevmark --headless [--script FILE] [--autoplay] [--store FILE] [--fps N] [--seed N] [--log FILE]\n"
-    "                           [--scene NAME] [--quiet]\n";
-
-struct BadCommandLine {
-    std::string reason;
-};
-
-template <class N>
-N Number(std::string_view option, const char* text, N min) {
-    N v{};
-    std::string_view s(text);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || v < min)
-        throw BadCommandLine{std::string(option) + " takes a whole number from " + std::to_string(min) + ", not '" +
-                             std::string(s) + "'"};
-    return v;
-}
-
-Options ParseOptions(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) throw BadCommandLine{std::string(a) + " needs a value"};
-            return argv[++i];
-        };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--script") o.script = value();
-        else if (a == "--store") o.store = value();
-        else if (a == "--fps") o.fps = Number<int>(a, value(), 1);
-        else if (a == "--seed") o.seed = Number<std::uint32_t>(a, value(), 0);
-        else if (a == "--log") o.log = value();
-        else if (a == "--scene") o.scene = value();
-        else throw BadCommandLine{"unknown option '" + std::string(a) + "'"};
-    }
-    return o;
-}
-
-}  // namespace
-
-int Main(int argc, char** argv) {
-    Options options;
-    try {
-        options = ParseOptions(argc, argv);
-    } catch (const BadCommandLine& e) {
-        std::cerr << "drevmark: " << e.reason << "\n" << kUsage;
+int Main(int argc, char** argv, const WindowFrontEnd& window) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (!line.error.empty()) {
+        std::cerr << "drevmark: " << line.error << "\n(drevmark --help lists the options)\n";
         return 2;
     }
-    if (!options.headless) {
-        // The desktop window is not part of this build yet: play headless instead.
-        std::cout << "drevmark: no desktop window in this build; playing headless\n";
-        options.headless = true;
-        if (!options.script) options.autoplay = true;
+    switch (line.mode) {
+        case Mode::Help: std::cout << Usage(); return 0;
+        case Mode::Version: std::cout << VersionLine(); return 0;
+        case Mode::ListButtons: {
+            SceneCatalog catalog;
+            scenes::AddGameScenes(catalog);
+            scenes::AddTestbedScenes(catalog);
+            RegisterEngineTypes();
+            scenes::RegisterGameTypes();
+            Log::SetEcho(false);  // the scenes' own lines are no part of the table
+            WriteButtonTable(CollectButtons(catalog), std::cout);
+            return 0;
+        }
+        case Mode::Headless: return RunHeadless(line.run);
+        case Mode::Window:
+        case Mode::Screenshot: return window(line);
     }
+    return 2;
+}
 
+int RunHeadless(Options options) {
     SceneCatalog catalog;
     scenes::AddGameScenes(catalog);
     const bool hasGameScenes = !catalog.empty();
@@ -121,7 +86,10 @@ int Main(int argc, char** argv) {
     if (script) {
         status = RunScript(*script, session, std::cerr);
     } else if (options.autoplay) {
-        status = RunAutoplay(session, vocabulary, std::cerr);
+        AutoplayReport report;
+        status = RunAutoplay(session, vocabulary, std::cerr, &report);
+        // Standard output, not the game log: the log stays the same from run to run.
+        if (!options.quiet) std::cout << Summary(report) << std::flush;
     } else {
         while (session.Frame()) {
         }

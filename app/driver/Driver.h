@@ -1,8 +1,20 @@
 #pragma once
 
+#include <functional>
+
+#include "app/driver/CommandLine.h"
+#include "app/driver/Session.h"
+
 namespace drev::driver {
 
-// `drevmark --headless ...`: the command line, scenarios and autoplay. Returns the exit status.
-int Main(int argc, char** argv);
+// The desktop front end: plays the window's modes (the window, --screenshot) of a good command line.
+using WindowFrontEnd = std::function<int(const CommandLine&)>;
+
+// `drevmark ...`: reads the command line; answers --help, --version and --list-buttons, plays --headless
+// runs, and hands the window's modes to `window`. Returns the exit status.
+int Main(int argc, char** argv, const WindowFrontEnd& window);
+
+// A run without a window: the scenario, the autoplay bot, or the game until it quits.
+int RunHeadless(Options options);
 
 }  // namespace drev::driver

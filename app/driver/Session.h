@@ -17,7 +17,6 @@
 namespace drev::driver {
 
 struct Options {
-    bool headless = false;
     std::optional<std::string> script;
     bool autoplay = false;
     std::filesystem::path store;

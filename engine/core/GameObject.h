@@ -61,6 +61,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool isTemplate() const { return template_; }
+    // Kept across scene loads (DontDestroyOnLoad).
+    bool keptAlive() const { return keepAlive_; }
 
     Transform transform;
 

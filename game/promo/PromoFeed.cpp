@@ -1,11 +1,19 @@
 #include "game/promo/PromoFeed.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 
 namespace drev::game {
+
+namespace {
+// Feed addresses whose last download failed. The three promotions fetch the same feed, and an offline player
+// fetches it on every visit to the menu: one line says so until it comes back. The reason is no part of the
+// key, since the transfer's own words change from try to try ("after 0 ms", "after 1 ms").
+Static<std::set<std::string>> failedFeeds;
+}  // namespace
 
 PromoFeed::PromoFeed()
     : crossPromoXMLUrlAndroid(std::string(kPromoServer) + std::string(kFeedFileAndroid)),
@@ -36,12 +44,16 @@ const std::string& PromoFeed::AddressForPlatform() const {
 
 Routine PromoFeed::Fetch() {
     Hide();
-    DownloadHandle feed = Http::GetText(AddressForPlatform());
+    const std::string address = AddressForPlatform();
+    DownloadHandle feed = Http::GetText(address);
     co_await WaitForDownload{feed};
+    auto& failed = failedFeeds.get();
     if (!feed->ok()) {
-        Log::Write(texts().error + feed->error());
+        if (failed.insert(address).second)
+            Log::Write("No promotions: the feed " + address + " could not be downloaded (" + feed->error() + ")");
         co_return;
     }
+    failed.erase(address);
     try {
         XmlDocument doc;
         if (!doc.Parse(feed->text())) throw FeedFault("the feed does not parse: " + doc.error());

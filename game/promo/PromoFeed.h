@@ -24,7 +24,6 @@ inline constexpr std::string_view kFeedFileIOS = "/Int_Qorv_Apple.xml";
 // Log texts that tell the three promotions apart.
 struct PromoTexts {
     const char* kind;       // the component's type name
-    const char* error;      // before a download's error text
     const char* skipped;    // the running game was picked
     bool logsThumbStart;    // "starting thumb setting : URL" before each picture
 };

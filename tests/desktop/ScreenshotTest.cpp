@@ -83,7 +83,7 @@ private:
 
 struct Shot {
     int status = -1;
-    std::string errors;
+    std::string output, errors;
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
 
@@ -127,11 +127,13 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
 
-    // Plays `script` in the real window on a fresh store and reads back the PNG of its last frame.
+    // Plays `script` in the real window on a fresh store and reads back the PNG of its last frame. An entry
+    // of `extraEnv` without '=' takes that variable out of the game's environment.
     Shot Take(const std::string& name, const std::string& script, std::vector<std::string> extra = {},
               std::vector<std::string> extraEnv = {}) {
         Shot shot;
-        fs::path file = dir_ / (name + ".png"), scen = dir_ / (name + ".scen"), err = dir_ / (name + ".err");
+        fs::path file = dir_ / (name + ".png"), scen = dir_ / (name + ".scen"), err = dir_ / (name + ".err"),
+                 out = dir_ / (name + ".out");
         std::ofstream(scen) << script;
         std::vector<std::string> args{DREV_GAME, "--screenshot", file.string(), "--quiet", "--store",
                                       (dir_ / (name + ".db")).string()};
@@ -149,11 +151,17 @@ protected:
         env.push_back("DISPLAY=" + xvfb_.display());
         env.push_back("SDL_VIDEODRIVER=x11");
         env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
-        // No sound card here: SDL's silent driver, unless a test picks one.
+        // No sound card here: SDL's silent driver, unless a test picks one or leaves it to the game.
         bool driverChosen = std::any_of(extraEnv.begin(), extraEnv.end(),
-                                        [](const std::string& e) { return e.starts_with("SDL_AUDIODRIVER="); });
+                                        [](const std::string& e) { return e.starts_with("SDL_AUDIODRIVER"); });
         if (!driverChosen) env.push_back("SDL_AUDIODRIVER=dummy");
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        for (const std::string& e : extraEnv) {
+            if (e.find('=') != std::string::npos) {
+                env.push_back(e);
+                continue;
+            }
+            std::erase_if(env, [&](const std::string& v) { return v.starts_with(e + "="); });
+        }
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -161,7 +169,7 @@ protected:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
         int rc = posix_spawn(&pid, DREV_GAME, &actions, nullptr, argv.data(), envp.data());
@@ -182,8 +190,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         shot.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(err);
+        std::ifstream in(err), said(out);
         shot.errors.assign(std::istreambuf_iterator<char>(in), {});
+        shot.output.assign(std::istreambuf_iterator<char>(said), {});
         int channels = 0;
         if (unsigned char* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4)) {
             shot.rgba.assign(data, data + static_cast<std::size_t>(shot.width * shot.height * 4));
@@ -345,6 +354,18 @@ TEST_F(ScreenshotTest, TheLevelsSoundsAreHeardAtThePlayersVolume) {
         for (float v : samples) loudest = std::max(loudest, std::fabs(v));
         if (master > 0) EXPECT_GT(loudest, 0.05f);
         else EXPECT_EQ(loudest, 0.0f);
+    }
+}
+
+// --quiet leaves nothing but errors, the window's own lines included. With no audio driver named the game
+// picks those that can play here, so a machine without a sound card hears of none of them failing.
+TEST_F(ScreenshotTest, AQuietWindowSaysNothing) {
+    for (const char* audio : {"SDL_AUDIODRIVER", "SDL_AUDIODRIVER=nonesuch"}) {
+        SCOPED_TRACE(audio);
+        Shot shot = Take("quiet", "", {"--scene", "MainMenu"}, {audio});
+        ASSERT_NO_FATAL_FAILURE(Taken(shot));
+        EXPECT_EQ(shot.output, "");
+        EXPECT_EQ(shot.errors, "");
     }
 }
 

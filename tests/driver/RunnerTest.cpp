@@ -109,7 +109,10 @@ protected:
         for (auto& a : args) argv.push_back(a.data());
         std::ostringstream captured;
         auto* old = std::cerr.rdbuf(captured.rdbuf());
-        int status = driver::Main(static_cast<int>(argv.size()), argv.data());
+        int status = driver::Main(static_cast<int>(argv.size()), argv.data(), [](const CommandLine&) {
+            ADD_FAILURE() << "a headless run went to the window";
+            return -1;
+        });
         std::cerr.rdbuf(old);
         std::string text = captured.str();
         return {status, text.substr(0, text.find('\n'))};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -179,7 +180,7 @@ TEST_F(PromoTest, AFailedDownloadLeavesTheCounterWhereItWas) {
     SetFeed(good, LoopbackServer::Status(404));
     cross->requestVantroAds();
     Settle();
-    EXPECT_TRUE(Logged("Vantro Interstitial ERROR: HTTP 404"));
+    EXPECT_TRUE(Logged("No promotions: the feed " + server.base() + "/feed.xml could not be downloaded (HTTP 404)"));
     EXPECT_EQ(CrossPromo::pickGame.get(), 1);
     EXPECT_EQ(Read<std::string>(*cross, "promoText"), "One");
     SetFeed(good);
@@ -189,6 +190,33 @@ TEST_F(PromoTest, AFailedDownloadLeavesTheCounterWhereItWas) {
     // Each kind has its own counter.
     EXPECT_EQ(PromoBanner::pickGame.get(), 1);
     EXPECT_EQ(PromoIcon::pickGame.get(), 1);
+}
+
+// The three promotions fetch the same feed, and fetch it again on every request: an offline player's log
+// says once that it failed, and again only after it came back and failed anew.
+TEST_F(PromoTest, AFailedFeedIsOneLineUntilItComesBack) {
+    auto failures = [] {
+        return std::count_if(Log::Lines().begin(), Log::Lines().end(),
+                             [](const std::string& l) { return l.starts_with("No promotions: "); });
+    };
+    const std::string good = "<games>" + Game("1", "One", Thumb("1.png"), "https://x/1") + "</games>";
+    SetFeed(good, LoopbackServer::Status(503));
+    Boot();
+    EXPECT_EQ(failures(), 1) << "three promotions, one line";
+    cross->requestVantroAds();
+    Settle();
+    EXPECT_EQ(failures(), 1) << "the same failure again";
+    SetFeed(good, LoopbackServer::Status(404));
+    cross->requestVantroAds();
+    Settle();
+    EXPECT_EQ(failures(), 1) << "still failing, for another reason";
+    SetFeed(good);
+    cross->requestVantroAds();
+    Settle();
+    SetFeed(good, LoopbackServer::Status(404));
+    cross->requestVantroAds();
+    Settle();
+    EXPECT_EQ(failures(), 2) << "the feed came back in between";
 }
 
 TEST_F(PromoTest, TheRunningGameIsPassedOverAndTheSkipsAreBounded) {
@@ -278,17 +306,18 @@ TEST_F(PromoTest, BrokenFeedsAndPicturesShowNothing) {
         const char* name;
         std::string feed;
         std::optional<LoopbackServer::Reply> reply;
-        const char* log;  // the banner's line, by its start
+        std::string log;  // the line it leaves, by its start
     };
+    const std::string failed = "No promotions: the feed " + server.base() + "/feed.xml could not be downloaded (";
     const std::string good = Game("1", "One", Thumb("1.png"), "https://x/1");
     const Case cases[] = {
         {"garbage", "\x01\x02PK not xml", std::nullopt, "PromoBanner feed not used: the feed does not parse"},
         {"cut short", "<games>" + good + "<game id=\"2\"><promo", std::nullopt,
          "PromoBanner feed not used: the feed does not parse"},
         {"too large", "<games>" + good + std::string(300 << 10, ' ') + "</games>", std::nullopt,
-         "Vantro icon ERROR: the answer is larger than"},
+         failed + "the answer is larger than"},
         {"stalled", "", LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n<games>", 0.3},
-         "Vantro icon ERROR: "},
+         failed},
         {"a game without an id", "<games><game><promoText>x</promoText></game>" + good + "</games>", std::nullopt,
          "PromoBanner feed not used: a game without an id"},
         {"an id out of range", "<games><count id=\"40000\"/>" + good + "</games>", std::nullopt,
@@ -307,7 +336,7 @@ TEST_F(PromoTest, BrokenFeedsAndPicturesShowNothing) {
         Log::Clear();
         SetFeed(c.feed, c.reply);
         Boot();
-        EXPECT_TRUE(!*c.log || Logged(c.log)) << c.log;
+        EXPECT_TRUE(c.log.empty() || Logged(c.log)) << c.log;
         EXPECT_EQ(Alpha(*banner), 0);
         EXPECT_EQ(Alpha(*icon), 0);
         cross->showVantroAds();

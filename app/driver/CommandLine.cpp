@@ -1,0 +1,200 @@
+#include "app/driver/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace drev::driver {
+
+namespace {
+
+// The modes an option belongs to.
+enum : unsigned { kWindow = 1, kShot = 2, kHeadless = 4 };
+
+struct Fault {
+    std::string reason;
+};
+
+template <class N>
+N Number(std::string_view option, std::string_view text, N min) {
+    N v{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < min)
+        throw Fault{std::string(option) + " takes a whole number from " + std::to_string(min) + ", not '" +
+                    std::string(text) + "'"};
+    return v;
+}
+
+struct Option {
+    std::string_view name;
+    std::string_view value;  // what it takes, as usage names it; empty for a switch
+    unsigned modes;
+    std::string_view help;
+    void (*apply)(CommandLine& c, std::string_view value);
+};
+
+// Every option, in the order usage lists them; usage groups them by the modes they belong to.
+constexpr Option kOptions[] = {
+    {"--store", "FILE", kWindow | kShot | kHeadless,
+     "the store's database file (default $XDG_DATA_HOME/drevmark/store.db,\n"
+     "                  or ~/.local/share/drevmark/store.db)",
+     [](CommandLine& c, std::string_view v) { c.run.store = std::string(v); }},
+    {"--seed", "N", kWindow | kShot | kHeadless, "the random generator's seed",
+     [](CommandLine& c, std::string_view v) { c.run.seed = Number<std::uint32_t>("--seed", v, 0); }},
+    {"--scene", "NAME", kWindow | kShot | kHeadless, "start in that scene instead of the splash",
+     [](CommandLine& c, std::string_view v) { c.run.scene = std::string(v); }},
+    {"--log", "FILE", kWindow | kShot | kHeadless, "write the game log to FILE as well",
+     [](CommandLine& c, std::string_view v) { c.run.log = std::string(v); }},
+    {"--quiet", "", kWindow | kShot | kHeadless, "print nothing but errors",
+     [](CommandLine& c, std::string_view) { c.run.quiet = true; }},
+    {"--script", "FILE", kShot | kHeadless, "play the scenario FILE (docs/scenarios.md)",
+     [](CommandLine& c, std::string_view v) { c.run.script = std::string(v); }},
+    {"--autoplay", "", kHeadless, "the built-in bot plays from the splash to a won level and sums up the run",
+     [](CommandLine& c, std::string_view) { c.run.autoplay = true; }},
+    {"--fps", "N", kHeadless, "frames per second of play (default 60)",
+     [](CommandLine& c, std::string_view v) { c.run.fps = Number<int>("--fps", v, 1); }},
+    {"--frames", "N", kShot, "frames to run after the scenario before the picture is taken (default 1)",
+     [](CommandLine& c, std::string_view v) { c.frames = Number<int>("--frames", v, 0); }},
+    {"--size", "WxH", kWindow | kShot, "the window's size, or the picture's (default 1280x720)",
+     [](CommandLine& c, std::string_view v) {
+         auto x = v.find('x');
+         if (x == std::string_view::npos) throw Fault{"--size takes WIDTHxHEIGHT, not '" + std::string(v) + "'"};
+         c.width = Number<int>("--size", v.substr(0, x), 64);
+         c.height = Number<int>("--size", v.substr(x + 1), 64);
+     }},
+    {"--font", "FILE", kWindow | kShot, "the font the texts are drawn in (default DejaVu Sans)",
+     [](CommandLine& c, std::string_view v) { c.font = std::filesystem::path(v); }},
+    {"--no-vsync", "", kWindow | kShot, "do not wait for the display's refresh",
+     [](CommandLine& c, std::string_view) { c.vsync = false; }},
+    {"--fps-cap", "N", kWindow, "draw at most N frames a second (default: no cap)",
+     [](CommandLine& c, std::string_view v) { c.fpsCap = Number<int>("--fps-cap", v, 0); }},
+};
+
+std::string ModeName(Mode m) {
+    switch (m) {
+        case Mode::Window: return "the window";
+        case Mode::Screenshot: return "--screenshot";
+        case Mode::Headless: return "--headless";
+        default: return "--list-buttons";
+    }
+}
+
+unsigned ModeBit(Mode m) {
+    switch (m) {
+        case Mode::Window: return kWindow;
+        case Mode::Screenshot: return kShot;
+        case Mode::Headless: return kHeadless;
+        default: return 0;
+    }
+}
+
+std::string ModesText(unsigned modes) {
+    std::string s;
+    for (Mode m : {Mode::Window, Mode::Screenshot, Mode::Headless})
+        if (modes & ModeBit(m)) s += (s.empty() ? "" : " or ") + ModeName(m);
+    return s;
+}
+
+std::string GroupTitle(unsigned modes) {
+    if (modes == (kWindow | kShot | kHeadless)) return "Options of every mode:";
+    return "With " + ModesText(modes) + ":";
+}
+
+CommandLine Parse(const std::vector<std::string_view>& args) {
+    CommandLine c;
+    bool headless = false, listButtons = false;
+    std::optional<std::string> screenshot;
+    std::vector<const Option*> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        auto value = [&]() -> std::string_view {
+            if (i + 1 >= args.size()) throw Fault{std::string(a) + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            c.mode = Mode::Help;
+            return c;
+        }
+        if (a == "--version") {
+            c.mode = Mode::Version;
+            return c;
+        }
+        if (a == "--headless") {
+            headless = true;
+            continue;
+        }
+        if (a == "--list-buttons") {
+            listButtons = true;
+            continue;
+        }
+        if (a == "--screenshot") {
+            screenshot = std::string(value());
+            continue;
+        }
+        const Option* option = nullptr;
+        for (const Option& s : kOptions)
+            if (s.name == a) option = &s;
+        if (!option) throw Fault{"unknown option '" + std::string(a) + "'"};
+        option->apply(c, option->value.empty() ? std::string_view() : value());
+        given.push_back(option);
+    }
+    if (headless && screenshot) throw Fault{"--headless and --screenshot do not go together"};
+    if (listButtons) {
+        if (headless || screenshot || !given.empty()) throw Fault{"--list-buttons takes no other options"};
+        c.mode = Mode::ListButtons;
+        return c;
+    }
+    c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : Mode::Window;
+    if (screenshot) c.screenshot = *screenshot;
+    for (const Option* s : given)
+        if (!(s->modes & ModeBit(c.mode)))
+            throw Fault{std::string(s->name) + " is not an option of " + ModeName(c.mode) + " (it goes with " +
+                        ModesText(s->modes) + ")"};
+    return c;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+    try {
+        return Parse(args);
+    } catch (const Fault& f) {
+        CommandLine c;
+        c.error = f.reason;
+        return c;
+    }
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+std::string Usage() {
+    std::string u =
+        "usage: drevmark [OPTION ...]                    play in a window (headless autoplay where no display exists)\n"
+        "       drevmark --headless [OPTION ...]         play without a window: a scenario, the bot, or until the game quits\n"
+        "       drevmark --screenshot FILE [OPTION ...]  play a scenario in the window and save its last frame as a PNG\n"
+        "       drevmark --list-buttons                  print every scene's buttons by path\n"
+        "       drevmark --help | -h | --version\n";
+    std::vector<unsigned> groups;
+    for (const Option& s : kOptions)
+        if (std::find(groups.begin(), groups.end(), s.modes) == groups.end()) groups.push_back(s.modes);
+    for (unsigned g : groups) {
+        u += "\n" + GroupTitle(g) + "\n";
+        for (const Option& s : kOptions) {
+            if (s.modes != g) continue;
+            std::string left = "  " + std::string(s.name) + (s.value.empty() ? "" : " " + std::string(s.value));
+            left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
+            u += left + std::string(s.help) + "\n";
+        }
+    }
+    u += "\nExit status: 0 when the run ends and every expectation held, 1 when one failed, 2 for a bad command\n"
+         "line or script, 3 when --screenshot has no window. Scenarios: docs/scenarios.md.\n";
+    return u;
+}
+
+std::string VersionLine() { return std::string("drevmark ") + DREV_VERSION + "\n"; }
+
+}  // namespace drev::driver

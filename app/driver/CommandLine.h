@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/driver/Session.h"
+
+namespace drev::driver {
+
+// What the command line asks for. The window and --screenshot belong to the desktop front end; the rest to
+// the headless driver.
+enum class Mode { Window, Screenshot, Headless, ListButtons, Help, Version };
+
+// The one command line of both front ends.
+struct CommandLine {
+    Mode mode = Mode::Window;
+    // Why the line cannot run (an unknown option, a bad value, an option of another mode); empty when it can.
+    std::string error;
+
+    // The run: what a headless run, a screenshot's scenario and the window share, and the driver's own.
+    Options run;
+
+    // The window's own.
+    std::filesystem::path screenshot;  // --screenshot FILE
+    int frames = 1;                    // frames drawn after the scenario
+    int fpsCap = 0;                    // 0: as fast as vsync allows
+    bool vsync = true;
+    std::optional<std::filesystem::path> font;  // none: the system's DejaVu Sans
+    int width = 1280, height = 720;
+};
+
+// `args` without the program's name. The first fault ends the reading; --help, -h and --version end it
+// at once, whatever follows.
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+CommandLine ParseCommandLine(int argc, char** argv);
+
+// `drevmark --help`: every mode and every option with the modes it belongs to.
+std::string Usage();
+// `drevmark --version`.
+std::string VersionLine();
+
+}  // namespace drev::driver

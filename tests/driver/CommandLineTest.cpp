@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/driver/CommandLine.h"
+#include "app/driver/Driver.h"
+
+namespace drev::driver {
+namespace {
+
+// What a line asks for, naming only what differs from a bare `drevmark`.
+std::string Describe(const CommandLine& c) {
+    if (!c.error.empty()) return "error: " + c.error;
+    const char* modes[] = {"window", "screenshot", "headless", "list-buttons", "help", "version"};
+    std::ostringstream s;
+    s << modes[static_cast<int>(c.mode)];
+    const Options& r = c.run;
+    const CommandLine plain;
+    if (!c.screenshot.empty()) s << " shot=" << c.screenshot.string();
+    if (r.script) s << " script=" << *r.script;
+    if (r.autoplay) s << " autoplay";
+    if (!r.store.empty()) s << " store=" << r.store.string();
+    if (r.fps != plain.run.fps) s << " fps=" << r.fps;
+    if (r.seed) s << " seed=" << *r.seed;
+    if (r.log) s << " log=" << *r.log;
+    if (r.scene) s << " scene=" << *r.scene;
+    if (r.quiet) s << " quiet";
+    if (c.frames != plain.frames) s << " frames=" << c.frames;
+    if (c.fpsCap != plain.fpsCap) s << " fps-cap=" << c.fpsCap;
+    if (!c.vsync) s << " no-vsync";
+    if (c.font) s << " font=" << c.font->string();
+    if (c.width != plain.width || c.height != plain.height) s << " size=" << c.width << "x" << c.height;
+    return s.str();
+}
+
+TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string reads;
+    };
+    const Case cases[] = {
+        {{}, "window"},
+        {{"--store", "s.db", "--seed", "7", "--scene", "MainMenu", "--log", "g.log", "--quiet", "--fps-cap", "30",
+          "--no-vsync", "--font", "f.ttf", "--size", "800x600"},
+         "window store=s.db seed=7 log=g.log scene=MainMenu quiet fps-cap=30 no-vsync font=f.ttf size=800x600"},
+        {{"--headless", "--script", "a.scen", "--autoplay", "--fps", "30", "--store", "s.db", "--quiet"},
+         "headless script=a.scen autoplay store=s.db fps=30 quiet"},
+        {{"--autoplay", "--headless"}, "headless autoplay"},  // the mode may come last
+        {{"--screenshot", "p.png", "--frames", "0", "--script", "a.scen", "--size", "640x480", "--font", "f.ttf"},
+         "screenshot shot=p.png script=a.scen frames=0 font=f.ttf size=640x480"},
+        {{"--store", "--quiet"}, "window store=--quiet"},  // a value is taken as it is
+        {{"--seed", "1", "--seed", "2"}, "window seed=2"},
+        {{"--list-buttons"}, "list-buttons"},
+
+        // --help and --version answer at once, whatever the rest says; a fault before them still counts.
+        {{"--help"}, "help"},
+        {{"-h"}, "help"},
+        {{"--version"}, "version"},
+        {{"--headless", "--fps", "0", "--help"}, "error: --fps takes a whole number from 1, not '0'"},
+        {{"--headless", "--help", "--fps", "0"}, "help"},
+        {{"--frobnicate", "--version"}, "error: unknown option '--frobnicate'"},
+
+        {{"-q"}, "error: unknown option '-q'"},
+        {{"--headless", "--seed"}, "error: --seed needs a value"},
+        {{"--screenshot"}, "error: --screenshot needs a value"},
+        {{"--seed", "-1"}, "error: --seed takes a whole number from 0, not '-1'"},
+        {{"--seed", "4294967296"}, "error: --seed takes a whole number from 0, not '4294967296'"},
+        {{"--headless", "--fps", "6o"}, "error: --fps takes a whole number from 1, not '6o'"},
+        {{"--size", "800"}, "error: --size takes WIDTHxHEIGHT, not '800'"},
+        {{"--size", "800x10"}, "error: --size takes a whole number from 64, not '10'"},
+
+        // An option of another mode is a mistake, not a silent no-op.
+        {{"--headless", "--font", "f.ttf"}, "error: --font is not an option of --headless (it goes with the window or --screenshot)"},
+        {{"--autoplay"}, "error: --autoplay is not an option of the window (it goes with --headless)"},
+        {{"--script", "a.scen"}, "error: --script is not an option of the window (it goes with --screenshot or --headless)"},
+        {{"--frames", "2"}, "error: --frames is not an option of the window (it goes with --screenshot)"},
+        {{"--screenshot", "p.png", "--fps", "30"}, "error: --fps is not an option of --screenshot (it goes with --headless)"},
+        {{"--screenshot", "p.png", "--fps-cap", "30"}, "error: --fps-cap is not an option of --screenshot (it goes with the window)"},
+        {{"--headless", "--screenshot", "p.png"}, "error: --headless and --screenshot do not go together"},
+        {{"--list-buttons", "--quiet"}, "error: --list-buttons takes no other options"},
+        {{"--headless", "--list-buttons"}, "error: --list-buttons takes no other options"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (auto a : c.args) line += " " + std::string(a);
+        EXPECT_EQ(Describe(ParseCommandLine(c.args)), c.reads) << "drevmark" << line;
+    }
+}
+
+// The program's entry: what it prints where, its status, and which front end plays.
+TEST(CommandLine, MainAnswersHelpAndVersionAndHandsTheWindowItsLine) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // all of standard output
+        std::string err;  // the first line of standard error
+        bool window;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, Usage(), "", false},
+        {{"-h"}, 0, Usage(), "", false},
+        {{"--version"}, 0, VersionLine(), "", false},
+        {{"--bogus"}, 2, "", "drevmark: unknown option '--bogus'", false},
+        {{"--autoplay"}, 2, "", "drevmark: --autoplay is not an option of the window (it goes with --headless)", false},
+        {{"--seed", "3"}, 7, "", "", true},
+        {{"--screenshot", "p.png"}, 7, "", "", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"drevmark"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        std::ostringstream out, err;
+        auto* oldOut = std::cout.rdbuf(out.rdbuf());
+        auto* oldErr = std::cerr.rdbuf(err.rdbuf());
+        bool window = false;
+        int status = Main(static_cast<int>(argv.size()), argv.data(), [&](const CommandLine& line) {
+            window = true;
+            EXPECT_TRUE(line.error.empty());
+            return 7;
+        });
+        std::cout.rdbuf(oldOut);
+        std::cerr.rdbuf(oldErr);
+        SCOPED_TRACE(args.back());
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str().substr(0, err.str().find('\n')), c.err);
+        EXPECT_EQ(window, c.window);
+    }
+}
+
+}  // namespace
+}  // namespace drev::driver
