@@ -16,7 +16,6 @@ constexpr const char* kRoute = R"(# autoplay: from the splash through consent, t
 # The consent panel is asked for again, so that the bot agrees to it whatever the store holds.
 pref PolicyAgreed 0
 until scene MainMenu within 4
-frames 1
 # With consent from an earlier run a splash advert covers the menu; it closes by itself.
 until tappable btnContinue within 6
 tap btnContinue
@@ -26,17 +25,14 @@ until tappable btnPlay within 6
 until feed settled within 5
 tap btnPlay
 until scene CarShop within 1
-frames 1
 # In the shop: pick the gun on show (the first) and go on; the level carries whatever guns are owned.
 tap btnPick
 until scene LevelSelection within 1
-frames 1
 expect pref CarNumber1 1
 tap btn1
 tap btnLevel1
 until scene LoadingScene within 1
 until scene GamePlay within 7
-frames 1
 expect LevelManager.curLevel 1
 tap btnCloseBriefing
 # The level's one enemy falls; the counter ends the level three seconds later.
