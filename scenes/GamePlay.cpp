@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Prefabs.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
 #include "game/ads/Share.h"

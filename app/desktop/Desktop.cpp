@@ -21,6 +21,7 @@
 #include "app/driver/Runner.h"
 #include "app/driver/Script.h"
 #include "app/driver/Session.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/menus/Settings.h"
 #include "kit/Player.h"

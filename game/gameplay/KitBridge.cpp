@@ -1,5 +1,6 @@
 #include "game/gameplay/KitBridge.h"
 
+#include "engine/core/Log.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MissionAI.h"

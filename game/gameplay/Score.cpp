@@ -1,5 +1,7 @@
 #include "game/gameplay/Score.h"
 
+#include "engine/store/PlayerPrefs.h"
+
 namespace drev::game {
 
 StaticRef<Score> Score::instance;

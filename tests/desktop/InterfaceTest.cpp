@@ -4,6 +4,7 @@
 
 #include "app/desktop/InputMap.h"
 #include "app/desktop/Interface.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "game/gameplay/MissionUI.h"

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
 #include "scenes/Catalog.h"
