@@ -23,7 +23,7 @@
 #include "app/driver/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/menus/Settings.h"
+#include "game/shared/PlayerSettings.h"
 #include "kit/Player.h"
 #include "scenes/Catalog.h"
 

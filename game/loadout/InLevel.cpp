@@ -5,7 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 #include "kit/CameraController.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
