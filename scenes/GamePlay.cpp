@@ -9,6 +9,7 @@
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
 #include "game/ads/Share.h"
+#include "game/gameplay/AutoFire.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"

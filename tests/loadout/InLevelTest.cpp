@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "game/gameplay/AutoFire.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/loadout/InLevel.h"
 #include "kit/Rigs.h"
