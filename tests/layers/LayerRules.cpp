@@ -79,13 +79,13 @@ bool IsSeparator(const std::vector<std::string>& cells) {
     });
 }
 
-// A name the table may use: relative to the root, with '/' between parts, never leaving the root.
+// A name the table may use: relative to the root, with '/' between segments, never leaving the root.
 bool IsProjectName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    std::stringstream parts(name);
-    std::string part;
-    while (std::getline(parts, part, '/'))
-        if (part == ".." || part == ".") return false;
+    std::stringstream segments(name);
+    std::string segment;
+    while (std::getline(segments, segment, '/'))
+        if (segment == ".." || segment == ".") return false;
     return true;
 }
 

@@ -69,7 +69,7 @@ const std::vector<std::pair<std::string, std::string>> kTree{
 
 struct Expected {
     std::string where;
-    std::string fragment;  // part of the finding's text
+    std::string fragment;  // a piece of the finding's text
 };
 
 struct Case {
@@ -82,14 +82,14 @@ struct Case {
 // Failure messages name a case by its name, not its bytes.
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-int LineOf(const std::string& text, const std::string& part) {
-    const std::size_t at = text.find(part);
+int LineOf(const std::string& text, const std::string& piece) {
+    const std::size_t at = text.find(piece);
     if (at == std::string::npos) return 0;
     return 1 + static_cast<int>(std::count(text.data(), text.data() + at, '\n'));
 }
 
-std::string Doc(const std::string& part, const std::string& text = kDocument) {
-    return "docs/architecture.md:" + std::to_string(LineOf(text, part));
+std::string Doc(const std::string& piece, const std::string& text = kDocument) {
+    return "docs/architecture.md:" + std::to_string(LineOf(text, piece));
 }
 
 std::string WithRow(const std::string& row) {
