@@ -1,7 +1,7 @@
 #include "adnet/Advertisements.h"
 
 #include "adnet/HouseAds.h"
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"

@@ -11,6 +11,7 @@
 
 #include "bench/Support.h"
 #include "engine/core/Engine.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/progress/Preferences.h"
 
 namespace drev::bench {

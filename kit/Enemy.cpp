@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "kit/Hooks.h"
 #include "kit/Player.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "kit/CameraController.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
+
 namespace drev::kit {
 
 void PlayerInput::Describe(TypeBuilder<PlayerInput>& t) {

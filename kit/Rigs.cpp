@@ -1,5 +1,8 @@
 #include "kit/Rigs.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Shape.h"
 
 namespace drev::kit {

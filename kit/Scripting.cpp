@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "kit/Enemy.h"
 #include "kit/Player.h"
 #include "kit/WaterZone.h"

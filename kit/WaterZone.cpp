@@ -1,5 +1,6 @@
 #include "kit/WaterZone.h"
 
+#include "engine/core/Log.h"
 #include "kit/Hooks.h"
 #include "kit/Player.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "kit/Defs.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "kit/Defs.h"
 #include "kit/PlayerInput.h"

@@ -6,6 +6,7 @@
 #include "game/ads/AdManagerTesting.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/Share.h"
+#include "game/gameplay/AutoFire.h"
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Prefabs.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
 #include "game/ads/Share.h"
+#include "game/gameplay/AutoFire.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/GameManager.h"

@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "scenes/Catalog.h"
 #include "scenes/PromoTestbed.h"

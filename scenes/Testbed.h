@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 
 // The testbed scenes ("Testbed", "Testbed2") exist for scenarios and tests only: they give the driver one of

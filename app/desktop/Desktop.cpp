@@ -21,8 +21,9 @@
 #include "app/driver/Runner.h"
 #include "app/driver/Script.h"
 #include "app/driver/Session.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/menus/Settings.h"
+#include "game/shared/PlayerSettings.h"
 #include "kit/Player.h"
 #include "scenes/Catalog.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "game/menus/Settings.h"
+#include "game/shared/PlayerSettings.h"
 
 namespace drev::desktop {
 

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include "engine/core/World.h"
+
 namespace drev::desktop {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {

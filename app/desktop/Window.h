@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/desktop/Renderer.h"
+#include "engine/core/World.h"
 
 namespace drev::desktop {
 

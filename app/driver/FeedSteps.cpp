@@ -12,6 +12,7 @@
 #include "app/driver/RefusingPort.h"
 #include "app/driver/Words.h"
 #include "app/driver/Session.h"
+#include "engine/core/Log.h"
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
 

@@ -4,6 +4,8 @@
 #include <thread>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 namespace drev::driver {
 
 Session::Session(const SceneCatalog& scenes, Options options) : scenes_(scenes), options_(std::move(options)) {}

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/net/Http.h"
+#include "engine/physics/Physics.h"
 
 namespace drev {
 
@@ -19,6 +21,8 @@ Engine::Engine(EngineOptions options)
       clipboard_(options.clipboard ? std::move(options.clipboard) : std::make_unique<RecordingClipboard>()),
       platform_(options.platform),
       appId_(std::move(options.applicationId)),
+      drag_(std::make_unique<PointerDrag>()),
+      http_(std::make_unique<HttpClient>()),
       previous_(g_current) {
     g_current = this;
     store_ = std::make_unique<Store>(options.storePath, options.storeSync);
@@ -40,6 +44,8 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
+
+bool Engine::downloadsInFlight() const { return http_->inFlight() > 0; }
 
 void Engine::Boot(std::string_view scene) {
     std::string name(scene.empty() ? scenes_->First() : std::string(scene));
@@ -92,7 +98,7 @@ void Engine::Frame(double realDelta) {
     }
     pendingFocus_.clear();
     // Pointer drags on colliders reach their objects before anything updates.
-    drag_.Deliver(input_.PointerButtonDown(0), input_.PointerButton(0), input_.pointerPosition());
+    drag_->Deliver(input_.PointerButtonDown(0), input_.PointerButton(0), input_.pointerPosition());
 
     // 2. Creates of everything woken since the last frame.
     world_.RunPendingStarts();
@@ -120,7 +126,7 @@ void Engine::Frame(double realDelta) {
     world_.RunUpdates();
 
     // 6. Routines due: one-frame waits, finished waits, finished downloads.
-    http_.Deliver();
+    http_->Deliver();
     routines_.RunDue(time_, unscaledTime_);
 
     // 7. Scheduled calls due.
@@ -151,7 +157,7 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     // Transfers still running are dropped, never waited for.
-    http_.Stop();
+    http_->Stop();
     store_->Flush();
 }
 

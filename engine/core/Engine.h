@@ -10,23 +10,20 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Invoker.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/net/Http.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/store/Store.h"
 
 namespace drev {
+
+class HttpClient;
+class PointerDrag;
 
 struct EngineOptions {
     const SceneCatalog* scenes = nullptr;
@@ -80,9 +77,9 @@ public:
     UrlOpener& urlOpener() { return *urlOpener_; }
     JavaBridge& javaBridge() { return *javaBridge_; }
     Clipboard& clipboard() { return *clipboard_; }
-    HttpClient& http() { return http_; }
+    HttpClient& http() { return *http_; }
     // Downloads started and not yet finished: a front end that runs ahead of the clock paces itself meanwhile.
-    bool downloadsInFlight() const { return http_.inFlight() > 0; }
+    bool downloadsInFlight() const;
     FrameSystems& systems() { return systems_; }
     const SceneCatalog& scenes() const { return *scenes_; }
     PlatformKind platform() const { return platform_; }
@@ -131,9 +128,9 @@ private:
     Invoker invoker_;
     InputState input_;
     AudioState audio_;
-    PointerDrag drag_;
+    std::unique_ptr<PointerDrag> drag_;
     FrameSystems systems_;
-    HttpClient http_;
+    std::unique_ptr<HttpClient> http_;
 
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;

@@ -2,8 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace drev {
 
@@ -241,5 +240,9 @@ void Destroy(Ref<Component> component) {
 void DontDestroyOnLoad(Ref<GameObject> object) {
     if (auto* o = object.get()) CurrentWorld().KeepAlive(*o);
 }
+
+Component* detail::FirstInWorld(const TypeInfo& type) { return CurrentWorld().FirstOfType(type); }
+
+void detail::AllInWorld(const TypeInfo& type, std::vector<Component*>& out) { CurrentWorld().AllOfType(type, out); }
 
 }  // namespace drev

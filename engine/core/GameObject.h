@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev {
 
@@ -144,6 +146,74 @@ Ref<T> FindObjectOfType();
 template <class T>
 std::vector<Ref<T>> FindObjectsOfType();
 
-}  // namespace drev
+namespace detail {
+// The type queries of the current world, for the templates below: they keep World out of this header.
+Component* FirstInWorld(const TypeInfo& type);
+void AllInWorld(const TypeInfo& type, std::vector<Component*>& out);
+}  // namespace detail
 
-#include "engine/core/World.h"
+// ---- templates -------------------------------------------------------------------------------------------
+
+template <class T>
+Ref<T> GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    return attach(std::make_shared<T>(), TypeOf<T>()).template As<T>();
+}
+
+template <class T>
+Ref<T> GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->isDestroyed()) return Ref<T>(t);
+    return nullptr;
+}
+
+template <class T>
+void GameObject::collect(std::vector<Ref<T>>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_ && !template_) return;
+    for (auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            out.emplace_back(t);
+            if (firstOnly) return;
+        }
+    }
+    for (auto& child : children_) {
+        child->collect(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+Ref<T> GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<Ref<T>> out;
+    collect(out, includeInactive, true);
+    return out.empty() ? Ref<T>() : out.front();
+}
+
+template <class T>
+std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Ref<T>> out;
+    collect(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+Ref<T> Component::GetComponent() const {
+    return object().GetComponent<T>();
+}
+
+template <class T>
+Ref<T> FindObjectOfType() {
+    return Ref<T>(static_cast<T*>(detail::FirstInWorld(TypeOf<T>())));
+}
+
+template <class T>
+std::vector<Ref<T>> FindObjectsOfType() {
+    std::vector<Component*> found;
+    detail::AllInWorld(TypeOf<T>(), found);
+    std::vector<Ref<T>> out;
+    out.reserve(found.size());
+    for (auto* c : found) out.emplace_back(static_cast<T*>(c));
+    return out;
+}
+
+}  // namespace drev

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 
 namespace drev {

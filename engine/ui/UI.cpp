@@ -1,7 +1,7 @@
 #include "engine/ui/UI.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace drev {
 

@@ -2,7 +2,7 @@
 
 #include "adnet/Advertisements.h"
 #include "adnet/SplashAds.h"
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 

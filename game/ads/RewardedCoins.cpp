@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Saturating.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 

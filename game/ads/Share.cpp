@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/JavaBridge.h"
-#include "game/menus/OutsidePages.h"
-#include "game/menus/SceneValues.h"
+#include "game/shared/OutsidePages.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 

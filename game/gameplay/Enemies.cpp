@@ -1,5 +1,6 @@
 #include "game/gameplay/Enemies.h"
 
+#include "engine/core/Log.h"
 #include "game/gameplay/GameManager.h"
 
 namespace drev::game {

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "game/gameplay/Modes.h"
 #include "game/progress/Preferences.h"
 

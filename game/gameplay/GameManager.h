@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "game/gameplay/LevelManager.h"
 
 namespace drev::game {

@@ -1,11 +1,12 @@
 #include "game/gameplay/KitBridge.h"
 
+#include "engine/core/Log.h"
+#include "game/gameplay/AutoFire.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/PlayerHud.h"
 #include "game/gameplay/Score.h"
-#include "game/loadout/InLevel.h"
 #include "kit/Enemy.h"
 #include "kit/Player.h"
 

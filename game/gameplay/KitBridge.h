@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "kit/Hooks.h"
 
 namespace drev::game {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "game/gameplay/Modes.h"
 #include "game/progress/Preferences.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/UI.h"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/gameplay/Modes.h"
 #include "game/progress/Preferences.h"
 

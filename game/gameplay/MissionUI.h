@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 
 namespace drev::game {

@@ -1,5 +1,6 @@
 #include "game/gameplay/Objective.h"
 
+#include "engine/core/Log.h"
 #include "game/gameplay/MissionAI.h"
 
 namespace drev::game {

@@ -1,6 +1,7 @@
 #include "game/gameplay/Score.h"
 
 #include "engine/core/Saturating.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace drev::game {
 

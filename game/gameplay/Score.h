@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 
 namespace drev::game {

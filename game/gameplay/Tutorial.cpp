@@ -1,5 +1,6 @@
 #include "game/gameplay/Tutorial.h"
 
+#include "engine/core/Log.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/progress/Preferences.h"
 

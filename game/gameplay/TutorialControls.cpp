@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "game/gameplay/MissionUI.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "game/gameplay/Tutorial.h"
 
 namespace drev::game {

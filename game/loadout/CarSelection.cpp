@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 

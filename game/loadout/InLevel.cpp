@@ -5,11 +5,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 #include "kit/CameraController.h"
 #include "kit/Player.h"
-#include "kit/PlayerInput.h"
-#include "kit/Weapons.h"
 
 namespace drev::game {
 
@@ -147,43 +145,6 @@ void PlayerFollower::WalkTowards(const Vec3& player) {
     moveDirection.y -= gravity * dt;
     cc->Move(moveDirection * dt);
     PlayClip(Walk, WrapMode::Once);
-}
-
-// ---- AutoFire -------------------------------------------------------------------------------------------
-
-StaticRef<AutoFire> AutoFire::instance;
-
-void AutoFire::Describe(TypeBuilder<AutoFire>& t) {
-    t.readOnly("AutoFiring", &AutoFire::AutoFiring).field("toogle", &AutoFire::toogle);
-}
-
-void AutoFire::Awake() { instance = this; }
-
-void AutoFire::Update() {
-    if (!toogle) {
-        if (!warned_) LogMissing(*this, "toogle");
-        warned_ = true;
-        AutoFiring = false;
-        return;
-    }
-    AutoFiring = toogle->isOn();
-}
-
-void AutoFire::Apply(kit::Weapon& weapon) {
-    // The slot outlives its scene: only this scene's switch counts. Asked first, so that no ray is cast
-    // while the switch is off.
-    AutoFire* sw = instance.get();
-    if (!sw || !sw->AutoFiring || !sw->gameObject()) return;
-    Ref<Camera> cam = Camera::main();
-    if (!cam) return;
-    RaycastHit hit;
-    if (!Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f, 0}), hit, kRange)) return;
-    GameObject* o = hit.gameObject.get();
-    if (!o || (o->tag() != "Flesh" && o->tag() != "Metal")) return;
-    kit::PlayerInput* input = weapon.input.get();
-    if (!input) input = FindObjectOfType<kit::PlayerInput>().get();
-    if (input) input->firePressed = true;
-    weapon.Fire();
 }
 
 // ---- Ponit ----------------------------------------------------------------------------------------------

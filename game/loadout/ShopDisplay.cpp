@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 

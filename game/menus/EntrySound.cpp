@@ -1,6 +1,7 @@
 #include "game/menus/EntrySound.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/ui/UI.h"
 #include "game/gameplay/MissionUI.h"
 

@@ -4,8 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/menus/SceneValues.h"
 #include "game/progress/Preferences.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 

@@ -8,10 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/menus/OutsidePages.h"
 #include "game/menus/PrivacyPolicyController.h"
-#include "game/menus/SceneValues.h"
 #include "game/progress/Preferences.h"
+#include "game/shared/OutsidePages.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 

@@ -3,7 +3,7 @@
 #include "adnet/Advertisements.h"
 #include "engine/core/Platform.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/menus/OutsidePages.h"
+#include "game/shared/OutsidePages.h"
 
 namespace drev::game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/UI.h"
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/World.h"
+#include "engine/net/Http.h"
 
 namespace drev::game {
 

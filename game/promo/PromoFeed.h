@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/net/Http.h"
 #include "engine/net/Xml.h"
 #include "game/promo/FeedReader.h"

@@ -1,6 +1,7 @@
 #include "game/promo/PromoTile.h"
 
 #include "engine/core/Platform.h"
+#include "engine/net/Http.h"
 
 namespace drev::game {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/loadout/CarSelection.h"

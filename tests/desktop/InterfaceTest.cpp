@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/desktop/InputMap.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/HitTest.h"

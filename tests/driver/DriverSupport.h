@@ -9,6 +9,7 @@
 #include "app/driver/Domains.h"
 #include "app/driver/Runner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "scenes/Catalog.h"
 
 namespace drev::driver {

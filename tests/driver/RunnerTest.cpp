@@ -7,6 +7,7 @@
 
 #include "app/driver/Driver.h"
 #include "app/driver/Runner.h"
+#include "engine/core/Log.h"
 #include "tests/driver/DriverSupport.h"
 #include "engine/core/Engine.h"
 #include "scenes/Catalog.h"

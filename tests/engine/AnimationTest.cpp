@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "tests/engine/Support.h"
 
 namespace drev::testing {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace drev {
 namespace {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/ui/UI.h"
 #include "tests/engine/Support.h"
 

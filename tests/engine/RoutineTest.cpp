@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "tests/engine/Support.h"
 
 namespace drev::testing {

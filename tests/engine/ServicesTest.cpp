@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UI.h"
 #include "tests/engine/Support.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/gameplay/PlayerHud.h"
 #include "game/menus/AutoType.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "kit/Scripting.h"
 #include "scenes/KitTestbed.h"
 #include "tests/kit/KitSupport.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "tests/kit/KitSupport.h"
 
 namespace drev::testing {

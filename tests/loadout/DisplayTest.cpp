@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/UI.h"
 #include "game/loadout/CarSelection.h"
 #include "game/loadout/ShopDisplay.h"

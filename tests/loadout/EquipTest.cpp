@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/loadout/CarSelection.h"
 #include "game/loadout/GunLoader.h"
 #include "kit/Rigs.h"

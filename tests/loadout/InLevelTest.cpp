@@ -3,7 +3,10 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "game/gameplay/AutoFire.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/loadout/InLevel.h"
 #include "kit/Rigs.h"

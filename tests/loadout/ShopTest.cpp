@@ -1,7 +1,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/UI.h"
 #include "game/loadout/CarSelection.h"
 #include "game/loadout/ShopDisplay.h"

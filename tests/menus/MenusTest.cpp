@@ -9,7 +9,7 @@
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/MainMenuUI.h"
-#include "game/menus/OutsidePages.h"
+#include "game/shared/OutsidePages.h"
 #include "scenes/Catalog.h"
 #include "tests/support/GameScenes.h"
 #include "tests/support/ScriptedNetwork.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/progress/Preferences.h"
 
 namespace drev::game {

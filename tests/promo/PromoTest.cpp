@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/HitTest.h"
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"

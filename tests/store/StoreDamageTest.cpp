@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StoreTestSupport.h"
+#include "engine/core/Log.h"
 
 namespace drev::storetest {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "StoreTestSupport.h"
+#include "engine/core/Log.h"
 
 namespace drev::storetest {
 namespace {

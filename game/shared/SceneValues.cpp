@@ -1,4 +1,4 @@
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 
 #include <string>
 

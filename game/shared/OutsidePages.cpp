@@ -1,4 +1,4 @@
-#include "game/menus/OutsidePages.h"
+#include "game/shared/OutsidePages.h"
 
 namespace drev::game {
 
