@@ -25,6 +25,12 @@ N Number(std::string_view option, std::string_view text, N min) {
     return v;
 }
 
+// A file name as an option takes it: an empty one would quietly mean the default (the player's own store).
+std::string FileName(std::string_view option, std::string_view text) {
+    if (text.empty()) throw Fault{std::string(option) + " takes a file name, not an empty one"};
+    return std::string(text);
+}
+
 struct Option {
     std::string_view name;
     std::string_view value;  // what it takes, as usage names it; empty for a switch
@@ -38,17 +44,17 @@ constexpr Option kOptions[] = {
     {"--store", "FILE", kWindow | kShot | kHeadless,
      "the store's database file (default $XDG_DATA_HOME/drevmark/store.db,\n"
      "                  or ~/.local/share/drevmark/store.db)",
-     [](CommandLine& c, std::string_view v) { c.run.store = std::string(v); }},
+     [](CommandLine& c, std::string_view v) { c.run.store = FileName("--store", v); }},
     {"--seed", "N", kWindow | kShot | kHeadless, "the random generator's seed",
      [](CommandLine& c, std::string_view v) { c.run.seed = Number<std::uint32_t>("--seed", v, 0); }},
     {"--scene", "NAME", kWindow | kShot | kHeadless, "start in that scene instead of the splash",
      [](CommandLine& c, std::string_view v) { c.run.scene = std::string(v); }},
     {"--log", "FILE", kWindow | kShot | kHeadless, "write the game log to FILE as well",
-     [](CommandLine& c, std::string_view v) { c.run.log = std::string(v); }},
+     [](CommandLine& c, std::string_view v) { c.run.log = FileName("--log", v); }},
     {"--quiet", "", kWindow | kShot | kHeadless, "print nothing but errors",
      [](CommandLine& c, std::string_view) { c.run.quiet = true; }},
     {"--script", "FILE", kShot | kHeadless, "play the scenario FILE (docs/scenarios.md)",
-     [](CommandLine& c, std::string_view v) { c.run.script = std::string(v); }},
+     [](CommandLine& c, std::string_view v) { c.run.script = FileName("--script", v); }},
     {"--autoplay", "", kHeadless, "the built-in bot plays from the splash to a won level and sums up the run",
      [](CommandLine& c, std::string_view) { c.run.autoplay = true; }},
     {"--fps", "N", kHeadless, "frames per second of play (default 60)",
@@ -63,7 +69,7 @@ constexpr Option kOptions[] = {
          c.height = Number<int>("--size", v.substr(x + 1), 64);
      }},
     {"--font", "FILE", kWindow | kShot, "the font the texts are drawn in (default DejaVu Sans)",
-     [](CommandLine& c, std::string_view v) { c.font = std::filesystem::path(v); }},
+     [](CommandLine& c, std::string_view v) { c.font = std::filesystem::path(FileName("--font", v)); }},
     {"--no-vsync", "", kWindow | kShot, "do not wait for the display's refresh",
      [](CommandLine& c, std::string_view) { c.vsync = false; }},
     {"--fps-cap", "N", kWindow, "draw at most N frames a second (default: no cap)",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -487,10 +488,14 @@ Script ParseScript(const std::string& text, const std::string& file, const Vocab
 }
 
 Script LoadScript(const std::string& path, const Vocabulary& vocabulary) {
+    // A folder opens as a stream that reads nothing: it would pass as an empty scenario.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ScriptError(0, "is a folder, not a script");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(0, "cannot read the script");
     std::stringstream buffer;
     buffer << in.rdbuf();
+    if (in.bad()) throw ScriptError(0, "cannot read the script");
     return ParseScript(buffer.str(), path, vocabulary);
 }
 

@@ -70,6 +70,11 @@ TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
         {{"--seed", "4294967296"}, "error: --seed takes a whole number from 0, not '4294967296'"},
         {{"--headless", "--fps", "6o"}, "error: --fps takes a whole number from 1, not '6o'"},
         {{"--size", "800"}, "error: --size takes WIDTHxHEIGHT, not '800'"},
+        // An empty file name would quietly fall back to a default: the player's own store, say.
+        {{"--headless", "--store", ""}, "error: --store takes a file name, not an empty one"},
+        {{"--headless", "--script", ""}, "error: --script takes a file name, not an empty one"},
+        {{"--headless", "--log", ""}, "error: --log takes a file name, not an empty one"},
+        {{"--font", ""}, "error: --font takes a file name, not an empty one"},
         {{"--size", "800x10"}, "error: --size takes a whole number from 64, not '10'"},
 
         // An option of another mode is a mistake, not a silent no-op.

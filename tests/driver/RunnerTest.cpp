@@ -138,6 +138,9 @@ TEST_F(DriverMainTest, ExitStatusesAndMessages) {
         {{"--headless", "--quiet", "--store", store}, "load Testbed\nfrobnicate\n", 2, file + ":2: unknown command 'frobnicate'"},
         {{"--headless", "--script", (dir / "none.scen").string()}, "", 2,
          (dir / "none.scen").string() + ":0: cannot read the script"},
+        // A folder reads as nothing: it must not pass as an empty scenario.
+        {{"--headless", "--quiet", "--store", store, "--script", dir.string()}, "", 2,
+         dir.string() + ":0: is a folder, not a script"},
         {{"--headless", "--fps", "0"}, "", 2, "drevmark: --fps takes a whole number from 1, not '0'"},
         {{"--headless", "--seed"}, "", 2, "drevmark: --seed needs a value"},
         {{"--headless", "--scene", "Nowhere"}, "", 2, "drevmark: unknown scene 'Nowhere'"},
