@@ -33,7 +33,7 @@ namespace {
 
 // The window's view of the command line.
 struct Options {
-    std::optional<std::string> screenshot, script, log, scene;
+    std::optional<std::string> screenshot, script, log, scene, feedUrl;
     std::string store;
     std::optional<std::uint32_t> seed;
     int frames = 1;
@@ -48,6 +48,7 @@ Options FromCommandLine(const driver::CommandLine& c) {
     o.script = c.run.script;
     o.log = c.run.log;
     o.scene = c.run.scene;
+    o.feedUrl = c.run.feedUrl;
     o.store = c.run.store.string();
     o.seed = c.run.seed;
     o.frames = c.frames;
@@ -106,6 +107,7 @@ int PlayInWindow(const Options& o, Window& window) {
     Sound sound;
     window.windowSize(mapper.windowWidth, mapper.windowHeight);
     engine.systems().draw = [&] { window.Present(engine.world(), {player.presses.held()}); };
+    if (o.feedUrl) engine.systems().sceneLoaded = [&] { driver::UseFeedUrl(engine, *o.feedUrl); };
     engine.Boot(o.scene.value_or(std::string()));
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -169,6 +171,7 @@ int Screenshot(const Options& o, Window& window) {
     d.store = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
     d.seed = o.seed;
     d.scene = o.scene;
+    d.feedUrl = o.feedUrl;
     d.script = o.script;  // files a scenario names sit beside it
     Sound sound;
     const Engine* heard = nullptr;  // the engine whose sounds the mixer follows

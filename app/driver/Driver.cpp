@@ -82,7 +82,8 @@ int RunHeadless(Options options) {
     if (options.store.empty()) options.store = DefaultStorePath();
 
     Session session(catalog, options);
-    UseOfflineFeed(session);
+    // Headless runs never reach out on their own: without --feed-url the promotions meet a refusing port.
+    if (!options.feedUrl) UseOfflineFeed(session);
     session.Launch();
     int status = 0;
     if (script) {

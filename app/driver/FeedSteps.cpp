@@ -122,15 +122,7 @@ private:
     }
 
     void Apply(Engine& engine) {
-        if (!address_) return;
-        std::vector<Component*> promos;
-        engine.world().AllOfType(TypeOf<game::CrossPromo>(), promos, false);
-        engine.world().AllOfType(TypeOf<game::PromoBanner>(), promos, false);
-        engine.world().AllOfType(TypeOf<game::PromoIcon>(), promos, false);
-        for (Component* c : promos) {
-            auto* p = static_cast<game::PromoFeed*>(c);
-            p->crossPromoXMLUrlAndroid = p->crossPromoXMLUrlIOS = p->crossPromoXMLUrlWeb = *address_;
-        }
+        if (address_) game::PromoFeed::UseFeed(engine.world(), *address_);
     }
 
     std::optional<std::string> address_;

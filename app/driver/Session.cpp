@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "game/promo/PromoFeed.h"
 
 namespace drev::driver {
 
@@ -19,6 +20,7 @@ void Session::Launch() {
     o.seed = options_.seed;
     engine_ = std::make_unique<Engine>(std::move(o));
     engine_->systems().sceneLoaded = [this] {
+        if (options_.feedUrl) UseFeedUrl(*engine_, *options_.feedUrl);
         for (auto& hook : sceneHooks_) hook(*engine_);
     };
     if (onLaunch_) onLaunch_(*engine_);
@@ -57,6 +59,8 @@ bool Session::Frame() {
     if (engine_->quitRequested()) quit_ = true;
     return true;
 }
+
+void UseFeedUrl(Engine& engine, const std::string& address) { game::PromoFeed::UseFeed(engine.world(), address); }
 
 std::filesystem::path DefaultStorePath() {
     namespace fs = std::filesystem;

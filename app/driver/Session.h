@@ -25,6 +25,7 @@ struct Options {
     std::optional<std::string> log;
     std::optional<std::string> scene;
     bool quiet = false;
+    std::optional<std::string> feedUrl;  // where every scene's promotions fetch their feed
 };
 
 // The game as the driver runs it: one engine at a time on the same store, fixed frame steps, keys that go
@@ -78,6 +79,9 @@ private:
     std::function<void(Engine&)> onLaunch_;
     bool quit_ = false;
 };
+
+// Points every promotion of the engine's world at the feed address (the --feed-url of either front end).
+void UseFeedUrl(Engine& engine, const std::string& address);
 
 // Where the player's store lives when no --store is given.
 std::filesystem::path DefaultStorePath();

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "game/promo/CrossPromo.h"
+#include "game/promo/PromoBanner.h"
 
 namespace drev::game {
 
@@ -15,9 +17,15 @@ namespace {
 Static<std::set<std::string>> failedFeeds;
 }  // namespace
 
+namespace {
+std::string OnServer(std::string_view file) {
+    return kPromoServer.empty() ? std::string() : std::string(kPromoServer) + std::string(file);
+}
+}  // namespace
+
 PromoFeed::PromoFeed()
-    : crossPromoXMLUrlAndroid(std::string(kPromoServer) + std::string(kFeedFileAndroid)),
-      crossPromoXMLUrlIOS(std::string(kPromoServer) + std::string(kFeedFileIOS)),
+    : crossPromoXMLUrlAndroid(OnServer(kFeedFileAndroid)),
+      crossPromoXMLUrlIOS(OnServer(kFeedFileIOS)),
       crossPromoXMLUrlWeb(crossPromoXMLUrlAndroid) {}
 
 // A copy (a template's) takes the scene's values, not what the original has picked.
@@ -42,12 +50,27 @@ const std::string& PromoFeed::AddressForPlatform() const {
     }
 }
 
+void PromoFeed::UseFeed(World& world, const std::string& address) {
+    std::vector<Component*> promos;
+    for (const TypeInfo* t : {&TypeOf<CrossPromo>(), &TypeOf<PromoBanner>(), &TypeOf<PromoIcon>()})
+        world.AllOfType(*t, promos, false);
+    for (Component* c : promos) {
+        auto* p = static_cast<PromoFeed*>(c);
+        p->crossPromoXMLUrlAndroid = p->crossPromoXMLUrlIOS = p->crossPromoXMLUrlWeb = address;
+    }
+}
+
 Routine PromoFeed::Fetch() {
     Hide();
     const std::string address = AddressForPlatform();
+    auto& failed = failedFeeds.get();
+    if (address.empty()) {
+        // A build without the maker's server: nothing to ask for, said once.
+        if (failed.insert(address).second) Log::Write("No promotions: no feed address is set");
+        co_return;
+    }
     DownloadHandle feed = Http::GetText(address);
     co_await WaitForDownload{feed};
-    auto& failed = failedFeeds.get();
     if (!feed->ok()) {
         if (failed.insert(address).second)
             Log::Write("No promotions: the feed " + address + " could not be downloaded (" + feed->error() + ")");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/net/Xml.h"
 #include "game/promo/FeedReader.h"
@@ -16,8 +17,13 @@
 
 namespace drev::game {
 
-// The maker's promotion server and its two feed files. Scenes may give the components other addresses.
-inline constexpr std::string_view kPromoServer = "https://promo.vantrogames.com";
+// The maker's promotion server, given to a real build with -DDREV_PROMO_SERVER=https://...; without one the
+// promotions stay hidden and request nothing. The two feed files sit on it. Scenes, the command line
+// (--feed-url) and scenarios may point the components elsewhere.
+#ifndef DREV_PROMO_SERVER
+#define DREV_PROMO_SERVER ""
+#endif
+inline constexpr std::string_view kPromoServer = DREV_PROMO_SERVER;
 inline constexpr std::string_view kFeedFileAndroid = "/Int_Qorv_Google.xml";
 inline constexpr std::string_view kFeedFileIOS = "/Int_Qorv_Apple.xml";
 
@@ -40,6 +46,9 @@ public:
     std::string crossPromoXMLUrlWeb;
 
     void Start() override;
+
+    // Points every promotion in the world at one feed address, on every platform.
+    static void UseFeed(World& world, const std::string& address);
 
     // The fetch: hide, download the feed for this platform, read it, pick. One runs at start and at each
     // request, tap or close; fetches run side by side and each that completes advances the counter once.

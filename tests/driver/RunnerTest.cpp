@@ -11,6 +11,7 @@
 #include "tests/driver/DriverSupport.h"
 #include "engine/core/Engine.h"
 #include "scenes/Catalog.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace drev::driver {
 namespace {
@@ -150,6 +151,20 @@ TEST_F(DriverMainTest, ExitStatusesAndMessages) {
         EXPECT_EQ(status, c.status) << c.script;
         EXPECT_EQ(message, c.message) << c.script;
     }
+}
+
+// --feed-url points every scene's promotions at that feed, instead of the port that refuses headless runs.
+TEST_F(DriverMainTest, TheFeedAddressOnTheCommandLineIsWhereThePromotionsFetch) {
+    testing::LoopbackServer server([](const std::string& path) {
+        return path == "/games.xml" ? testing::LoopbackServer::Ok("<games><count id=\"0\"/></games>", "text/xml")
+                                    : testing::LoopbackServer::Status(404);
+    });
+    std::string store = (dir / "store.db").string();
+    auto [status, message] = Main({"--headless", "--quiet", "--store", store, "--feed-url", server.base() + "/games.xml"},
+                                  "pref PolicyAgreed 1\nload MainMenu\nuntil feed settled within 5\n"
+                                  "expect no-log-prefix \"No promotions\"\n");
+    EXPECT_EQ(status, 0) << message;
+    EXPECT_GE(server.requests(), 1);
 }
 
 TEST_F(DriverMainTest, TheStoreOutlivesTheRunAndTheLogGoesToItsFile) {

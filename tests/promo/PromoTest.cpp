@@ -220,6 +220,27 @@ TEST_F(PromoTest, AFailedFeedIsOneLineUntilItComesBack) {
     EXPECT_EQ(failures(), 2) << "the feed came back in between";
 }
 
+// A build that names no promotion server: the promotions stay hidden, nothing is requested, one line says so.
+TEST_F(PromoTest, WithNoFeedAddressThePromotionsStayHiddenAndAskForNothing) {
+    EngineOptions o;
+    o.scenes = &catalog;
+    engine = std::make_unique<Engine>(std::move(o));
+    engine->systems().sceneLoaded = [this] { PromoFeed::UseFeed(engine->world(), ""); };
+    engine->Boot("PromoTestbed");
+    Settle();
+    cross = FindObjectOfType<CrossPromo>();
+    banner = FindObjectOfType<PromoBanner>();
+    icon = FindObjectOfType<PromoIcon>();
+    EXPECT_EQ(Alpha(*banner), 0);
+    EXPECT_EQ(Alpha(*icon), 0);
+    cross->requestVantroAds();
+    cross->showVantroAds();
+    Settle();
+    EXPECT_EQ(Alpha(*cross), 0);
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(), "No promotions: no feed address is set"), 1);
+}
+
 TEST_F(PromoTest, TheRunningGameIsPassedOverAndTheSkipsAreBounded) {
     const std::string self = "market://details?id=" + std::string(kApp);
     SetFeed("<games><count id=\"3\"/>" + Game("1", "One", Thumb("1.png"), "https://x/1") +
