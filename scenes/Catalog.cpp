@@ -93,6 +93,7 @@ void RegisterGameTypes() {
     TypeOf<game::NewGunPickScript>();
     TypeOf<game::NewPickupsScript>();
     TypeOf<game::MoveCharacter>();
+    TypeOf<game::GateSensor>();
     TypeOf<game::PlayerFollower>();
     TypeOf<game::AutoFire>();
     TypeOf<game::Ponit>();

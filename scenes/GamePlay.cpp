@@ -45,6 +45,9 @@ constexpr Vec3 kGunPickup{4, 0.6f, -34};
 constexpr Vec3 kHealthPickup{-4, 0.6f, -34};
 constexpr Vec3 kFollower{8, 0, -30};
 constexpr Vec3 kGate{-15, 1.5f, -20};
+constexpr float kGateWidth = 6;
+constexpr float kGateReach = 4;
+constexpr float kGateSlidePerStep = 0.125f;  // open in just under a second, in steps a float adds exactly
 constexpr float kHealthAmount = 25;
 constexpr float kHealthStay = 90;
 
@@ -177,8 +180,16 @@ void BuildExtras(Ref<GameObject> root, const LevelExtra& extra, const Shared& s)
         follow->targetPlayer = s.player;
     }
     if (extra.gate) {
-        auto gate = Block("Gate", root, kGate, {6, 3, 0.5f}, {0.45f, 0.45f, 0.5f, 1});
-        gate->AddComponent<game::MoveCharacter>();
+        auto gate = Block("Gate", root, kGate, {kGateWidth, 3, 0.5f}, {0.45f, 0.45f, 0.5f, 1});
+        auto slide = gate->AddComponent<game::MoveCharacter>();
+        slide->DistancetoMove = kGateWidth;  // aside by its own width
+        slide->speed = kGateSlidePerStep;
+        // It opens for a player within kGateReach units of it, on either side.
+        auto sensor = Marker("GateSensor", root, kGate);
+        Trigger(sensor, {kGateWidth + 2 * kGateReach, 4, 0.5f + 2 * kGateReach});
+        auto opener = sensor->AddComponent<game::GateSensor>();
+        opener->PlayerTag = "Player";
+        opener->gate = slide;
     }
 }
 
