@@ -140,7 +140,7 @@ void AddTutorial(Ref<GameObject> level, Ref<game::Objective> objective, const Sh
     auto tutorial = o->AddComponent<game::Tutorial>();
     tutorial->tutorials = s.tutorialMessages;
     o->AddComponent<game::TutorialControls>()->tutorial = tutorial;
-    objective->onReached.Bind(tutorial, "Radar");
+    objective->tutorial = tutorial;
     s.btnHealth->GetComponent<Button>()->onClick.Bind(tutorial, "PlayerHealth");
     s.btnBriefing->GetComponent<Button>()->onClick.Bind(tutorial, "MissionHelp");
 }

@@ -5,16 +5,18 @@
 namespace drev::game {
 
 void Objective::Describe(TypeBuilder<Objective>& t) {
-    t.field("playerTag", &Objective::playerTag).readOnly("reached", &Objective::reached);
+    t.field("playerTag", &Objective::playerTag)
+        .readOnly("reached", &Objective::reached)
+        .field("tutorial", &Objective::tutorial);
 }
 
 void Objective::OnTriggerEnter(Ref<Collider> other) {
     if (reached || !other || other->object().tag() != playerTag) return;
-    reached = true;
-    if (onReached.bindingCount() > 0) {
-        onReached.Invoke();
+    if (Tutorial* steps = tutorial.get()) {
+        reached = steps->Radar();
         return;
     }
+    reached = true;
     if (auto mission = FindObjectOfType<MissionAI>()) mission->MissionDone();
     else Log::Write("Objective: no mission to report to");
 }

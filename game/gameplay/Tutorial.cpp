@@ -55,7 +55,7 @@ void Tutorial::ShootFire() { Step(4); }
 void Tutorial::PlayerHealth() { Step(5); }
 void Tutorial::MissionHelp() { Step(6); }
 void Tutorial::MissionKey() { Step(7); }
-void Tutorial::Radar() { Step(8); }
+bool Tutorial::Radar() { return Step(8); }
 
 Routine Tutorial::WaitNextMessage(int t) {
     co_await WaitForSeconds(t);

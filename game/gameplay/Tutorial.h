@@ -33,7 +33,9 @@ public:
     void PlayerHealth();
     void MissionHelp();
     void MissionKey();
-    void Radar();
+    // The last step, the objective's: whether it was taken (its message showing), so that the beacon stays
+    // live until then.
+    bool Radar();
 
     Routine WaitNextMessage(int t);
     int step() const { return count; }
