@@ -17,6 +17,7 @@
 #include "game/gameplay/TutorialControls.h"
 #include "game/menus/AutoType.h"
 #include "game/menus/EntrySound.h"
+#include "game/gameplay/BombCharge.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
 #include "game/loadout/CarSelection.h"
@@ -77,6 +78,7 @@ void RegisterGameTypes() {
     TypeOf<game::Score>();
     TypeOf<game::KitBridge>();
     TypeOf<game::Objective>();
+    TypeOf<game::BombCharge>();
     TypeOf<game::MissionUI>();
     TypeOf<game::Tutorial>();
     TypeOf<game::TutorialControls>();

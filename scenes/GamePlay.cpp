@@ -9,6 +9,7 @@
 #include "game/ads/Share.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/AutoPause.h"
+#include "game/gameplay/BombCharge.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
@@ -128,6 +129,7 @@ struct Shared {
     Ref<Text> txtTimer, txtEnemies;
     std::vector<Ref<GameObject>> tutorialMessages;
     Ref<GameObject> btnHealth, btnBriefing;
+    Ref<GameObject> chargeMarker;
 };
 
 struct BuiltLevel {
@@ -237,7 +239,12 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
             break;
         }
         case Mission::Mission5: {
-            Block("_Time_Bomb", root, kBombPickup, {0.6f, 0.4f, 0.6f}, {0.2f, 0.2f, 0.2f, 1}, ShapeKind::Box, false);
+            // Picked up by walking over it; the site takes only a carried charge.
+            auto charge = Marker("_Time_Bomb", root, kBombPickup);
+            Shaped(charge, "Body", {0, 0.2f, 0}, {0.6f, 0.4f, 0.6f}, ShapeKind::Box, {0.2f, 0.2f, 0.2f, 1});
+            Trigger(charge, {2, 4, 2});
+            mission->charge = charge->AddComponent<game::BombCharge>();
+            mission->charge->carriedMarker = s.chargeMarker;
             auto site = Block("_bombPlacingPosition", root, kBombSite, {2, 0.05f, 2}, {0.9f, 0.8f, 0.1f, 1},
                               ShapeKind::Cylinder, false);
             Trigger(site, {1.5f, 40, 1.5f});
@@ -349,6 +356,15 @@ void BuildGamePlay() {
     s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
     score->ScoreText = Label(play, "txtScore", {20, 630, 240, 40}, "");
     score->CoinText = Label(play, "txtCoins", {20, 590, 240, 40}, "");
+    // What the player carries: the bomb mission's charge, from its pick-up until it is planted.
+    s.chargeMarker = Element(play, "imgCharge", {20, 540, 240, 40});
+    auto chargeBack = s.chargeMarker->AddComponent<Image>();
+    chargeBack->color = {0.9f, 0.8f, 0.1f, 0.9f};  // the site's yellow
+    chargeBack->raycastTarget = false;
+    auto chargeText = Label(s.chargeMarker, "txtCharge", {20, 540, 240, 40}, "Charge carried");
+    chargeText->color = {0.1f, 0.1f, 0.1f, 1};
+    chargeText->fontSize = 22;
+    s.chargeMarker->SetActive(false);
     auto countdown = Element(play, "pnCountdown", {560, 600, 160, 50});
     s.txtTimer = Label(countdown, "txtTimer", {560, 600, 160, 50}, "");
     countdown->SetActive(false);

@@ -16,9 +16,13 @@ void Objective::OnTriggerEnter(Ref<Collider> other) {
         reached = steps->Radar();
         return;
     }
+    // A bomb site reached without the charge stays live for the player's return with it.
+    if (auto mission = FindObjectOfType<MissionAI>()) {
+        reached = mission->MissionDone();
+        return;
+    }
     reached = true;
-    if (auto mission = FindObjectOfType<MissionAI>()) mission->MissionDone();
-    else Log::Write("Objective: no mission to report to");
+    Log::Write("Objective: no mission to report to");
 }
 
 }  // namespace drev::game
