@@ -18,6 +18,7 @@
 #include "game/gameplay/TutorialControls.h"
 #include "game/menus/AutoType.h"
 #include "game/menus/EntrySound.h"
+#include "game/gameplay/BombCharge.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
 #include "game/loadout/CarSelection.h"
@@ -78,6 +79,7 @@ void RegisterGameTypes() {
     TypeOf<game::Score>();
     TypeOf<game::KitBridge>();
     TypeOf<game::Objective>();
+    TypeOf<game::BombCharge>();
     TypeOf<game::MissionUI>();
     TypeOf<game::Tutorial>();
     TypeOf<game::TutorialControls>();
@@ -94,6 +96,7 @@ void RegisterGameTypes() {
     TypeOf<game::NewGunPickScript>();
     TypeOf<game::NewPickupsScript>();
     TypeOf<game::MoveCharacter>();
+    TypeOf<game::GateSensor>();
     TypeOf<game::PlayerFollower>();
     TypeOf<game::AutoFire>();
     TypeOf<game::Ponit>();

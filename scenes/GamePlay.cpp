@@ -12,6 +12,7 @@
 #include "game/gameplay/AutoFire.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/AutoPause.h"
+#include "game/gameplay/BombCharge.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
@@ -48,6 +49,9 @@ constexpr Vec3 kGunPickup{4, 0.6f, -34};
 constexpr Vec3 kHealthPickup{-4, 0.6f, -34};
 constexpr Vec3 kFollower{8, 0, -30};
 constexpr Vec3 kGate{-15, 1.5f, -20};
+constexpr float kGateWidth = 6;
+constexpr float kGateReach = 4;
+constexpr float kGateSlidePerStep = 0.125f;  // open in just under a second, in steps a float adds exactly
 constexpr float kHealthAmount = 25;
 constexpr float kHealthStay = 90;
 
@@ -128,6 +132,7 @@ struct Shared {
     Ref<Text> txtTimer, txtEnemies;
     std::vector<Ref<GameObject>> tutorialMessages;
     Ref<GameObject> btnHealth, btnBriefing;
+    Ref<GameObject> chargeMarker;
 };
 
 struct BuiltLevel {
@@ -140,7 +145,7 @@ void AddTutorial(Ref<GameObject> level, Ref<game::Objective> objective, const Sh
     auto tutorial = o->AddComponent<game::Tutorial>();
     tutorial->tutorials = s.tutorialMessages;
     o->AddComponent<game::TutorialControls>()->tutorial = tutorial;
-    objective->onReached.Bind(tutorial, "Radar");
+    objective->tutorial = tutorial;
     s.btnHealth->GetComponent<Button>()->onClick.Bind(tutorial, "PlayerHealth");
     s.btnBriefing->GetComponent<Button>()->onClick.Bind(tutorial, "MissionHelp");
 }
@@ -180,8 +185,16 @@ void BuildExtras(Ref<GameObject> root, const LevelExtra& extra, const Shared& s)
         follow->targetPlayer = s.player;
     }
     if (extra.gate) {
-        auto gate = Block("Gate", root, kGate, {6, 3, 0.5f}, {0.45f, 0.45f, 0.5f, 1});
-        gate->AddComponent<game::MoveCharacter>();
+        auto gate = Block("Gate", root, kGate, {kGateWidth, 3, 0.5f}, {0.45f, 0.45f, 0.5f, 1});
+        auto slide = gate->AddComponent<game::MoveCharacter>();
+        slide->DistancetoMove = kGateWidth;  // aside by its own width
+        slide->speed = kGateSlidePerStep;
+        // It opens for a player within kGateReach units of it, on either side.
+        auto sensor = Marker("GateSensor", root, kGate);
+        Trigger(sensor, {kGateWidth + 2 * kGateReach, 4, 0.5f + 2 * kGateReach});
+        auto opener = sensor->AddComponent<game::GateSensor>();
+        opener->PlayerTag = "Player";
+        opener->gate = slide;
     }
 }
 
@@ -229,7 +242,12 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
             break;
         }
         case Mission::Mission5: {
-            Block("_Time_Bomb", root, kBombPickup, {0.6f, 0.4f, 0.6f}, {0.2f, 0.2f, 0.2f, 1}, ShapeKind::Box, false);
+            // Picked up by walking over it; the site takes only a carried charge.
+            auto charge = Marker("_Time_Bomb", root, kBombPickup);
+            Shaped(charge, "Body", {0, 0.2f, 0}, {0.6f, 0.4f, 0.6f}, ShapeKind::Box, {0.2f, 0.2f, 0.2f, 1});
+            Trigger(charge, {2, 4, 2});
+            mission->charge = charge->AddComponent<game::BombCharge>();
+            mission->charge->carriedMarker = s.chargeMarker;
             auto site = Block("_bombPlacingPosition", root, kBombSite, {2, 0.05f, 2}, {0.9f, 0.8f, 0.1f, 1},
                               ShapeKind::Cylinder, false);
             Trigger(site, {1.5f, 40, 1.5f});
@@ -341,6 +359,15 @@ void BuildGamePlay() {
     s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
     score->ScoreText = Label(play, "txtScore", {20, 630, 240, 40}, "");
     score->CoinText = Label(play, "txtCoins", {20, 590, 240, 40}, "");
+    // What the player carries: the bomb mission's charge, from its pick-up until it is planted.
+    s.chargeMarker = Element(play, "imgCharge", {20, 540, 240, 40});
+    auto chargeBack = s.chargeMarker->AddComponent<Image>();
+    chargeBack->color = {0.9f, 0.8f, 0.1f, 0.9f};  // the site's yellow
+    chargeBack->raycastTarget = false;
+    auto chargeText = Label(s.chargeMarker, "txtCharge", {20, 540, 240, 40}, "Charge carried");
+    chargeText->color = {0.1f, 0.1f, 0.1f, 1};
+    chargeText->fontSize = 22;
+    s.chargeMarker->SetActive(false);
     auto countdown = Element(play, "pnCountdown", {560, 600, 160, 50});
     s.txtTimer = Label(countdown, "txtTimer", {560, 600, 160, 50}, "");
     countdown->SetActive(false);

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,15 +14,73 @@ extern char** environ;
 
 namespace drev {
 
+namespace {
+
+// Unicode's format characters (general category Cf, as of Unicode 15.1): invisible, and some turn the text
+// around them (U+202E makes ".../\u202Egpj.exe" read as an address ending in "exe.jpg").
+constexpr std::pair<char32_t, char32_t> kFormatCharacters[] = {
+    {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},     {0x70F, 0x70F},
+    {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+// Control characters (Cc: C0, DEL and C1) and format characters.
+bool IsControlOrFormat(char32_t c) {
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return true;
+    for (auto [first, last] : kFormatCharacters)
+        if (c >= first && c <= last) return true;
+    return false;
+}
+
+// The code point of the well-formed UTF-8 sequence at s[i], moving i past it; none for a stray or missing
+// continuation byte, an overlong form, a surrogate or a value beyond U+10FFFF.
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    std::size_t length;
+    char32_t c;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (s.size() - i < length) return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + k]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    i += length;
+    return c;
+}
+
+}  // namespace
+
 bool IsOpenableUrl(std::string_view url) {
     auto colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
     std::string scheme;
     for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme != "http" && scheme != "https" && scheme != "market") return false;
-    // Control characters never belong in an address handed to another program.
-    for (char c : url)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    // Control and format characters never belong in an address handed to another program: they hide or
+    // reorder what the player would read. Nor do bytes that are no UTF-8, which each reader decodes its own way.
+    for (std::size_t i = 0; i < url.size();) {
+        std::optional<char32_t> c = NextCodePoint(url, i);
+        if (!c || IsControlOrFormat(*c)) return false;
+    }
     return url.size() > colon + 1;
 }
 

@@ -36,7 +36,8 @@ private:
     std::vector<int> children_;  // spawned xdg-open processes not yet reaped
 };
 
-// True for the schemes the game may hand to the platform: http, https and the store's market scheme.
+// True for the schemes the game may hand to the platform, http, https and the store's market scheme, in
+// well-formed UTF-8 holding no control or format character of Unicode.
 bool IsOpenableUrl(std::string_view url);
 
 // The platform the game runs on.

@@ -125,6 +125,9 @@ bool Configure(Active& t) {
     ok = ok && curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limits.maxBytes)) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    // A transfer dropped while its name is being looked up lets go of the resolver's thread instead of joining
+    // it: a silent name server must never hold up a quit or a scene change.
+    ok = ok && curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
     // The machine itself is never reached through a proxy.
     ok = ok && curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1") == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_USERAGENT, "Drevmark/1.0") == CURLE_OK;

@@ -6,18 +6,24 @@
 namespace drev::game {
 
 void Objective::Describe(TypeBuilder<Objective>& t) {
-    t.field("playerTag", &Objective::playerTag).readOnly("reached", &Objective::reached);
+    t.field("playerTag", &Objective::playerTag)
+        .readOnly("reached", &Objective::reached)
+        .field("tutorial", &Objective::tutorial);
 }
 
 void Objective::OnTriggerEnter(Ref<Collider> other) {
     if (reached || !other || other->object().tag() != playerTag) return;
-    reached = true;
-    if (onReached.bindingCount() > 0) {
-        onReached.Invoke();
+    if (Tutorial* steps = tutorial.get()) {
+        reached = steps->Radar();
         return;
     }
-    if (auto mission = FindObjectOfType<MissionAI>()) mission->MissionDone();
-    else Log::Write("Objective: no mission to report to");
+    // A bomb site reached without the charge stays live for the player's return with it.
+    if (auto mission = FindObjectOfType<MissionAI>()) {
+        reached = mission->MissionDone();
+        return;
+    }
+    reached = true;
+    Log::Write("Objective: no mission to report to");
 }
 
 }  // namespace drev::game

@@ -4,12 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/UI.h"
+#include "game/gameplay/Tutorial.h"
 
 namespace drev::game {
 
-// A level's objective: the player reaching its trigger tells the level's mission it is done, once, or, when
-// the scene binds `onReached` (the first level's tutorial), calls what is bound instead.
+// A level's objective: the player reaching its trigger tells the level's mission it is done, once; a bomb
+// site the player reaches without the charge stays live (MissionAI::MissionDone). In the first level it is the tutorial's last step instead: reaching it counts only once the tutorial takes it (its
+// last message showing), and until then the beacon stays live for the player's next visit.
 class Objective : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Objective";
@@ -17,10 +18,9 @@ public:
 
     std::string playerTag = "Player";
     bool reached = false;
-    ClickEvent onReached;
+    Ref<Tutorial> tutorial;
 
     void OnTriggerEnter(Ref<Collider> other) override;
-    void RemapReferences(const RefRemap& remap) override { onReached.Remap(remap); }
 };
 
 }  // namespace drev::game

@@ -9,6 +9,7 @@ namespace drev::game {
 void Tutorial::Describe(TypeBuilder<Tutorial>& t) {
     t.field("tutorials", &Tutorial::tutorials)
         .readOnly("count", &Tutorial::count)
+        .readOnly("shown", &Tutorial::shown)
         .op("CharacterMove", &Tutorial::CharacterMove)
         .op("CharacterRotate", &Tutorial::CharacterRotate)
         .op("PickUpCar", &Tutorial::PickUpCar)
@@ -32,13 +33,16 @@ void Tutorial::Show(int k, bool shown) {
 void Tutorial::Start() {
     count = 0;
     Show(0, true);
+    shown = true;
 }
 
-void Tutorial::Step(int k) {
-    if (Preferences::Instance().Level() != 1 || count != k) return;
+bool Tutorial::Step(int k) {
+    if (Preferences::Instance().Level() != 1 || count != k || !shown) return false;
     Show(k, false);
     count = k + 1;
+    shown = false;
     StartCoroutine(WaitNextMessage(1));
+    return true;
 }
 
 void Tutorial::CharacterMove() {
@@ -52,7 +56,7 @@ void Tutorial::ShootFire() { Step(4); }
 void Tutorial::PlayerHealth() { Step(5); }
 void Tutorial::MissionHelp() { Step(6); }
 void Tutorial::MissionKey() { Step(7); }
-void Tutorial::Radar() { Step(8); }
+bool Tutorial::Radar() { return Step(8); }
 
 Routine Tutorial::WaitNextMessage(int t) {
     co_await WaitForSeconds(t);
@@ -61,6 +65,7 @@ Routine Tutorial::WaitNextMessage(int t) {
         else Log::Write("Tutorial: no mission to report to");
     } else {
         Show(count, true);
+        shown = true;  // a missing message is logged; its step still comes, or the tutorial would stall
     }
 }
 

@@ -19,16 +19,33 @@ Ref<kit::Player> ThePlayer() {
     auto o = GameObject::FindWithTag("Player");
     return o ? o->GetComponent<kit::Player>() : nullptr;
 }
+bool Aiming(const kit::Player& player) { return player.reticleColor == Color{1, 0, 0, 1}; }
 }  // namespace
 
 void TutorialControls::Start() {
     if (auto player = ThePlayer()) startYaw_ = player->yaw();
 }
 
+void TutorialControls::BeginWatching(const kit::Player& player) {
+    watched_ = tutorial->step();
+    startYaw_ = player.yaw();
+    auto* weapons = kit::WeaponManager::instance.get();
+    startWeapon_ = weapons ? weapons->currentWeapon() : -1;
+    kit::Weapon* w = weapons ? weapons->current() : nullptr;
+    startShots_ = w ? w->shotsFired() : -1;
+    wasAiming_ = Aiming(player);
+    wasJumping_ = player.jumping();
+}
+
 void TutorialControls::Update() {
     if (!tutorial) return;
     auto player = ThePlayer();
     if (!player) return;
+    if (!tutorial->showing()) {
+        watched_ = -1;
+        return;
+    }
+    if (watched_ != tutorial->step()) BeginWatching(*player);
     auto* weapons = kit::WeaponManager::instance.get();
     switch (tutorial->step()) {
         case 0: {
@@ -46,9 +63,12 @@ void TutorialControls::Update() {
             if (startWeapon_ < 0) startWeapon_ = weapons->currentWeapon();
             else if (weapons->currentWeapon() != startWeapon_) tutorial->PickUpCar();
             break;
-        case 3:
-            if (player->reticleColor == Color{1, 0, 0, 1}) tutorial->GunAimSet();
+        case 3: {
+            const bool aiming = Aiming(*player);
+            if (aiming && !wasAiming_) tutorial->GunAimSet();
+            wasAiming_ = aiming;
             break;
+        }
         case 4: {
             kit::Weapon* w = weapons ? weapons->current() : nullptr;
             if (!w) break;
@@ -65,9 +85,12 @@ void TutorialControls::Update() {
                 tutorial->MissionHelp();
             }
             break;
-        case 7:
-            if (player->jumping()) tutorial->MissionKey();
+        case 7: {
+            const bool jumping = player->jumping();
+            if (jumping && !wasJumping_) tutorial->MissionKey();
+            wasJumping_ = jumping;
             break;
+        }
         default: break;  // the last step is the objective's: reaching it calls Radar
     }
 }

@@ -3,10 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "game/gameplay/Tutorial.h"
 
+namespace drev::kit {
+class Player;
+}
+
 namespace drev::game {
 
 // Tells the tutorial when the player does what its current message asks, by watching the player, the weapons
-// and the desktop keys; the phone's buttons call the tutorial's handlers themselves.
+// and the desktop keys; the phone's buttons call the tutorial's handlers themselves. It watches a step only
+// while its message shows, from how things stood when it began to: a turn, a weapon change, a shot, the
+// crosshair coming onto an enemy and a jump count when they happen after the message asked for them.
 class TutorialControls : public Behaviour {
 public:
     static constexpr const char* kTypeName = "TutorialControls";
@@ -19,9 +25,14 @@ public:
     void Update() override;
 
 private:
+    void BeginWatching(const kit::Player& player);
+
+    int watched_ = -1;  // the step being watched, -1 while no message shows
     float startYaw_ = 0;
     int startWeapon_ = -1;
     int startShots_ = -1;
+    bool wasAiming_ = false;
+    bool wasJumping_ = false;
 };
 
 }  // namespace drev::game

@@ -80,6 +80,25 @@ void MoveCharacter::FixedUpdate() {
     }
 }
 
+// ---- GateSensor -----------------------------------------------------------------------------------------
+
+void GateSensor::Describe(TypeBuilder<GateSensor>& t) {
+    t.field("PlayerTag", &GateSensor::PlayerTag)
+        .field("gate", &GateSensor::gate)
+        .readOnly("opened", &GateSensor::opened);
+}
+
+void GateSensor::OnTriggerEnter(Ref<Collider> other) {
+    if (opened || !other || other->tag() != PlayerTag) return;
+    MoveCharacter* slide = gate.get();
+    if (!slide) {
+        LogMissing(*this, "gate");
+        return;
+    }
+    opened = true;
+    slide->StartMovingLeft = true;
+}
+
 // ---- PlayerFollower -------------------------------------------------------------------------------------
 
 void PlayerFollower::Describe(TypeBuilder<PlayerFollower>& t) {

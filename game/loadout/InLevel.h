@@ -49,6 +49,20 @@ public:
     void FixedUpdate() override;
 };
 
+// The ground in front of a sliding gate: the player walking onto it slides the gate open (to its left), once;
+// the gate stays open. It sits beside the gate, not on it, so that it stays where the gate stood.
+class GateSensor final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "GateSensor";
+    static void Describe(TypeBuilder<GateSensor>& t);
+
+    std::string PlayerTag = "Player";
+    Ref<MoveCharacter> gate;
+    bool opened = false;
+
+    void OnTriggerEnter(Ref<Collider> other) override;
+};
+
 // A character that walks up to the player once the player is within followRange, and stands for good after
 // it first comes close (isNear never drops).
 class PlayerFollower final : public Behaviour {

@@ -38,6 +38,7 @@ TEST_F(TutorialTest, StepsGoOnlyInOrderAndOnlyInTheFirstLevel) {
         {1, {&T::CharacterRotate}, 0},
         {1, {&T::CharacterMove, &T::CharacterMove}, 1},
         {1, {&T::CharacterMove, &T::PickUpCar}, 1},
+        {1, {&T::CharacterMove, &T::CharacterRotate}, 1},  // the second message is not up yet
         {2, {&T::CharacterMove}, 0},
     };
     for (const Case& c : cases) {

@@ -114,6 +114,38 @@ TEST_F(InLevelTest, ASlideCoversItsDistanceOneUnitAPhysicsStepAndStopsThere) {
     EXPECT_NEAR(gate->transform.position().z, 0, 1e-3f);
 }
 
+// A gate 10 units ahead with its sensor around it: a crate falling into the sensor leaves it shut, the player
+// walking in slides it aside once, and walking in again does not slide it further.
+TEST_F(InLevelTest, AGateOpensForThePlayerOnceAndStaysOpen) {
+    auto gate = GameObject::Create("Gate");
+    gate->transform.localPosition = {0, 1.5f, 10};
+    auto slide = gate->AddComponent<MoveCharacter>();
+    slide->DistancetoMove = 6;
+    auto sensorObj = GameObject::Create("GateSensor");
+    sensorObj->transform.localPosition = {0, 1.5f, 10};
+    auto trigger = sensorObj->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {14, 4, 8.5f};
+    auto sensor = sensorObj->AddComponent<GateSensor>();
+    sensor->gate = slide;
+    auto crate = GameObject::Create("Crate");
+    crate->transform.localPosition = {0, 3, 10};
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<Rigidbody>();
+    Steps(50);
+    EXPECT_FALSE(sensor->opened);
+    EXPECT_NEAR(gate->transform.position().x, 0, 1e-3f);
+
+    WalkTo({0, 0, 7});
+    EXPECT_TRUE(sensor->opened);
+    Steps(10);
+    EXPECT_NEAR(gate->transform.position().x, -6, 1e-3f);
+    WalkTo({0, 0, -10});
+    WalkTo({0, 0, 7});
+    Steps(10);
+    EXPECT_NEAR(gate->transform.position().x, -6, 1e-3f);
+}
+
 class FollowerTest : public InLevelTest {
 protected:
     void Place(float distance) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
 
 #include "engine/net/Picture.h"
 #include "engine/net/Xml.h"
@@ -6,6 +9,42 @@
 
 namespace drev {
 namespace {
+
+std::string BigEndian(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+    std::string typed = type + data;
+    auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return BigEndian(static_cast<std::uint32_t>(data.size())) + typed + BigEndian(static_cast<std::uint32_t>(crc));
+}
+
+// A w x h PNG of 16-bit RGBA samples, all zero, optionally interlaced: the heaviest kind to decode.
+std::string Png16(std::uint32_t w, std::uint32_t h, bool interlaced) {
+    std::string raw;
+    auto rows = [&](std::uint32_t pw, std::uint32_t ph) {
+        if (pw == 0) return;
+        for (std::uint32_t y = 0; y < ph; ++y) raw.append(1 + std::size_t{pw} * 8, '\0');  // filter byte, samples
+    };
+    if (interlaced) {
+        struct Pass {
+            std::uint32_t x0, y0, dx, dy;
+        };
+        for (Pass p : {Pass{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}})
+            rows(w > p.x0 ? (w - p.x0 + p.dx - 1) / p.dx : 0, h > p.y0 ? (h - p.y0 + p.dy - 1) / p.dy : 0);
+    } else {
+        rows(w, h);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), 9);
+    packed.resize(packedSize);
+    const std::string header = BigEndian(w) + BigEndian(h) + std::string("\x10\x06\x00\x00", 4) +
+                               std::string(1, interlaced ? '\x01' : '\x00');
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", packed) + Chunk("IEND", "");
+}
 
 TEST(Picture, PngAndJpegDecodeToRgba) {
     auto png = DecodePicture(testing::Png(5, 3));
@@ -49,6 +88,33 @@ TEST(Picture, TheDecodeStaysUnderItsMemoryCap) {
     tight.maxDecodeBytes = 4096;
     EXPECT_FALSE(DecodePicture(testing::Png(64, 64), tight).texture);
     EXPECT_TRUE(DecodePicture(testing::Png(64, 64)).texture);
+}
+
+// What the size cap lets through, the decoder's memory cap lets decode: the largest pictures of the heaviest
+// kinds, and one a pixel too tall for the size cap for contrast.
+TEST(Picture, EveryPictureWithinTheSizeCapDecodes) {
+    struct Case {
+        std::uint32_t w, h;
+        bool interlaced;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {2048, 2048, false, true},
+        {2048, 2048, true, true},
+        {5, 3, true, true},
+        {2048, 2049, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << (c.interlaced ? " interlaced" : ""));
+        const std::string png = Png16(c.w, c.h, c.interlaced);
+        ASSERT_LT(png.size(), std::size_t{4} << 20) << "it would arrive whole under the download limit";
+        auto p = DecodePicture(png);
+        ASSERT_EQ(p.texture != nullptr, c.decodes) << p.error;
+        if (!p.texture) continue;
+        EXPECT_EQ(p.texture->width, static_cast<int>(c.w));
+        EXPECT_EQ(p.texture->pixels.size(), std::size_t{c.w} * c.h * 4);
+        EXPECT_EQ(p.texture->pixels.front(), 0);
+    }
 }
 
 TEST(Xml, PathsSelectChildrenInDocumentOrder) {
