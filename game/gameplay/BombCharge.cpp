@@ -1,6 +1,6 @@
 #include "game/gameplay/BombCharge.h"
 
-#include "game/menus/SceneValues.h"
+#include "game/shared/SceneValues.h"
 
 namespace drev::game {
 
