@@ -57,6 +57,7 @@ Options FromCommandLine(const driver::CommandLine& c) {
     o.window.width = c.width;
     o.window.height = c.height;
     o.window.vsync = c.vsync;
+    o.window.api = c.glEs ? GlApi::Es : GlApi::Core;
     if (c.font) o.window.fontPath = *c.font;
     return o;
 }
