@@ -57,6 +57,7 @@ Options FromCommandLine(const driver::CommandLine& c) {
     o.window.width = c.width;
     o.window.height = c.height;
     o.window.vsync = c.vsync;
+    o.window.api = c.glEs ? GlApi::Es : GlApi::Core;
     if (c.font) o.window.fontPath = *c.font;
     return o;
 }
@@ -189,6 +190,17 @@ int Screenshot(const Options& o, Window& window) {
     });
     session.Launch();
     int status = script ? driver::RunScript(*script, session, std::cerr) : 0;
+    // A test's hook, not an option: the frame as it stands is saved to this file, then the context is lost and
+    // made again, as when the phone takes the app off the screen, before the frames after the scenario.
+    if (const char* before = std::getenv("DREV_TEST_LOSE_CONTEXT")) {
+        std::string error;
+        if (!window.SaveScreenshot(before)) error = "cannot write the screenshot to '" + std::string(before) + "'";
+        else window.RecreateContext(error);
+        if (!error.empty()) {
+            std::cerr << "drevmark: " << error << "\n";
+            return 1;
+        }
+    }
     for (int i = 0; i < o.frames && session.Frame(); ++i) {
     }
     if (!window.SaveScreenshot(*o.screenshot)) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// OpenGL 3.3 core, used within the GLES 3.0 subset so that the same renderer serves the phone. The desktop
-// links the GL library, which exports every core function.
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+// The GLES 3.0 header on both contexts, so that a call or enum outside ES 3.0 does not build: the same
+// renderer serves the phone's ES context and the desktop's 3.3 core one, whose functions bear the same names.
+// The desktop links the GL library, which exports every one of them and dispatches to the current context,
+// ES or core.
+#include <GLES3/gl3.h>

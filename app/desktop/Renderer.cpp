@@ -16,8 +16,11 @@ namespace drev::desktop {
 
 namespace {
 
-// The shaders keep to what GLSL ES 3.00 also has; only the first line differs on the phone.
-constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
+// The shaders are written once, in what GLSL ES 3.00 and GLSL 3.30 share; only the lines before them differ
+// by context. ES has no default float precision in fragment shaders.
+const char* ShaderHeader(GlApi api) {
+    return api == GlApi::Es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
 
 // Light and fog per vertex: light is exact for the flat faces of boxes, and fog by view depth interpolates
 // exactly until it saturates (huge boxes are cut finer for that). The fragment step only writes the
@@ -109,9 +112,9 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
+GLuint Compile(GlApi api, GLenum kind, const char* body, std::string& error) {
     GLuint s = glCreateShader(kind);
-    const char* parts[] = {kVersion, body};
+    const char* parts[] = {ShaderHeader(api), body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -126,10 +129,10 @@ GLuint Compile(GLenum kind, const char* body, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(GlApi api, const char* vertex, const char* fragment, std::string& error) {
+    GLuint v = Compile(api, GL_VERTEX_SHADER, vertex, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint f = Compile(api, GL_FRAGMENT_SHADER, fragment, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -358,9 +361,11 @@ std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
 
 // ---- renderer --------------------------------------------------------------------------------------------
 
-Renderer::Renderer(std::filesystem::path fontPath) : fontPath_(std::move(fontPath)) {}
+Renderer::Renderer(std::filesystem::path fontPath, GlApi api) : fontPath_(std::move(fontPath)), api_(api) {}
 
-Renderer::~Renderer() {
+Renderer::~Renderer() { deleteGpu(); }
+
+void Renderer::deleteGpu() {
     for (Mesh& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -378,14 +383,42 @@ Renderer::~Renderer() {
     for (auto& [key, p] : pictures_) glDeleteTextures(1, &p.texture);
     glDeleteProgram(worldProgram_);
     for (GLuint p : uiPrograms_) glDeleteProgram(p);
+    ContextLost();
+}
+
+void Renderer::ContextLost() {
+    meshes_ = {};
+    instanceVbo_ = bandVao_ = bandVbo_ = uiVao_ = uiVbo_ = white_ = atlas_ = worldProgram_ = 0;
+    uiPrograms_ = {};
+    // Sprites are drawn again from their names and pictures uploaded again from their textures, as met.
+    sprites_.clear();
+    pictures_.clear();
+    // The new buffers hold nothing yet, whatever was sent before.
+    uploadedInstances_.clear();
+    uploadedBands_.clear();
+    gpuReady_ = gpuFailed_ = false;
 }
 
 bool Renderer::Init(std::string& error) {
-    worldProgram_ = Link(kWorldVertex, kWorldFragment, error);
+    if (!buildGpu(error)) return false;
+    std::string fontError;
+    fontReady_ = font_.Load(fontPath_, fontError);
+    if (!fontReady_) Log::Write("Texts are not drawn: " + fontError);
+    // The atlas is about to be cleared: what was laid out from it is drawn now.
+    font_.beforeReset = [this] {
+        if (!world_) return;
+        submit();
+        veilsOff_ = true;
+    };
+    return true;
+}
+
+bool Renderer::buildGpu(std::string& error) {
+    worldProgram_ = Link(api_, kWorldVertex, kWorldFragment, error);
     if (!worldProgram_) return false;
     const char* looks[] = {kUiSolid, kUiSprite, kUiGlyph};
     for (std::size_t i = 0; i < uiPrograms_.size(); ++i) {
-        uiPrograms_[i] = Link(kUiVertex, looks[i], error);
+        uiPrograms_[i] = Link(api_, kUiVertex, looks[i], error);
         if (!uiPrograms_[i]) return false;
         uScreen_[i] = glGetUniformLocation(uiPrograms_[i], "uScreen");
         glUseProgram(uiPrograms_[i]);
@@ -443,22 +476,23 @@ bool Renderer::Init(std::string& error) {
 
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     white_ = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, whitePixel, false);
+    // The glyphs laid out so far, whole: a new context has none of them.
     atlas_ = MakeTexture(Font::kAtlasSize, Font::kAtlasSize, GL_R8, GL_RED, font_.atlas().data(), false);
-
-    std::string fontError;
-    fontReady_ = font_.Load(fontPath_, fontError);
-    if (!fontReady_) Log::Write("Texts are not drawn: " + fontError);
-    // The atlas is about to be cleared: what was laid out from it is drawn now.
-    font_.beforeReset = [this] {
-        if (!world_) return;
-        submit();
-        veilsOff_ = true;
-    };
+    gpuReady_ = true;
     return true;
 }
 
 void Renderer::Draw(World& world, int width, int height, const PointerView& pointer) {
     stats_ = {};
+    if (!gpuReady_) {
+        if (gpuFailed_) return;
+        std::string error;
+        if (!buildGpu(error)) {
+            Log::Write("Nothing is drawn in the new context: " + error);
+            gpuFailed_ = true;
+            return;
+        }
+    }
     width_ = width;
     height_ = height;
     scaleX_ = static_cast<float>(width) / 1280.0f;

@@ -25,7 +25,10 @@ public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
+    // Resizes, or makes its buffers again once the context that held them is gone.
     void Resize(int width, int height);
+    // The context went with its buffers: forgotten without a call to GL, made again by the next Resize.
+    void ContextLost() { fbo_ = colour_ = depth_ = 0; }
     void Bind() const;
     // Copies to the window's framebuffer (scaled to its size).
     void BlitToWindow(int windowWidth, int windowHeight) const;
@@ -56,8 +59,13 @@ struct Atmosphere {
 };
 Atmosphere AtmosphereFor(std::string_view environment);
 
+// The kind of context the renderer draws in: the desktop's OpenGL 3.3 core, or OpenGL ES 3.0 as on the phone.
+enum class GlApi { Core, Es };
+
 // Draws the scene's models: the 3D world from its shapes through the main camera, the kit's crosshair,
-// then every canvas by drawing order. Needs a current GL context for its whole life.
+// then every canvas by drawing order. Needs a current GL context for its whole life; when the context is lost
+// (Android takes it away when the app leaves the screen), ContextLost() and the next frame rebuilds every GPU
+// object from the renderer's own data in the context current then.
 //
 // Built for a software rasteriser, whose cost is per pixel and per triangle: light and fog are worked out
 // per vertex (huge boxes are cut finer for it), round shapes small on screen use coarse meshes, opaque
@@ -67,12 +75,15 @@ Atmosphere AtmosphereFor(std::string_view environment);
 // lies under it: exact, as blending is linear.
 class Renderer {
 public:
-    explicit Renderer(std::filesystem::path fontPath);
+    explicit Renderer(std::filesystem::path fontPath, GlApi api = GlApi::Core);
     ~Renderer();
     Renderer(const Renderer&) = delete;
 
     // Shaders, meshes and the font; false with the reason when the context cannot run them.
     bool Init(std::string& error);
+    // The context went with every GPU object in it: they are forgotten without a call to GL (their names mean
+    // nothing in the next context), and made again when the next frame is drawn.
+    void ContextLost();
     // Draws into the bound framebuffer of width × height pixels.
     void Draw(World& world, int width, int height, const PointerView& pointer = {});
 
@@ -132,6 +143,10 @@ private:
         std::size_t instance = 0;  // its colour's record among the instances (floats)
     };
 
+    // Programs, meshes, buffers and the white and glyph textures in the current context; sprites and
+    // pictures follow as they are drawn.
+    bool buildGpu(std::string& error);
+    void deleteGpu();
     void drawWorld(World& world, int width, int height, const Veil& veil);
     void drawBanded(const Banded& box);
     void drawCrosshair(World& world);
@@ -153,6 +168,9 @@ private:
     void sliced(const Rect& px, float border, float pixels, Color c);
 
     std::filesystem::path fontPath_;
+    GlApi api_;
+    bool gpuReady_ = false;
+    bool gpuFailed_ = false;  // a rebuild failed: said once, then frames are skipped
     Font font_;
     bool fontReady_ = false;
     GLuint worldProgram_ = 0;

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include <string_view>
+
 #include "engine/core/World.h"
 
 namespace drev::desktop {
@@ -11,9 +13,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // Before the window: SDL picks the GL library (GLX or EGL) for the kind of context when it is made.
+    const bool es = options.api == GlApi::Es;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     std::unique_ptr<Window> w(new Window);
@@ -24,15 +28,39 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-    w->renderer_ = std::make_unique<Renderer>(options.fontPath);
+    if (!w->createContext(error)) return nullptr;
+    w->renderer_ = std::make_unique<Renderer>(options.fontPath, options.api);
     if (!w->renderer_->Init(error)) return nullptr;
     return w;
+}
+
+bool Window::createContext(std::string& error) {
+    const bool es = options_.api == GlApi::Es;
+    const char* kind = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no ") + kind + " context: " + SDL_GetError();
+        return false;
+    }
+    // A driver may hand out another kind than asked for; drawing in it would hide calls the other lacks.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::string_view(version).starts_with("OpenGL ES") != es) {
+        error = std::string("no ") + kind + " context: got " + (version ? version : "none");
+        return false;
+    }
+    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    return true;
+}
+
+bool Window::RecreateContext(std::string& error) {
+    // The old context takes every GPU object with it; nothing is deleted by name, as on the phone, where
+    // they are gone before the app hears of it.
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    renderer_->ContextLost();
+    target_->ContextLost();
+    return createContext(error);
 }
 
 Window::~Window() {

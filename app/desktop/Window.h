@@ -17,10 +17,11 @@ struct WindowOptions {
     std::filesystem::path fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // Draw at this size whatever the window's (screenshots); 0: follow the window.
     int fixedWidth = 0, fixedHeight = 0;
+    GlApi api = GlApi::Core;  // OpenGL ES 3.0 as on the phone, or the desktop's 3.3 core
 };
 
-// A resizable SDL window with an OpenGL 3.3 core context, the renderer, and the target each frame is
-// drawn into before it reaches the screen.
+// A resizable SDL window with an OpenGL 3.3 core or ES 3.0 context, the renderer, and the target each frame
+// is drawn into before it reaches the screen.
 class Window {
 public:
     // Empty, with the reason, when there is no display or no such context.
@@ -32,6 +33,10 @@ public:
     void Present(World& world, const PointerView& pointer = {});
     // The last frame drawn as a PNG file; false when it cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file) const;
+    // Destroys the GL context and makes a new one, as Android does when the app leaves the screen and comes
+    // back; the renderer and the target rebuild what they held when the next frame is drawn. False, with the
+    // reason, when no new context can be had.
+    bool RecreateContext(std::string& error);
 
     SDL_Window* sdl() const { return window_; }
     Renderer& renderer() { return *renderer_; }
@@ -40,6 +45,7 @@ public:
 
 private:
     Window() = default;
+    bool createContext(std::string& error);
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -73,6 +73,11 @@ constexpr Option kOptions[] = {
      }},
     {"--font", "FILE", kWindow | kShot, "the font the texts are drawn in (default DejaVu Sans)",
      [](CommandLine& c, std::string_view v) { c.font = std::filesystem::path(FileName("--font", v)); }},
+    {"--gl", "core|es", kWindow | kShot, "the OpenGL context: desktop 3.3 core (default) or ES 3.0, as on the phone",
+     [](CommandLine& c, std::string_view v) {
+         if (v != "core" && v != "es") throw Fault{"--gl takes core or es, not '" + std::string(v) + "'"};
+         c.glEs = v == "es";
+     }},
     {"--no-vsync", "", kWindow | kShot, "do not wait for the display's refresh",
      [](CommandLine& c, std::string_view) { c.vsync = false; }},
     {"--fps-cap", "N", kWindow, "draw at most N frames a second (default: no cap)",

@@ -30,6 +30,7 @@ struct CommandLine {
     bool vsync = true;
     std::optional<std::filesystem::path> font;  // none: the system's DejaVu Sans
     int width = 1280, height = 720;
+    bool glEs = false;  // --gl es: an OpenGL ES 3.0 context, as on the phone, instead of 3.3 core
 };
 
 // `args` without the program's name. The first fault ends the reading; --help, -h and --version end it

@@ -26,7 +26,7 @@ run help 0 --help
 empty help err
 has help out '^usage: drevmark '
 for option in --headless --screenshot --list-buttons --help --version --store --seed --scene --log --quiet \
-    --script --autoplay --fps --frames --size --font --no-vsync --fps-cap; do
+    --script --autoplay --fps --frames --size --font --gl --no-vsync --fps-cap; do
   has help out "(^| )$option( |$)"
 done
 run h 0 -h

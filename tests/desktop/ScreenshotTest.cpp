@@ -109,12 +109,14 @@ auto ButtonBlue(Shot::Pixel p) { return Is("a button's blue", p.b > p.r + 0.15f 
 auto NotButtonBlue(Shot::Pixel p) { return Is("no button", !(p.b > p.r + 0.15f && p.b > 0.3f), p); }
 auto HealthGreen(Shot::Pixel p) { return Is("the health bar's green", p.g > 0.6f && p.r < 0.4f && p.b < 0.45f, p); }
 auto NotHealthGreen(Shot::Pixel p) { return Is("no health bar", !(p.g > 0.6f && p.r < 0.4f && p.b < 0.45f), p); }
+auto Magenta(Shot::Pixel p) { return Is("the feed's magenta", p.r > 0.9f && p.g < 0.1f && p.b > 0.9f, p); }
 auto PadlockGold(Shot::Pixel p) { return Is("the padlock's gold", p.r > 0.8f && p.g > 0.6f && p.b < 0.4f, p); }
 // The menus' backgrounds lean green or brown; their panels lean blue.
 auto Background(Shot::Pixel p) { return Is("the menu background", p.g > p.b, p); }
 auto Panel(Shot::Pixel p) { return Is("a panel", p.b > p.g, p); }
 
-class ScreenshotTest : public ::testing::Test {
+// Each case runs in both kinds of context the renderer serves: the desktop's and the phone's (--gl).
+class ScreenshotTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         std::string error;
@@ -138,6 +140,7 @@ protected:
         std::vector<std::string> args{DREV_GAME, "--screenshot", file.string(), "--quiet", "--store",
                                       (dir_ / (name + ".db")).string()};
         if (!script.empty()) args.insert(args.end(), {"--script", scen.string()});
+        args.insert(args.end(), {"--gl", GetParam()});
         args.insert(args.end(), extra.begin(), extra.end());
         // In sanitizer builds the system's display and GL libraries leak at exit (D-Bus, Mesa's unloaded
         // driver): leak checks stay with the tests that run the game in-process.
@@ -193,12 +196,36 @@ protected:
         std::ifstream in(err), said(out);
         shot.errors.assign(std::istreambuf_iterator<char>(in), {});
         shot.output.assign(std::istreambuf_iterator<char>(said), {});
+        Read(file, shot);
+        return shot;
+    }
+
+    static void Read(const fs::path& file, Shot& shot) {
         int channels = 0;
         if (unsigned char* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4)) {
             shot.rgba.assign(data, data + static_cast<std::size_t>(shot.width * shot.height * 4));
             stbi_image_free(data);
         }
-        return shot;
+    }
+
+    // The driver's feed server hands out one promotion whose picture is plain magenta; the scenario waits
+    // on the main menu until the banner and the icon show it.
+    std::string MagentaFeed() {
+        std::vector<unsigned char> magenta(32 * 16 * 4);
+        for (std::size_t i = 0; i < magenta.size(); i += 4) {
+            magenta[i] = 255, magenta[i + 1] = 0, magenta[i + 2] = 255, magenta[i + 3] = 255;
+        }
+        EXPECT_NE(stbi_write_png((dir_ / "magenta.png").c_str(), 32, 16, 4, magenta.data(), 32 * 4), 0);
+        std::ofstream(dir_ / "feed.xml") << R"(<games><count id="1"/><game id="1"><promoText>Sky Raid</promoText>)"
+                                         << R"(<thumbURL>{server}/magenta.png</thumbURL>)"
+                                         << R"(<Link>market://details?id=com.vantro.skyraid</Link></game></games>)";
+        return R"(feed serve feed.xml
+pref PolicyAgreed 1
+load MainMenu
+until promo banner shows "Sky Raid" within 5
+until promo icon shows "Sky Raid" within 5
+frames 2
+)";
     }
 
     static void Taken(const Shot& shot) {
@@ -211,7 +238,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(ScreenshotTest, MainMenuIsCoveredByTheConsentPanelUntilAgreedThenShowsItsButtons) {
+TEST_P(ScreenshotTest, MainMenuIsCoveredByTheConsentPanelUntilAgreedThenShowsItsButtons) {
     Shot before = Take("consent", "frames 2\n", {"--scene", "MainMenu"});
     ASSERT_NO_FATAL_FAILURE(Taken(before));
     EXPECT_TRUE(Panel(before.at(700, 640)));
@@ -229,7 +256,7 @@ TEST_F(ScreenshotTest, MainMenuIsCoveredByTheConsentPanelUntilAgreedThenShowsIts
     EXPECT_TRUE(Panel(exit.at(300, 540))) << "the exit panel, once shown";
 }
 
-TEST_F(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenLevelPanel) {
+TEST_P(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenLevelPanel) {
     Shot shot = Take("selection", "frames 2\n", {"--scene", "LevelSelection"});
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(ButtonBlue(shot.at(70, 370))) << "environment 1 is open";
@@ -239,7 +266,7 @@ TEST_F(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenL
 
 constexpr const char* kLevel = "pref level 1\nmode 1\nload GamePlay\ntap btnCloseBriefing\nframes 30\n";
 
-TEST_F(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsShare) {
+TEST_P(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsShare) {
     Shot shot = Take("enemy", std::string(kLevel) + "kit hp 50\nkit near Flesh 6\nkit aim Flesh\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(Red(shot.at(640, 360))) << "the crosshair's centre";
@@ -250,7 +277,7 @@ TEST_F(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsSha
     EXPECT_TRUE(NotButtonBlue(shot.at(640, 215))) << "the hidden pause panel's Main menu";
 }
 
-TEST_F(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
+TEST_P(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
     Shot shot = Take("wall", std::string(kLevel) + "kit move -6 0 -11\ncall Player.SetLook 0 0\nframes 3\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(White(shot.at(640, 360))) << "the crosshair's centre";
@@ -258,7 +285,7 @@ TEST_F(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
 
 // The ground is cut where the fog starts and ends each frame: it must still be drawn below the horizon, plain
 // at the player's feet and fogged at its far edge (the desert's fog is a pale sand, its sky a darker one).
-TEST_F(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
+TEST_P(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
     // At the ground's near end, looking along it: its far edge is 220 m away, past most of the fog.
     Shot shot = Take("ground", std::string(kLevel) + "kit move 0 0 -100\ncall Player.SetLook 0 0\nframes 3\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
@@ -276,7 +303,7 @@ TEST_F(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
     EXPECT_LT(distance(shot.at(540, y), fog), distance(nearGround, fog) - 0.05f) << "the far edge is fogged";
 }
 
-TEST_F(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
+TEST_P(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
     Shot shot = Take("paused", std::string(kLevel) + "tap btnPause\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(ButtonBlue(shot.at(640, 215))) << "the pause panel's Main menu";
@@ -284,7 +311,7 @@ TEST_F(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
 }
 
 // Every full-screen picture is drawn: none is left as the plain white of a sprite without a picture.
-TEST_F(ScreenshotTest, SplashAndLoadingScreensShowTheirPictures) {
+TEST_P(ScreenshotTest, SplashAndLoadingScreensShowTheirPictures) {
     for (const char* scene : {"Splash", "LoadingScene"}) {
         SCOPED_TRACE(scene);
         Shot shot = Take(scene, "frames 2\n", {"--scene", scene});
@@ -296,7 +323,7 @@ TEST_F(ScreenshotTest, SplashAndLoadingScreensShowTheirPictures) {
     }
 }
 
-TEST_F(ScreenshotTest, ShopShowsItsPanelsOverADarkBackdropAndTheModelBesideThem) {
+TEST_P(ScreenshotTest, ShopShowsItsPanelsOverADarkBackdropAndTheModelBesideThem) {
     Shot shot = Take("shop", "frames 2\n", {"--scene", "CarShop"});
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     auto dark = [](Shot::Pixel p) { return Is("dark", p.r < 0.3f && p.g < 0.3f && p.b < 0.35f, p); };
@@ -312,32 +339,49 @@ TEST_F(ScreenshotTest, ShopShowsItsPanelsOverADarkBackdropAndTheModelBesideThem)
 
 // The promotion feed's picture is drawn as a texture on the main menu's banner and icon: the driver's feed
 // server hands out a magenta picture, and both places show magenta.
-TEST_F(ScreenshotTest, TheMainMenuDrawsTheFeedsPictureOnItsBannerAndIcon) {
-    std::vector<unsigned char> magenta(32 * 16 * 4);
-    for (std::size_t i = 0; i < magenta.size(); i += 4) {
-        magenta[i] = 255, magenta[i + 1] = 0, magenta[i + 2] = 255, magenta[i + 3] = 255;
-    }
-    ASSERT_NE(stbi_write_png((dir_ / "magenta.png").c_str(), 32, 16, 4, magenta.data(), 32 * 4), 0);
-    std::ofstream(dir_ / "feed.xml") << R"(<games><count id="1"/><game id="1"><promoText>Sky Raid</promoText>)"
-                                     << R"(<thumbURL>{server}/magenta.png</thumbURL>)"
-                                     << R"(<Link>market://details?id=com.vantro.skyraid</Link></game></games>)";
-    Shot shot = Take("promo", R"(feed serve feed.xml
-pref PolicyAgreed 1
-load MainMenu
-until promo banner shows "Sky Raid" within 5
-until promo icon shows "Sky Raid" within 5
-frames 2
-)");
+TEST_P(ScreenshotTest, TheMainMenuDrawsTheFeedsPictureOnItsBannerAndIcon) {
+    Shot shot = Take("promo", MagentaFeed());
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    auto isMagenta = [](Shot::Pixel p) { return Is("the feed's magenta", p.r > 0.9f && p.g < 0.1f && p.b > 0.9f, p); };
-    EXPECT_TRUE(isMagenta(shot.at(640, 150))) << "the banner";
-    EXPECT_TRUE(isMagenta(shot.at(1175, 125))) << "the icon";
+    EXPECT_TRUE(Magenta(shot.at(640, 150))) << "the banner";
+    EXPECT_TRUE(Magenta(shot.at(1175, 125))) << "the icon";
     EXPECT_TRUE(ButtonBlue(shot.at(1010, 395))) << "the promotions' own button beside them";
+}
+
+// Android takes the GL context away when the app leaves the screen. The renderer makes all it held on the GPU
+// again in the next context (programs, meshes and buffers, sprites, the glyph atlas, pictures) and draws the
+// same picture: the frame before the loss and the one after it agree pixel for pixel, within rounding.
+TEST_P(ScreenshotTest, TheSamePictureIsDrawnOnceTheContextIsLostAndMadeAgain) {
+    struct Case {
+        std::string name, script;
+        float x, y;  // a piece drawn from what was rebuilt
+        ::testing::AssertionResult (*looks)(Shot::Pixel);
+    };
+    const Case cases[] = {
+        // The world and its fog-cut ground dimmed behind a panel of sprites and texts.
+        {"lost-level", std::string(kLevel) + "tap btnPause\nframes 2\n", 640, 215, ButtonBlue},
+        {"lost-promo", MagentaFeed(), 640, 150, Magenta},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path lost = dir_ / (c.name + "-before.png");
+        Shot after = Take(c.name, c.script, {"--frames", "2"}, {"DREV_TEST_LOSE_CONTEXT=" + lost.string()});
+        ASSERT_NO_FATAL_FAILURE(Taken(after));
+        Shot before;
+        Read(lost, before);
+        ASSERT_EQ(before.rgba.size(), after.rgba.size()) << "the frame before the loss was not saved";
+        EXPECT_TRUE(c.looks(after.at(c.x, c.y)));
+        std::size_t differ = 0, first = 0;
+        for (std::size_t i = 0; i < after.rgba.size(); ++i) {
+            const int d = std::abs(static_cast<int>(after.rgba[i]) - static_cast<int>(before.rgba[i]));
+            if (d > 3 && differ++ == 0) first = i / 4;
+        }
+        EXPECT_EQ(differ, 0u) << "the first at x " << first % 1280 << ", y " << first / 1280 << " from the top";
+    }
 }
 
 // The sounds reach the audio device: SDL's disk driver writes the mix (32-bit float, mono) to a file. The
 // level's opening sound is heard at the default volumes and not at all with the master volume at zero.
-TEST_F(ScreenshotTest, TheLevelsSoundsAreHeardAtThePlayersVolume) {
+TEST_P(ScreenshotTest, TheLevelsSoundsAreHeardAtThePlayersVolume) {
     for (int master : {80, 0}) {
         SCOPED_TRACE("master volume " + std::to_string(master));
         const fs::path mix = dir_ / ("mix" + std::to_string(master) + ".raw");
@@ -359,7 +403,7 @@ TEST_F(ScreenshotTest, TheLevelsSoundsAreHeardAtThePlayersVolume) {
 
 // --quiet leaves nothing but errors, the window's own lines included. With no audio driver named the game
 // picks those that can play here, so a machine without a sound card hears of none of them failing.
-TEST_F(ScreenshotTest, AQuietWindowSaysNothing) {
+TEST_P(ScreenshotTest, AQuietWindowSaysNothing) {
     for (const char* audio : {"SDL_AUDIODRIVER", "SDL_AUDIODRIVER=nonesuch"}) {
         SCOPED_TRACE(audio);
         Shot shot = Take("quiet", "", {"--scene", "MainMenu"}, {audio});
@@ -371,7 +415,7 @@ TEST_F(ScreenshotTest, AQuietWindowSaysNothing) {
 
 // The whole road a player takes, in the real window: splash, consent, main menu, shop, selection, loading,
 // the level and its win.
-TEST_F(ScreenshotTest, PlaysFromTheSplashToAWonLevel) {
+TEST_P(ScreenshotTest, PlaysFromTheSplashToAWonLevel) {
     Shot shot = Take("road", std::string(drev::driver::AutoplayRoute()) + "frames 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(ButtonBlue(shot.at(640, 340))) << "the success panel's Next";
@@ -381,7 +425,7 @@ TEST_F(ScreenshotTest, PlaysFromTheSplashToAWonLevel) {
 }
 
 // The road that docs/scenarios.md shows for screenshots plays as written in the real window, on a fresh store.
-TEST_F(ScreenshotTest, TheDocumentedRoadPlaysInTheWindow) {
+TEST_P(ScreenshotTest, TheDocumentedRoadPlaysInTheWindow) {
     const auto examples = drev::testing::ReadDocExamples(std::string(DREV_SOURCE_DIR) + "/docs/scenarios.md");
     auto road = std::find_if(examples.scenarios.begin(), examples.scenarios.end(),
                              [](const auto& e) { return e.section == "Screenshots"; });
@@ -390,5 +434,8 @@ TEST_F(ScreenshotTest, TheDocumentedRoadPlaysInTheWindow) {
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(ButtonBlue(shot.at(640, 340))) << "the success panel's Next";
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotTest, ::testing::Values("core", "es"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

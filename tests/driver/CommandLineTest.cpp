@@ -31,6 +31,7 @@ std::string Describe(const CommandLine& c) {
     if (c.frames != plain.frames) s << " frames=" << c.frames;
     if (c.fpsCap != plain.fpsCap) s << " fps-cap=" << c.fpsCap;
     if (!c.vsync) s << " no-vsync";
+    if (c.glEs) s << " gl=es";
     if (c.font) s << " font=" << c.font->string();
     if (c.width != plain.width || c.height != plain.height) s << " size=" << c.width << "x" << c.height;
     return s.str();
@@ -54,6 +55,9 @@ TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
         {{"--store", "--quiet"}, "window store=--quiet"},  // a value is taken as it is
         {{"--seed", "1", "--seed", "2"}, "window seed=2"},
         {{"--list-buttons"}, "list-buttons"},
+        {{"--gl", "es"}, "window gl=es"},
+        {{"--gl", "es", "--gl", "core"}, "window"},
+        {{"--screenshot", "p.png", "--gl", "es"}, "screenshot shot=p.png gl=es"},
 
         // --help and --version answer at once, whatever the rest says; a fault before them still counts.
         {{"--help"}, "help"},
@@ -76,9 +80,12 @@ TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
         {{"--headless", "--log", ""}, "error: --log takes a file name, not an empty one"},
         {{"--font", ""}, "error: --font takes a file name, not an empty one"},
         {{"--size", "800x10"}, "error: --size takes a whole number from 64, not '10'"},
+        {{"--gl", "gles"}, "error: --gl takes core or es, not 'gles'"},
+        {{"--gl", "ES"}, "error: --gl takes core or es, not 'ES'"},
 
         // An option of another mode is a mistake, not a silent no-op.
         {{"--headless", "--font", "f.ttf"}, "error: --font is not an option of --headless (it goes with the window or --screenshot)"},
+        {{"--headless", "--gl", "es"}, "error: --gl is not an option of --headless (it goes with the window or --screenshot)"},
         {{"--autoplay"}, "error: --autoplay is not an option of the window (it goes with --headless)"},
         {{"--script", "a.scen"}, "error: --script is not an option of the window (it goes with --screenshot or --headless)"},
         {{"--frames", "2"}, "error: --frames is not an option of the window (it goes with --screenshot)"},
