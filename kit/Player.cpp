@@ -62,6 +62,7 @@ void Player::Describe(TypeBuilder<Player>& t) {
         .readOnly("grounded", &Player::grounded_)
         .readOnly("yaw", &Player::yaw_)
         .readOnly("pitch", &Player::pitch_)
+        .readOnly("travelled", &Player::travelled_)
         .op("Heal", &Player::Heal)
         .op("ApplyDamage", &Player::ApplyDamage)
         .op("Jump", &Player::Jump)
@@ -135,7 +136,10 @@ void Player::move(float dt, PlayerInput* in) {
         velocity_.z += (wish.z - velocity_.z) * k;
     }
     velocity_.y -= gravity * dt;
+    const Vec3 before = transform().position();
     cc->Move(velocity_ * dt);
+    const Vec3 moved = transform().position() - before;
+    travelled_ += std::sqrt(moved.x * moved.x + moved.z * moved.z);
     grounded_ = cc->isGrounded();
     if (grounded_ && velocity_.y <= 0) {
         jumping_ = false;

@@ -61,6 +61,8 @@ class Player final : public Behaviour, public PlayerDef {
     bool jumping() const { return jumping_; }
     bool grounded() const { return grounded_; }
     float yaw() const { return yaw_; }
+    // The ground covered by the player's own walking (not by teleports), in units along the ground.
+    float travelled() const { return travelled_; }
     float pitch() const { return pitch_; }
     // Turns the view at once: yaw on this object, pitch (clamped) on the camera.
     void SetLook(float yawDeg, float pitchDeg);
@@ -92,6 +94,7 @@ class Player final : public Behaviour, public PlayerDef {
     SightRoster sight_;
     Vec3 velocity_;
     float yaw_ = 0, pitch_ = 0;
+    float travelled_ = 0;
     bool jumping_ = false;
     bool grounded_ = false;
     bool jumpQueued_ = false;

@@ -14,6 +14,7 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/MissionUI.h"
+#include "game/gameplay/TouchControls.h"
 #include "game/gameplay/Tutorial.h"
 #include "game/gameplay/TutorialControls.h"
 #include "game/menus/AutoType.h"
@@ -99,6 +100,8 @@ void RegisterGameTypes() {
     TypeOf<game::GateSensor>();
     TypeOf<game::PlayerFollower>();
     TypeOf<game::AutoFire>();
+    TypeOf<game::MovePad>();
+    TypeOf<game::LookPad>();
     TypeOf<game::Ponit>();
 }
 

@@ -19,6 +19,7 @@
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/MissionUI.h"
 #include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TouchControls.h"
 #include "game/gameplay/TutorialControls.h"
 #include "game/menus/EntrySound.h"
 #include "game/menus/ShowCoins.h"
@@ -378,10 +379,29 @@ void BuildGamePlay() {
     s.btnHealth->AddComponent<Image>()->color = {1, 1, 1, 0.01f};
     s.btnHealth->AddComponent<Button>();
     score->CoinText->gameObject()->AddComponent<game::showcoins>();
+    // Two thumbs: the left steers on the pad, the right looks from anywhere the controls leave free and fires
+    // from the fire button, where it can look too.
     s.moveJoystick = Element(play, "moveJoystick", {60, 60, 220, 220});
-    s.moveJoystick->AddComponent<Image>()->color = {1, 1, 1, 0.25f};
-    Element(play, "pnLook", {640, 200, 640, 400})->AddComponent<Image>()->color = {1, 1, 1, 0};
-    Control(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire", "Fire");
+    s.moveJoystick->AddComponent<Image>()->color = {1, 1, 1, 0.06f};
+    auto ring = Element(s.moveJoystick, "ring", {80, 80, 180, 180})->AddComponent<Image>();
+    ring->sprite = "pad_ring";
+    ring->raycastTarget = false;
+    auto knob = Element(s.moveJoystick, "knob", {130, 130, 80, 80})->AddComponent<Image>();
+    knob->sprite = "pad_knob";
+    knob->raycastTarget = false;
+    auto pad = s.moveJoystick->AddComponent<game::MovePad>();
+    pad->input = rig.input;
+    pad->ring = ring->gameObject()->GetComponent<RectTransform>();
+    pad->knob = knob->gameObject()->GetComponent<RectTransform>();
+    auto lookPad = Element(play, "pnLook", {640, 200, 640, 400});
+    lookPad->AddComponent<Image>()->color = {1, 1, 1, 0};
+    auto look = lookPad->AddComponent<game::LookPad>();
+    look->input = rig.input;
+    look->takesStrayFingers = true;
+    auto fire = Control(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire", "Fire");
+    auto fireLook = fire->AddComponent<game::LookPad>();
+    fireLook->input = rig.input;
+    fireLook->holdsFire = true;
     Control(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump", "Jump");
     Control(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload");
     s.btnWeapon = Control(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon", "Weapon");

@@ -107,7 +107,7 @@ int PlayInWindow(const Options& o, Window& window) {
     InputMapper mapper;
     Sound sound;
     window.windowSize(mapper.windowWidth, mapper.windowHeight);
-    engine.systems().draw = [&] { window.Present(engine.world(), {player.presses.held()}); };
+    engine.systems().draw = [&] { window.Present(engine.world(), {player.held()}); };
     if (o.feedUrl) engine.systems().sceneLoaded = [&] { driver::UseFeedUrl(engine, *o.feedUrl); };
     engine.Boot(o.scene.value_or(std::string()));
 

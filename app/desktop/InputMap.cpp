@@ -38,6 +38,22 @@ Vec2 InputMapper::ToReference(int x, int y) const {
     return {static_cast<float>(x) / w * 1280.0f, (1.0f - static_cast<float>(y) / h) * 720.0f};
 }
 
+Vec2 InputMapper::FingerToReference(float x, float y) { return {x * 1280.0f, (1.0f - y) * 720.0f}; }
+
+int InputMapper::fingerId(SDL_FingerID sdl, bool allocate) {
+    if (auto it = fingers_.find(sdl); it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    auto used = [this](int id) {
+        for (auto& [k, v] : fingers_)
+            if (v == id) return true;
+        return false;
+    };
+    int id = 0;  // the lowest id no finger down holds
+    while (used(id)) ++id;
+    fingers_[sdl] = id;
+    return id;
+}
+
 namespace {
 // SDL numbers the buttons left 1, middle 2, right 3; the game left 0, right 1, middle 2.
 int GameButton(Uint8 sdl) {
@@ -65,7 +81,22 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
             if (!name.empty()) input.QueueKeyUp(name);
             return;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p = FingerToReference(e.tfinger.x, e.tfinger.y);
+            const int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) return;  // a finger that went down before the window saw it
+            if (e.type == SDL_FINGERDOWN) input.QueueTouchDown(id, p);
+            else if (e.type == SDL_FINGERMOTION) input.QueueTouchMove(id, p);
+            else {
+                input.QueueTouchUp(id, p);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            return;
+        }
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // a finger's, seen as a finger
             // The mouse axes carry its motion while it looks, and while the game holds the left button (a
             // drag, like turning a model in the shop); motion that only points turns nothing.
             if (looking || dragging_) {
@@ -73,9 +104,11 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
                 look_.y += static_cast<float>(-e.motion.yrel) * kLookPerPixel * sensitivity * (invertY ? -1.0f : 1.0f);
             }
             if (!looking) input.SetPointerPosition(ToReference(e.motion.x, e.motion.y));
+            if (!looking && takenByInterface_[0]) sink.PointerMove(ToReference(e.motion.x, e.motion.y));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
             int button = GameButton(e.button.button);
             if (button < 0) return;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -93,6 +126,7 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
                 if (takenByInterface_[b]) return;
             } else if (!down && takenByInterface_[b]) {
                 takenByInterface_[b] = false;
+                if (button == 0) sink.PointerCancel();
                 return;
             }
             input.QueuePointer(button, down);
@@ -100,7 +134,7 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
             return;
         }
         case SDL_MOUSEWHEEL:
-            if (e.wheel.y == 0) return;
+            if (e.wheel.y == 0 || e.wheel.which == SDL_TOUCH_MOUSEID) return;
             // One step of the wheel is one press of the kit's next or previous weapon key.
             for (const char* key : {e.wheel.y > 0 ? "e" : "q"}) {
                 input.QueueKeyDown(key);
@@ -109,7 +143,14 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sink.Focus(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sink.Focus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Fingers and a held press are let go of as cancelled: their lifts will not reach this window.
+                for (auto& [sdl, id] : fingers_) input.QueueTouchCancel(id);
+                fingers_.clear();
+                if (takenByInterface_[0]) sink.PointerCancel();
+                takenByInterface_[0] = false;
+                sink.Focus(false);
+            }
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 windowWidth = e.window.data1;
                 windowHeight = e.window.data2;

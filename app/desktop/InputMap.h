@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -15,6 +16,10 @@ public:
     // A press of the pointer at a point in reference pixels; true when the interface took it.
     virtual bool PointerDown(Vec2 point) = 0;
     virtual void PointerUp(Vec2 point) = 0;
+    // The pointer moves while the interface holds its press; the press ends without a release (play took the
+    // mouse over).
+    virtual void PointerMove(Vec2 /*point*/) {}
+    virtual void PointerCancel() {}
     virtual void Focus(bool gained) = 0;
     // Tab: the mouse stops or starts looking, so the on-screen controls can be clicked during play.
     virtual void ToggleLook() = 0;
@@ -23,7 +28,9 @@ public:
 
 // From SDL events to the engine's input model: keys by their names, the pointer in reference pixels (1280 ×
 // 720, origin bottom left), mouse buttons 0 left, 1 right, 2 middle, relative motion to the "Mouse X" and
-// "Mouse Y" axes while the mouse looks or drags with the left button, the wheel to the kit's weapon keys.
+// "Mouse Y" axes while the mouse looks or drags with the left button, the wheel to the kit's weapon keys, and
+// the touch screen's fingers to the input model's fingers (SDL's own mouse events made from touches are
+// dropped: a touch counts once). Losing the focus cancels every finger down.
 class InputMapper {
 public:
     static constexpr float kLookPerPixel = 0.05f;  // axis units per pixel of mouse motion at sensitivity 1
@@ -39,7 +46,12 @@ public:
 
     Vec2 ToReference(int x, int y) const;
 
+    // Where a finger at SDL's normalised (0..1 from the top left) position is in reference pixels.
+    static Vec2 FingerToReference(float x, float y);
+
 private:
+    int fingerId(SDL_FingerID sdl, bool allocate);
+    std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to the small ones of the input model
     Vec2 look_;
     bool takenByInterface_[3] = {};
     bool dragging_ = false;  // the game holds the left button outside play's look

@@ -2,23 +2,27 @@
 
 #include "app/desktop/InputMap.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/HitTest.h"
+#include "engine/ui/Fingers.h"
 
 namespace drev::desktop {
 
-// The window's side of the input: presses on the interface, focus, the look toggle, closing. Presses go
-// through the interface's one press rule; Escape and focus loss reach the level's own pause through the
-// input and the focus notification, as they do from the headless driver.
+// The window's side of the input: presses on the interface, focus, the look toggle, closing. A press on the
+// interface becomes the mouse's finger in the input model, so the engine's finger routing (the one press rule
+// for taps, the level's pad, look and fire) treats it as a touch; Escape and focus loss reach the level's own
+// pause through the input and the focus notification, as they do from the headless driver.
 class PlayerSink final : public InputSink {
 public:
     explicit PlayerSink(Engine& engine) : engine_(engine) {}
-    bool PointerDown(Vec2 p) override { return presses.Down(engine_.world(), p); }
-    void PointerUp(Vec2 p) override { presses.Up(engine_.world(), p); }
+    bool PointerDown(Vec2 p) override;
+    void PointerUp(Vec2 p) override { engine_.input().QueueTouchUp(InputState::kMouseFinger, p); }
+    void PointerMove(Vec2 p) override { engine_.input().QueueTouchMove(InputState::kMouseFinger, p); }
+    void PointerCancel() override { engine_.input().QueueTouchCancel(InputState::kMouseFinger); }
     void Focus(bool gained) override;
     void ToggleLook() override { lookReleased = !lookReleased; }
     void Quit() override { closed = true; }
 
-    ui::Presses presses;
+    // The button a finger holds down, drawn pressed.
+    const GameObject* held() const { return engine_.fingers().held(); }
     bool focused = true, lookReleased = false, closed = false;
 
 private:

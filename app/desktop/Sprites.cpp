@@ -143,6 +143,20 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "house_splash") return Gradient({0.35f, 0.05f, 0.1f, 1}, {0.8f, 0.25f, 0.3f, 1}, {1, 1, 1, 0.15f});
     if (name == "house_video") return Gradient({0.02f, 0.25f, 0.15f, 1}, {0.1f, 0.6f, 0.4f, 1}, {1, 1, 1, 0.15f});
     if (name == "close") return Cross({0.75f, 0.1f, 0.1f, 1});
+    // The move pad: a ring the knob travels in, and the knob under the thumb.
+    if (name == "pad_ring")
+        return Paint(128, 128, [](float u, float v) {
+            float d = std::hypot(u - 0.5f, v - 0.5f) * 128;
+            float edge = std::clamp(1 - std::fabs(d - 58) / 4, 0.0f, 1.0f);
+            float inside = d < 58 ? 0.12f : 0.0f;
+            return Rgba{1, 1, 1, std::max(edge * 0.85f, inside)};
+        });
+    if (name == "pad_knob")
+        return Paint(64, 64, [](float u, float v) {
+            float d = std::hypot(u - 0.5f, v - 0.5f) * 64;
+            Rgba c = Mix(Rgba{0.55f, 0.6f, 0.68f, 0.9f}, Rgba{0.92f, 0.95f, 1, 0.9f}, v);
+            return d < 30 ? c : Rgba{0, 0, 0, 0};
+        });
     if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
     return std::nullopt;
 }

@@ -9,6 +9,8 @@
 namespace drev::desktop {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // Touches arrive as fingers only: SDL's mouse made from them would press everything twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

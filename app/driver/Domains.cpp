@@ -9,6 +9,7 @@ void AddDomainSteps(Vocabulary& vocabulary) {
     AddRewardsSteps(vocabulary);
     AddShareSteps(vocabulary);
     AddLoadoutSteps(vocabulary);
+    AddTouchSteps(vocabulary);
     AddFeedSteps(vocabulary);
 }
 

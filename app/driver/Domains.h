@@ -23,6 +23,8 @@ void AddGameplaySteps(Vocabulary& vocabulary);
 void AddRewardsSteps(Vocabulary& vocabulary);
 // `expect share TITLE`, `expect shares N`, `expect java CALL`, `expect clipboard TEXT`.
 void AddShareSteps(Vocabulary& vocabulary);
+// `touch down ID X Y`, `touch move ID X Y`, `touch up ID`, `touch cancel ID`: fingers on the screen.
+void AddTouchSteps(Vocabulary& vocabulary);
 // `drag PATH DX DY FRAMES`: a pointer drag on a model.
 void AddLoadoutSteps(Vocabulary& vocabulary);
 

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/Http.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Fingers.h"
 
 namespace drev {
 
@@ -22,6 +23,7 @@ Engine::Engine(EngineOptions options)
       platform_(options.platform),
       appId_(std::move(options.applicationId)),
       drag_(std::make_unique<PointerDrag>()),
+      fingers_(std::make_unique<ui::FingerRouter>()),
       http_(std::make_unique<HttpClient>()),
       previous_(g_current) {
     g_current = this;
@@ -97,6 +99,8 @@ void Engine::Frame(double realDelta) {
         world_.DeliverFocus(f);
     }
     pendingFocus_.clear();
+    // Fingers reach the interface and its controls first; what they leave is the game's pointer.
+    fingers_->Route(world_, input_);
     // Pointer drags on colliders reach their objects before anything updates.
     drag_->Deliver(input_.PointerButtonDown(0), input_.PointerButton(0), input_.pointerPosition());
 

@@ -24,6 +24,9 @@ namespace drev {
 
 class HttpClient;
 class PointerDrag;
+namespace ui {
+class FingerRouter;
+}  // namespace ui
 
 struct EngineOptions {
     const SceneCatalog* scenes = nullptr;
@@ -72,6 +75,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     Invoker& invoker() { return invoker_; }
     InputState& input() { return input_; }
+    // Where each finger went: the interface, a control that follows it, or the game.
+    const ui::FingerRouter& fingers() const { return *fingers_; }
     AudioState& audio() { return audio_; }
     Store& store() { return *store_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
@@ -129,6 +134,7 @@ private:
     InputState input_;
     AudioState audio_;
     std::unique_ptr<PointerDrag> drag_;
+    std::unique_ptr<ui::FingerRouter> fingers_;
     FrameSystems systems_;
     std::unique_ptr<HttpClient> http_;
 

@@ -14,30 +14,69 @@ namespace drev {
 // "left", "right", "up", "down", "leftshift", "tab", "r".
 using KeyName = std::string;
 
+// How a finger stands in a frame: it went down, moved, stayed put, lifted, or the system took it away (a
+// call coming in, a gesture of the system's own).
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+// One finger on the screen, in reference pixels (1280 x 720, origin bottom left).
+struct Touch {
+    int id = 0;
+    Vec2 position;
+    Vec2 deltaPosition;  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
 // What the front end fed in, sampled once at the start of each frame.
 class InputState {
 public:
+    // The id of the mouse when it acts as a finger (a press the interface took), apart from every screen finger.
+    static constexpr int kMouseFinger = -1;
+
     // Front ends: queue events; they become visible at the next frame's sampling.
     void QueueKeyDown(std::string_view key);
     void QueueKeyUp(std::string_view key);
     void QueuePointer(int button, bool down);
     void SetPointerPosition(Vec2 screen) { pointerPosition_ = screen; }
     void SetAxis(std::string_view name, float value);
+    // Fingers, by their ids; a finger that goes down and up between two samples is seen down for a frame
+    // first, so that nothing misses its press.
+    void QueueTouchDown(int id, Vec2 screen);
+    void QueueTouchMove(int id, Vec2 screen);
+    void QueueTouchUp(int id, Vec2 screen);
+    void QueueTouchUp(int id);  // where it last was
+    void QueueTouchCancel(int id);
 
     void Sample();  // start of frame
+
+    // Every finger of this frame, in the order they went down; those ended or cancelled are gone next frame.
+    const std::vector<Touch>& touches() const { return touches_; }
+    const Touch* FindTouch(int id) const;
+    // The interface took the finger: it no longer counts as the pointer's button 0.
+    void TakeTouch(int id);
 
     bool KeyDown(std::string_view key) const { return down_.contains(std::string(key)); }
     bool Key(std::string_view key) const { return held_.contains(std::string(key)); }
     bool KeyUp(std::string_view key) const { return up_.contains(std::string(key)); }
-    bool PointerButton(int button) const { return button >= 0 && button < 3 && pointerHeld_[button]; }
-    bool PointerButtonDown(int button) const { return button >= 0 && button < 3 && pointerDown_[button]; }
-    bool PointerButtonUp(int button) const { return button >= 0 && button < 3 && pointerUp_[button]; }
-    Vec2 pointerPosition() const { return pointerPosition_; }
+    // Button 0 is also the first finger the interface did not take, and the pointer is where that finger is.
+    bool PointerButton(int button) const;
+    bool PointerButtonDown(int button) const;
+    bool PointerButtonUp(int button) const;
+    Vec2 pointerPosition() const;
     float Axis(std::string_view name) const;
 
 private:
     std::vector<std::string> queuedDown_, queuedUp_;
     std::vector<std::pair<int, bool>> queuedPointer_;
+    struct TouchEvent {
+        int id;
+        TouchPhase phase;  // Began, Moved, Ended or Cancelled
+        Vec2 position;
+        bool placed = true;  // false: the finger stays where it was
+    };
+    std::vector<TouchEvent> queuedTouches_;
+    std::vector<Touch> touches_;
+    std::unordered_set<int> taken_;
+    const Touch* firstTouch() const;
     std::unordered_set<std::string> down_, up_, held_;
     bool pointerHeld_[3] = {}, pointerDown_[3] = {}, pointerUp_[3] = {};
     Vec2 pointerPosition_;
@@ -55,6 +94,9 @@ public:
     // The button was released this frame (on a touch screen, button 0 is the first touch).
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
+    static int touchCount();
+    // The i-th finger of this frame, in the order they went down (0 <= i < touchCount()).
+    static const Touch& GetTouch(int i);
     // Named axes ("Horizontal", "Vertical", "Mouse X", "Mouse Y"); 0 when nothing feeds them.
     static float GetAxis(std::string_view name);
 };

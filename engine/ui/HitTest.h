@@ -45,6 +45,8 @@ public:
     bool Down(const World& world, Vec2 point);
     // True when a button or toggle was pressed.
     bool Up(const World& world, Vec2 point);
+    // The press ends without pressing anything (the system took the finger away).
+    void Cancel() { held_ = nullptr; }
     // The button held down, drawn pressed.
     const GameObject* held() const { return held_.get(); }
 

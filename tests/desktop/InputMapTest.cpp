@@ -36,6 +36,32 @@ SDL_Event Click(Uint8 button, bool down, int x = 640, int y = 360) {
     return e;
 }
 
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+// The mouse event SDL makes from a touch.
+SDL_Event FromTouch(SDL_Event e) {
+    if (e.type == SDL_MOUSEMOTION) e.motion.which = SDL_TOUCH_MOUSEID;
+    else e.button.which = SDL_TOUCH_MOUSEID;
+    return e;
+}
+
+// The fingers of the frame as "ID PHASE X,Y", in the order they went down.
+std::string Fingers(const InputState& input) {
+    static const char* const phases[] = {"began", "moved", "stationary", "ended", "cancelled"};
+    std::string out;
+    for (const Touch& t : input.touches())
+        out += (out.empty() ? "" : "; ") + std::to_string(t.id) + " " + phases[static_cast<int>(t.phase)] + " " +
+               std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y));
+    return out;
+}
+
 SDL_Event Wheel(int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -86,6 +112,7 @@ struct Case {
     Vec2 look{};                         // the "Mouse X" and "Mouse Y" axes of the next frame
     std::string calls{};                 // what the window was asked
     Vec2 pointer{-1, -1};                // the pointer position, when the case moves it
+    std::string fingers{};               // the fingers of the next frame
 };
 
 TEST(InputMap, EachEventReachesTheGameAsTheInputModelNamesIt) {
@@ -125,6 +152,16 @@ TEST(InputMap, EachEventReachesTheGameAsTheInputModelNamesIt) {
          .calls = "focus lost"},
         {.what = "focus gained", .event = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), .calls = "focus gained"},
         {.what = "closing the window", .event = Quit(), .calls = "quit"},
+        // A touch screen's fingers: positions from 0 to 1 from the top left, SDL's ids made small.
+        {.what = "a finger down is a finger, and the first is button 0", .event = Finger(SDL_FINGERDOWN, 9001, 0.5f, 0.5f),
+         .looking = true, .pointerDown = 0, .pointer = {640, 360}, .fingers = "0 began 640,360"},
+        {.what = "a finger at the top left corner", .event = Finger(SDL_FINGERDOWN, 1, 0, 0), .pointerDown = 0,
+         .pointer = {0, 720}, .fingers = "0 began 0,720"},
+        {.what = "a finger that went down before the window saw it", .event = Finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f)},
+        {.what = "the mouse's click made from a touch counts only as the finger",
+         .event = FromTouch(Click(SDL_BUTTON_LEFT, true, 320, 180)), .interfaceTakes = true},
+        {.what = "the mouse's motion made from a touch does not look", .event = FromTouch(Motion(0, 0, 10, 4)),
+         .looking = true},
     };
     const char* watched[] = {"w", "alpha7", "space", "r", "escape", "tab", "e", "q"};
     for (const Case& c : cases) {
@@ -149,7 +186,65 @@ TEST(InputMap, EachEventReachesTheGameAsTheInputModelNamesIt) {
         EXPECT_FLOAT_EQ(input.Axis("Mouse Y"), c.look.y);
         EXPECT_EQ(sink.calls, c.calls);
         EXPECT_EQ(input.pointerPosition(), c.pointer);
+        EXPECT_EQ(Fingers(input), c.fingers);
     }
+}
+
+TEST(InputMap, FingersKeepTheirIdsUntilLiftedAndLosingTheFocusCancelsThem) {
+    InputState input;
+    InputMapper mapper;
+    RecordingSink sink;
+    auto frame = [&](std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) mapper.Handle(e, input, sink);
+        input.Sample();
+        return Fingers(input);
+    };
+    EXPECT_EQ(frame({Finger(SDL_FINGERDOWN, 700, 0.1f, 0.5f), Finger(SDL_FINGERDOWN, 800, 0.9f, 0.5f)}),
+              "0 began 128,360; 1 began 1152,360");
+    EXPECT_EQ(frame({Finger(SDL_FINGERMOTION, 800, 1, 0.25f)}), "0 stationary 128,360; 1 moved 1280,540");
+    EXPECT_EQ(frame({Finger(SDL_FINGERUP, 700, 0.1f, 0.5f)}), "0 ended 128,360; 1 stationary 1280,540");
+    EXPECT_EQ(frame({Finger(SDL_FINGERDOWN, 900, 0.5f, 1)}), "1 stationary 1280,540; 0 began 640,0")
+        << "a lifted finger's id goes to the next one down";
+    EXPECT_EQ(frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}), "1 cancelled 1280,540; 0 cancelled 640,0");
+    EXPECT_EQ(sink.calls, "focus lost");
+    EXPECT_EQ(frame({Finger(SDL_FINGERUP, 800, 1, 0.25f)}), "") << "a lift after the cancel is no finger's";
+}
+
+TEST(InputMap, APressOnTheInterfaceMovesAndEndsThroughTheWindow) {
+    // The window's sink makes the mouse's finger of such a press; here the calls are written down.
+    class Moves final : public InputSink {
+    public:
+        std::string calls;
+        bool PointerDown(Vec2) override { return note("down"), true; }
+        void PointerUp(Vec2) override { note("up"); }
+        void PointerMove(Vec2 p) override { note("move " + std::to_string(static_cast<int>(p.x))); }
+        void PointerCancel() override { note("cancel"); }
+        void Focus(bool) override {}
+        void ToggleLook() override {}
+        void Quit() override {}
+        void note(const std::string& s) { calls += (calls.empty() ? "" : "; ") + s; }
+    } sink;
+    InputState input;
+    InputMapper mapper;
+    mapper.Handle(Motion(100, 100, 0, 0), input, sink);
+    mapper.Handle(Click(SDL_BUTTON_LEFT, true, 100, 100), input, sink);
+    mapper.Handle(Motion(200, 100, 100, 0), input, sink);
+    mapper.Handle(Click(SDL_BUTTON_LEFT, false, 200, 100), input, sink);
+    mapper.Handle(Motion(300, 100, 100, 0), input, sink);
+    EXPECT_EQ(sink.calls, "down; move 200; up") << "motion with no press held moves nothing";
+
+    sink.calls.clear();
+    mapper.Handle(Click(SDL_BUTTON_LEFT, true), input, sink);
+    mapper.looking = true;
+    mapper.Handle(Click(SDL_BUTTON_LEFT, false), input, sink);
+    EXPECT_EQ(sink.calls, "down; cancel") << "play took the mouse: the press presses nothing";
+
+    sink.calls.clear();
+    mapper.looking = false;
+    mapper.Handle(Click(SDL_BUTTON_LEFT, true), input, sink);
+    mapper.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), input, sink);
+    mapper.Handle(Click(SDL_BUTTON_LEFT, false), input, sink);
+    EXPECT_EQ(sink.calls, "down; cancel");
 }
 
 TEST(InputMap, APressTheInterfaceTookIsReleasedThereAndNeverReachesTheGame) {

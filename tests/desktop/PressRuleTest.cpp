@@ -28,7 +28,8 @@ protected:
         return o;
     }
 
-    // A left click at the object's centre as SDL delivers it to the window (1280 × 720, origin top left).
+    // A left click at the object's centre as SDL delivers it to the window (1280 × 720, origin top left), each
+    // event followed by a frame, in which the engine routes the press.
     void Click(const GameObject& o) {
         const Vec2 c = o.GetComponent<RectTransform>()->rect.center();
         desktop::PlayerSink sink(session->engine());
@@ -40,7 +41,31 @@ protected:
             e.button.x = static_cast<Sint32>(c.x);
             e.button.y = static_cast<Sint32>(720 - c.y);
             mapper.Handle(e, session->engine().input(), sink);
+            session->Frame();
         }
+    }
+
+    // A finger's tap there, as SDL reports a touch screen's (positions from 0 to 1, from the top left).
+    void Touch(const GameObject& o) {
+        const Vec2 c = o.GetComponent<RectTransform>()->rect.center();
+        desktop::PlayerSink sink(session->engine());
+        desktop::InputMapper mapper;
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.fingerId = 7;
+            e.tfinger.x = c.x / 1280;
+            e.tfinger.y = 1 - c.y / 720;
+            mapper.Handle(e, session->engine().input(), sink);
+            session->Frame();
+        }
+    }
+
+    // The driver's finger down and up at the object's centre, a frame apart.
+    static std::string TouchSteps(const GameObject& o) {
+        const Vec2 c = o.GetComponent<RectTransform>()->rect.center();
+        const std::string at = std::to_string(c.x) + " " + std::to_string(720 - c.y);
+        return "touch down 4 " + at + "\nframes 1\ntouch up 4\nframes 1";
     }
 
     int presses = 0;
@@ -87,6 +112,17 @@ TEST_F(PressRuleTest, TheDriverAndTheWindowAgreeOnWhatAPressReaches) {
         ASSERT_TRUE(o);
         Click(*o);
         EXPECT_EQ(presses, c.reached ? 1 : 0) << "the window's click";
+
+        o = Arrange(c.setup, path);
+        ASSERT_TRUE(o);
+        Touch(*o);
+        EXPECT_EQ(presses, c.reached ? 1 : 0) << "the window's touch";
+
+        o = Arrange(c.setup, path);
+        ASSERT_TRUE(o);
+        auto [fingerStatus, fingerMessage] = Play(TouchSteps(*o));
+        EXPECT_EQ(fingerStatus, 0) << fingerMessage;
+        EXPECT_EQ(presses, c.reached ? 1 : 0) << "the driver's touch";
 
         Arrange(c.setup, path);
         auto [tapStatus, tapMessage] = Play("tap " + path);

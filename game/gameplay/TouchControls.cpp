@@ -1,0 +1,112 @@
+#include "game/gameplay/TouchControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/shared/PlayerSettings.h"
+
+namespace drev::game {
+
+void MovePad::Describe(TypeBuilder<MovePad>& t) {
+    t.field("input", &MovePad::input)
+        .field("ring", &MovePad::ring)
+        .field("knob", &MovePad::knob)
+        .field("radius", &MovePad::radius)
+        .field("deadZone", &MovePad::deadZone)
+        .readOnly("held", &MovePad::held_);
+}
+
+Vec2 MovePad::StickFor(float dx, float dy) const {
+    if (!(radius > 0)) return {};
+    const float length = std::sqrt(dx * dx + dy * dy) / radius;
+    const float zone = std::clamp(deadZone, 0.0f, 0.99f);
+    if (length <= zone) return {};
+    const float strength = (std::min(length, 1.0f) - zone) / (1 - zone);
+    return {dx / radius / length * strength, dy / radius / length * strength};
+}
+
+Vec2 MovePad::centre() const {
+    if (auto* r = ring.get()) return r->rect.center();
+    return GetComponent<RectTransform>() ? GetComponent<RectTransform>()->rect.center() : Vec2{};
+}
+
+// The knob under the finger, kept within the ring.
+void MovePad::place(Vec2 at) {
+    const Vec2 c = centre();
+    float dx = at.x - c.x, dy = at.y - c.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > radius && length > 0) {
+        dx *= radius / length;
+        dy *= radius / length;
+    }
+    if (auto* k = knob.get()) {
+        k->rect.x = c.x + dx - k->rect.width / 2;
+        k->rect.y = c.y + dy - k->rect.height / 2;
+    }
+    if (auto* in = input.get()) {
+        const Vec2 stick = StickFor(dx, dy);
+        in->SetJoystick(stick.x, stick.y);
+    }
+}
+
+void MovePad::release() {
+    held_ = false;
+    place(centre());
+    if (auto* in = input.get()) in->SetJoystick(0, 0);
+}
+
+void MovePad::Start() { place(centre()); }
+
+void MovePad::FingerDown(int finger, Vec2 at) {
+    if (held_) return;  // the pad is another finger's
+    held_ = true;
+    finger_ = finger;
+    place(at);
+}
+
+void MovePad::FingerMoved(int finger, Vec2 at, Vec2) {
+    if (held_ && finger == finger_) place(at);
+}
+
+void MovePad::FingerUp(int finger, Vec2, bool) {
+    if (held_ && finger == finger_) release();
+}
+
+void MovePad::OnDisable() {
+    if (held_) release();
+}
+
+void LookPad::Describe(TypeBuilder<LookPad>& t) {
+    t.field("input", &LookPad::input).field("holdsFire", &LookPad::holdsFire).readOnly("fingers", &LookPad::fingers_);
+}
+
+void LookPad::FingerDown(int, Vec2) {
+    // The settings change only on the menu's settings panel: read once a finger begins.
+    const PlayerSettings settings = PlayerSettings::Load();
+    sensitivity_ = static_cast<float>(settings.lookSensitivity) / 100.0f;
+    invert_ = settings.invertY ? -1.0f : 1.0f;
+    ++fingers_;
+    if (holdsFire)
+        if (auto* in = input.get()) {
+            in->PressFire();
+            in->SetFireHeld(true);
+        }
+}
+
+void LookPad::FingerMoved(int, Vec2, Vec2 delta) {
+    if (auto* in = input.get()) in->AddLook(delta.x * sensitivity_, delta.y * sensitivity_ * invert_);
+}
+
+void LookPad::FingerUp(int, Vec2, bool) {
+    fingers_ = std::max(0, fingers_ - 1);
+    if (holdsFire && fingers_ == 0)
+        if (auto* in = input.get()) in->SetFireHeld(false);
+}
+
+void LookPad::OnDisable() {
+    if (holdsFire && fingers_ > 0)
+        if (auto* in = input.get()) in->SetFireHeld(false);
+    fingers_ = 0;
+}
+
+}  // namespace drev::game
