@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +23,9 @@ constexpr std::array<const char*, 3> kSideFiles{"-wal", "-shm", "-journal"};
 
 // A busy file (another process mid-commit) is waited on briefly rather than failed at once.
 constexpr int kBusyTimeoutMs = 250;
+
+// Between tries at opening a file that cannot be opened yet.
+constexpr std::chrono::milliseconds kOpenRetryStep{50};
 
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
@@ -100,20 +106,25 @@ const char* typeName(int type) {
 
 }  // namespace
 
-Store::Store(std::filesystem::path path, StoreSync sync) : path_(std::move(path)), sync_(sync) {
+Store::Store(std::filesystem::path path, StoreSync sync) : Store(std::move(path), StoreOptions{sync}) {}
+
+Store::Store(std::filesystem::path path, const StoreOptions& options)
+    : path_(std::move(path)), sync_(options.sync) {
     if (path_.empty()) return;
     try {
-        open();
+        openAtStart(options.openPatience);
     } catch (...) {
         close();
-        Log::Write("store: cannot open " + path_.string() + " (out of memory), keeping values in memory");
-        failing_ = true;
+        openFailed_ = true;
+        Log::Write("store: cannot open " + path_.string() +
+                   " (out of memory); this run's progress is not being saved");
     }
 }
 
 Store::~Store() {
     try {
-        if (HasPending() && !Flush())
+        // A run that could not open its file said so once at start.
+        if (db_ && HasPending() && !Flush())
             Log::Write("store: closing " + path_.string() + " with " + std::to_string(pending_.size()) +
                        " unsaved changes");
     } catch (...) {
@@ -177,14 +188,19 @@ void Store::markWritten(std::string_view key) {
 
 bool Store::Flush() {
     writtenSinceAttempt_ = false;
+    if (openFailed_) {
+        // A file that could not be opened at start is never written by this run: what the run holds may
+        // be defaults, and they would replace saved progress.
+        pending_.clear();
+        eraseAllPending_ = false;
+        return false;
+    }
     if (!HasPending()) return true;
     if (path_.empty()) {
         pending_.clear();
         eraseAllPending_ = false;
         return true;
     }
-    // A store that could not open runs from memory and keeps trying here.
-    if (!db_ && !open()) return false;
 
     std::string why;
     bool ok = false;
@@ -243,31 +259,54 @@ bool Store::commitPending(std::string& why) {
     return true;
 }
 
-bool Store::open() {
+void Store::openAtStart(std::chrono::milliseconds patience) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + patience;
+    std::string why;
+    for (int tries = 1;; ++tries) {
+        why.clear();
+        const OpenResult result = open(why);
+        if (result == OpenResult::Opened) {
+            if (tries > 1)
+                Log::Write("store: opened " + path_.string() + " after waiting for it");
+            return;
+        }
+        // Damage that starting fresh did not cure will not pass with time.
+        const Clock::time_point now = Clock::now();
+        if (result == OpenResult::Damaged || now >= deadline) break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kOpenRetryStep, deadline - now));
+    }
+    openFailed_ = true;
+    Log::Write("store: cannot open " + path_.string() + ": " + why + "; this run's progress is not being saved");
+}
+
+Store::OpenResult Store::open(std::string& why) {
     // A damaged file is moved aside and opening starts again once, on a fresh file.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::string why;
-        const OpenResult result = openOnce(why);
-        if (result == OpenResult::Opened) return true;
+        Map loaded;
+        const OpenResult result = openOnce(why, loaded);
+        if (result == OpenResult::Opened) {
+            // Only at start, before anything is set: the file's values are the run's values.
+            values_ = std::move(loaded);
+            return result;
+        }
         // Closing would checkpoint the log into the damaged file; it is moved aside as it was instead.
         if (result == OpenResult::Damaged && db_)
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         close();
-        if (result == OpenResult::Damaged) {
-            if (moveAside(why)) continue;
-            return false;
+        if (result == OpenResult::Failed) return result;
+        std::string moveWhy;
+        // A file that cannot be moved aside may be in a folder that becomes writable: worth trying again.
+        if (!moveAside(why, moveWhy)) {
+            why = "damaged (" + why + ") and " + moveWhy;
+            return OpenResult::Failed;
         }
-        if (!failing_)
-            Log::Write("store: cannot open " + path_.string() + ": " + why + "; keeping values in memory");
-        failing_ = true;
-        return false;
     }
-    if (!failing_) Log::Write("store: " + path_.string() + " is damaged again right after starting fresh");
-    failing_ = true;
-    return false;
+    why = "damaged again right after starting fresh (" + why + ")";
+    return OpenResult::Damaged;
 }
 
-Store::OpenResult Store::openOnce(std::string& why) {
+Store::OpenResult Store::openOnce(std::string& why, Map& loaded) {
     std::error_code ec;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);  // failure shows below
 
@@ -320,20 +359,18 @@ Store::OpenResult Store::openOnce(std::string& why) {
         return (rc & 0xff) == SQLITE_ERROR || isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
 
-    rc = loadAll(why);
+    rc = loadAll(loaded, why);
     if (rc == SQLITE_OK) return OpenResult::Opened;
     return isTransient(rc) ? OpenResult::Failed : OpenResult::Damaged;
 }
 
-int Store::loadAll(std::string& why) {
+int Store::loadAll(Map& loaded, std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         why = "load: " + describe(db_, rc);
         return rc;
     }
-    // Rows land in a separate map so a load that fails half-way leaves memory as it was.
-    Map loaded;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const int keyType = sqlite3_column_type(stmt, 0);
         const int valueType = sqlite3_column_type(stmt, 1);
@@ -370,16 +407,10 @@ int Store::loadAll(std::string& why) {
         return rc;
     }
     sqlite3_finalize(stmt);
-
-    // Opened late (after running from memory): what the game set meanwhile wins over the file, and a
-    // pending erase means the file's rows are already gone as far as the game knows.
-    if (!eraseAllPending_) {
-        for (auto& [key, value] : loaded) values_.try_emplace(key, std::move(value));
-    }
     return SQLITE_OK;
 }
 
-bool Store::moveAside(std::string_view reason) {
+bool Store::moveAside(std::string_view reason, std::string& why) {
     const std::string original = path_.string();
     const std::string base = original + ".damaged-" + utcStamp();
     const auto taken = [](const std::string& name) {
@@ -394,10 +425,7 @@ bool Store::moveAside(std::string_view reason) {
     std::error_code ec;
     fs::rename(original, target, ec);
     if (ec) {
-        if (!failing_)
-            Log::Write("store: " + original + " is damaged (" + std::string(reason) +
-                       ") and cannot be moved aside: " + ec.message() + "; keeping values in memory");
-        failing_ = true;
+        why = "cannot be moved aside: " + ec.message();
         return false;
     }
     for (const char* side : kSideFiles) {

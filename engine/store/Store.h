@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,16 +19,25 @@ namespace drev {
 // at any instant; Full also syncs every commit, surviving power loss at the price of a sync per commit.
 enum class StoreSync { Normal, Full };
 
+struct StoreOptions {
+    StoreSync sync = StoreSync::Normal;
+    // A file that cannot be opened at start (locked, read-only, unreachable) is tried again for this long
+    // before the run gives up on it. The first scene reads the store, so this is time before it shows.
+    std::chrono::milliseconds openPatience{3000};
+};
+
 // The durable key-value store: text keys, 32-bit integer or text values. Reads and writes go to an
 // in-memory map; Flush commits every pending change in one SQLite transaction (all or none). A damaged file
-// is moved aside and the store starts empty; a failed flush keeps the changes pending for the next one.
-// Never throws.
+// is moved aside and the store starts empty; a failed flush keeps the changes pending for the next one. A
+// file that cannot be opened at start is never written by that run: it plays from memory, so values made
+// from defaults cannot replace saved progress. Never throws.
 class Store {
 public:
     using Value = std::variant<std::int32_t, std::string>;
 
     // An empty path keeps the store in memory only (nothing is ever written to disk).
     explicit Store(std::filesystem::path path, StoreSync sync = StoreSync::Normal);
+    Store(std::filesystem::path path, const StoreOptions& options);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -42,6 +52,7 @@ public:
 
     // Commits every pending change in one transaction. False when it failed: one log line per run of
     // failures, the values stay readable and pending.
+    // False at once, with nothing kept pending, in a run whose file could not be opened.
     bool Flush();
 
     // True when something was written since the last flush attempt (the end-of-frame flush looks at it).
@@ -50,6 +61,8 @@ public:
     bool HasPending() const { return eraseAllPending_ || !pending_.empty(); }
 
     const std::filesystem::path& Path() const { return path_; }
+    // The file could not be opened at start: this run plays from memory and never writes to it.
+    bool OpenFailed() const { return openFailed_; }
 
 private:
     // ... implementation detail, see Store.cpp
@@ -61,11 +74,12 @@ private:
 
     enum class OpenResult { Opened, Damaged, Failed };
 
-    bool open();
-    OpenResult openOnce(std::string& why);
+    void openAtStart(std::chrono::milliseconds patience);
+    OpenResult open(std::string& why);
+    OpenResult openOnce(std::string& why, Map& loaded);
     void close();
-    int loadAll(std::string& why);
-    bool moveAside(std::string_view reason);
+    int loadAll(Map& loaded, std::string& why);
+    bool moveAside(std::string_view reason, std::string& why);
     bool commitPending(std::string& why);
     void markWritten(std::string_view key);
 
@@ -82,6 +96,7 @@ private:
     bool eraseAllPending_ = false;
     bool writtenSinceAttempt_ = false;
     bool failing_ = false;
+    bool openFailed_ = false;
 };
 
 }  // namespace drev

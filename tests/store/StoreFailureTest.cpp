@@ -4,11 +4,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "StoreTestSupport.h"
+#include "tests/support/HoldingChild.h"
 
 namespace drev::storetest {
 namespace {
@@ -58,14 +64,33 @@ void PrintTo(const UnwritableCase& c, std::ostream* out) {
 
 class StoreUnwritable : public StoreTest, public ::testing::WithParamInterface<UnwritableCase> {};
 
-TEST_P(StoreUnwritable, RunsFromMemoryAndSavesOnceWritable) {
+// What the player saved, and the defaults that a run which could not read it would write over it.
+void SaveProgress(const fs::path& path) {
+    Store store(path);
+    store.SetInt("Coins", 1234);
+    store.SetInt("levelUnlock", 2);
+}
+
+void WriteDefaults(Store& store) {
+    store.SetInt("Coins", 25);
+    store.SetInt("levelUnlock", 1);
+}
+
+StoreOptions Patience(std::chrono::milliseconds patience) {
+    StoreOptions options;
+    options.openPatience = patience;
+    return options;
+}
+
+constexpr std::chrono::milliseconds kLongPatience{5000};
+constexpr std::chrono::milliseconds kShortPatience{300};
+// Longer than SQLite waits on a busy file by itself, so only trying again gets in.
+constexpr auto kFreedAfter = std::chrono::milliseconds{600};
+
+TEST_P(StoreUnwritable, RunsFromMemoryAndNeverWritesTheFile) {
     const UnwritableCase& param = GetParam();
     const fs::path path = dir_ / "data" / "save.db";
-    {
-        Store seed(path);
-        seed.SetInt("old", 1);
-        seed.SetInt("shared", 1);
-    }
+    SaveProgress(path);
     param.block(dir_);
     if (HasFatalFailure()) return;
 
@@ -73,23 +98,24 @@ TEST_P(StoreUnwritable, RunsFromMemoryAndSavesOnceWritable) {
         if (param.asUnprivileged && !DropRoot()) return "skip: cannot switch to an unprivileged user";
         ChildChecks check;
         Log::Clear();
-        Store store(path);
+        Store store(path, Patience(kShortPatience));
         check.Expect(LogLinesWith(path.string()).size() == 1, "one log line when the file cannot be opened");
-        check.Expect(!store.HasKey("old"), "nothing could be loaded");
-        store.SetInt("shared", 2);
+        check.Expect(LogLinesWith("not being saved").size() == 1, "the line says the run is not saved");
+        check.Expect(store.OpenFailed(), "failed to open");
+        check.Expect(!store.HasKey("Coins"), "nothing could be loaded");
+        WriteDefaults(store);
         store.SetString("new", "three");
-        check.Expect(store.GetInt("shared") == 2 && store.GetString("new") == "three", "values readable");
+        check.Expect(store.GetInt("Coins") == 25 && store.GetString("new") == "three", "values readable");
         for (int attempt = 0; attempt < 3; ++attempt)
             check.Expect(!store.Flush(), "flush fails while blocked");
-        check.Expect(store.HasPending(), "changes stay pending");
         check.Expect(!store.WrittenSinceFlushAttempt(), "a failed attempt still counts as an attempt");
-        check.Expect(LogLinesWith(path.string()).size() == 1, "failed flushes add no log line");
 
         param.unblock(dir_);
-        check.Expect(store.Flush(), "flush succeeds once writable");
-        check.Expect(!store.HasPending(), "nothing pending after the flush");
-        check.Expect(store.GetInt("old") == 1, "the file's other values are loaded once it opens");
-        check.Expect(store.GetInt("shared") == 2, "values set meanwhile win over the file's");
+        store.SetInt("Coins", 26);
+        check.Expect(!store.Flush(), "the file is left alone once writable too");
+        check.Expect(!store.HasPending(), "nothing is kept for a file this run never writes");
+        check.Expect(store.GetInt("Coins") == 26, "the run plays on from memory");
+        check.Expect(LogLinesWith(path.string()).size() == 1, "failed flushes add no log line");
         return check.Report();
     });
     if (outcome.report.starts_with("skip:")) GTEST_SKIP() << outcome.report;
@@ -97,9 +123,40 @@ TEST_P(StoreUnwritable, RunsFromMemoryAndSavesOnceWritable) {
     EXPECT_EQ(outcome.report, "");
 
     Store reopened(path);
-    EXPECT_EQ(reopened.GetInt("old"), 1);
-    EXPECT_EQ(reopened.GetInt("shared"), 2);
-    EXPECT_EQ(reopened.GetString("new"), "three");
+    EXPECT_EQ(reopened.GetInt("Coins"), 1234);
+    EXPECT_EQ(reopened.GetInt("levelUnlock"), 2);
+    EXPECT_FALSE(reopened.HasKey("new"));
+}
+
+TEST_P(StoreUnwritable, OpensWhenWritableWithinItsPatience) {
+    const UnwritableCase& param = GetParam();
+    const fs::path path = dir_ / "data" / "save.db";
+    SaveProgress(path);
+    param.block(dir_);
+    if (HasFatalFailure()) return;
+
+    const ChildOutcome outcome = RunInChild([&]() -> std::string {
+        if (param.asUnprivileged && !DropRoot()) return "skip: cannot switch to an unprivileged user";
+        ChildChecks check;
+        std::thread freeing([&] {
+            std::this_thread::sleep_for(kFreedAfter);
+            param.unblock(dir_);
+        });
+        Store store(path, Patience(kLongPatience));
+        freeing.join();
+        check.Expect(!store.OpenFailed(), "opened once writable");
+        check.Expect(store.GetInt("Coins") == 1234 && store.GetInt("levelUnlock") == 2, "the saved values load");
+        store.SetInt("Coins", 1300);
+        check.Expect(store.Flush(), "and saves");
+        return check.Report();
+    });
+    if (outcome.report.starts_with("skip:")) GTEST_SKIP() << outcome.report;
+    ASSERT_TRUE(outcome.exitedCleanly);
+    EXPECT_EQ(outcome.report, "");
+
+    Store reopened(path);
+    EXPECT_EQ(reopened.GetInt("Coins"), 1300);
+    EXPECT_EQ(reopened.GetInt("levelUnlock"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +179,81 @@ INSTANTIATE_TEST_SUITE_P(
                                          fs::rename(dir / "data-away", dir / "data");
                                      }}),
     [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+
+using testsupport::HoldingChild;
+
+// Something else holding the store's file while this run starts, until `held` returns.
+struct HoldCase {
+    const char* name;
+    std::function<std::string(const fs::path& path, const std::function<void()>& held)> hold;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A tool (a backup, a sync client) with the database locked for itself.
+std::string HoldWithAnExclusiveLock(const fs::path& path, const std::function<void()>& held) {
+    sqlite3* db = nullptr;
+    std::string report;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN; UPDATE kv SET value = value; COMMIT;", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+        report = std::string("cannot lock the file: ") + sqlite3_errmsg(db);
+    held();
+    sqlite3_close(db);
+    return report;
+}
+
+class StoreHeld : public StoreTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(StoreHeld, OpensWhenLetGoWithinItsPatience) {
+    const fs::path path = dir_ / "save.db";
+    SaveProgress(path);
+    HoldingChild holder([&](const auto& held) { return GetParam().hold(path, held); },
+                        static_cast<int>(kFreedAfter.count()));
+    ASSERT_TRUE(holder.holding()) << holder.Release();
+
+    Store store(path, Patience(kLongPatience));
+    EXPECT_FALSE(store.OpenFailed());
+    EXPECT_EQ(store.GetInt("Coins"), 1234);
+    EXPECT_EQ(store.GetInt("levelUnlock"), 2);
+    store.SetInt("Coins", 1300);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(holder.Release(), "");
+}
+
+TEST_P(StoreHeld, HeldPastItsPatienceTheRunNeverWritesTheFile) {
+    const fs::path path = dir_ / "save.db";
+    SaveProgress(path);
+    {
+        HoldingChild holder([&](const auto& held) { return GetParam().hold(path, held); });
+        ASSERT_TRUE(holder.holding()) << holder.Release();
+
+        Store store(path, Patience(kShortPatience));
+        EXPECT_TRUE(store.OpenFailed());
+        EXPECT_FALSE(store.HasKey("Coins"));
+        const std::vector<std::string> lines = LogLinesWith("not being saved");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(path.string()), std::string::npos) << lines[0];
+
+        // The main menu's progress record saves what it read: the defaults.
+        WriteDefaults(store);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(holder.Release(), "");
+        // The file is free now, and the run still keeps out of it.
+        store.SetInt("Coins", 26);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(LogLinesWith("store:").size(), 1u);
+    }
+    Store reopened(path);
+    EXPECT_EQ(reopened.GetInt("Coins"), 1234);
+    EXPECT_EQ(reopened.GetInt("levelUnlock"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, StoreHeld,
+                         ::testing::Values(HoldCase{"ToolWithAnExclusiveLock", HoldWithAnExclusiveLock}),
+                         [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
 std::uintmax_t SizeOr0(const fs::path& path) {
     std::error_code ec;
