@@ -133,6 +133,7 @@ int PlayInWindow(const Options& o, Window& window) {
     eo.urlOpener = std::make_unique<DesktopUrlOpener>();
     eo.clipboard = std::make_unique<SdlClipboard>();
     Engine engine(std::move(eo));
+    if (driver::RefusedForAnotherGame(engine, std::cerr)) return driver::kStoreInUseStatus;
     PlayerSink player(engine);
     InputMapper mapper;
     Sound sound;
@@ -218,6 +219,7 @@ int Screenshot(const Options& o, Window& window) {
         };
     });
     session.Launch();
+    if (driver::RefusedForAnotherGame(session.engine(), std::cerr)) return driver::kStoreInUseStatus;
     int status = script ? driver::RunScript(*script, session, std::cerr) : 0;
     for (int i = 0; i < o.frames && session.Frame(); ++i) {
     }

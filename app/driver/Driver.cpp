@@ -117,6 +117,10 @@ int Main(int argc, char** argv) {
     Session session(catalog, options);
     UseOfflineFeed(session);
     session.Launch();
+    if (RefusedForAnotherGame(session.engine(), std::cerr)) {
+        Log::CloseFile();
+        return kStoreInUseStatus;
+    }
     int status = 0;
     if (script) {
         status = RunScript(*script, session, std::cerr);

@@ -1,11 +1,19 @@
 #include "engine/store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -106,6 +114,80 @@ const char* typeName(int type) {
 
 }  // namespace
 
+class StoreLock {
+public:
+    enum class Result { Taken, HeldByAnother, Failed };
+
+    // Takes the lock of `lockPath` for this process, or shares the one a store of this process holds.
+    static Result Take(const std::string& lockPath, std::shared_ptr<StoreLock>& out, std::string& why) {
+        int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A lock file left in a folder that has become read-only still locks.
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            why = "lock file " + lockPath + ": " + std::strerror(errno);
+            return Result::Failed;
+        }
+        struct stat info {};
+        if (fstat(fd, &info) != 0) {
+            why = "lock file " + lockPath + ": " + std::strerror(errno);
+            ::close(fd);
+            return Result::Failed;
+        }
+        const Id id{info.st_dev, info.st_ino};
+        const std::lock_guard guard(mutex());
+        auto& held = Held();
+        if (auto it = held.find(id); it != held.end()) {
+            if (std::shared_ptr<StoreLock> shared = it->second.lock()) {
+                ::close(fd);
+                out = std::move(shared);
+                return Result::Taken;
+            }
+        }
+        // flock, not fcntl: an fcntl lock would go as soon as any descriptor of the file in the process closed.
+        int rc;
+        while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                why = "another Drevmark holds it";
+                return Result::HeldByAnother;
+            }
+            why = "lock file " + lockPath + ": " + std::strerror(error);
+            return Result::Failed;
+        }
+        out = std::shared_ptr<StoreLock>(new StoreLock(fd, id));
+        held[id] = out;
+        return Result::Taken;
+    }
+
+    ~StoreLock() {
+        const std::lock_guard guard(mutex());
+        auto& held = Held();
+        if (auto it = held.find(id_); it != held.end() && it->second.expired()) held.erase(it);
+        ::close(fd_);  // lets the lock go
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    using Id = std::pair<dev_t, ino_t>;
+    StoreLock(int fd, Id id) : fd_(fd), id_(id) {}
+
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::map<Id, std::weak_ptr<StoreLock>>& Held() {
+        static std::map<Id, std::weak_ptr<StoreLock>> held;
+        return held;
+    }
+
+    int fd_;
+    Id id_;
+};
+
 Store::Store(std::filesystem::path path, StoreSync sync) : Store(std::move(path), StoreOptions{sync}) {}
 
 Store::Store(std::filesystem::path path, const StoreOptions& options)
@@ -115,6 +197,7 @@ Store::Store(std::filesystem::path path, const StoreOptions& options)
         openAtStart(options.openPatience);
     } catch (...) {
         close();
+        lock_.reset();
         openFailed_ = true;
         Log::Write("store: cannot open " + path_.string() +
                    " (out of memory); this run's progress is not being saved");
@@ -265,7 +348,13 @@ void Store::openAtStart(std::chrono::milliseconds patience) {
     std::string why;
     for (int tries = 1;; ++tries) {
         why.clear();
-        const OpenResult result = open(why);
+        OpenResult result = OpenResult::Failed;
+        std::error_code ec;
+        if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);  // failure shows below
+        if (!lock_)
+            lockedByAnother_ =
+                StoreLock::Take(path_.string() + ".lock", lock_, why) == StoreLock::Result::HeldByAnother;
+        if (lock_) result = open(why);
         if (result == OpenResult::Opened) {
             if (tries > 1)
                 Log::Write("store: opened " + path_.string() + " after waiting for it");
@@ -276,6 +365,7 @@ void Store::openAtStart(std::chrono::milliseconds patience) {
         if (result == OpenResult::Damaged || now >= deadline) break;
         std::this_thread::sleep_for(std::min<Clock::duration>(kOpenRetryStep, deadline - now));
     }
+    lock_.reset();  // a run that never writes the file leaves it to whoever can
     openFailed_ = true;
     Log::Write("store: cannot open " + path_.string() + ": " + why + "; this run's progress is not being saved");
 }

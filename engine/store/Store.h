@@ -26,6 +26,10 @@ struct StoreOptions {
     std::chrono::milliseconds openPatience{3000};
 };
 
+// The lock that keeps a second game process off a store: an flock on the file's path plus ".lock", shared
+// by every store of one process on that file.
+class StoreLock;
+
 // The durable key-value store: text keys, 32-bit integer or text values. Reads and writes go to an
 // in-memory map; Flush commits every pending change in one SQLite transaction (all or none). A damaged file
 // is moved aside and the store starts empty; a failed flush keeps the changes pending for the next one. A
@@ -63,6 +67,8 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // The file could not be opened at start: this run plays from memory and never writes to it.
     bool OpenFailed() const { return openFailed_; }
+    // Another game process holds this store (then OpenFailed too): a front end refuses to play on it.
+    bool LockedByAnother() const { return lockedByAnother_; }
 
 private:
     // ... implementation detail, see Store.cpp
@@ -97,6 +103,8 @@ private:
     bool writtenSinceAttempt_ = false;
     bool failing_ = false;
     bool openFailed_ = false;
+    bool lockedByAnother_ = false;
+    std::shared_ptr<StoreLock> lock_;
 };
 
 }  // namespace drev

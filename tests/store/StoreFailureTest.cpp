@@ -101,7 +101,7 @@ TEST_P(StoreUnwritable, RunsFromMemoryAndNeverWritesTheFile) {
         Store store(path, Patience(kShortPatience));
         check.Expect(LogLinesWith(path.string()).size() == 1, "one log line when the file cannot be opened");
         check.Expect(LogLinesWith("not being saved").size() == 1, "the line says the run is not saved");
-        check.Expect(store.OpenFailed(), "failed to open");
+        check.Expect(store.OpenFailed() && !store.LockedByAnother(), "failed to open, not held by a game");
         check.Expect(!store.HasKey("Coins"), "nothing could be loaded");
         WriteDefaults(store);
         store.SetString("new", "three");
@@ -185,11 +185,23 @@ using testsupport::HoldingChild;
 // Something else holding the store's file while this run starts, until `held` returns.
 struct HoldCase {
     const char* name;
+    bool isAnotherGame;
     std::function<std::string(const fs::path& path, const std::function<void()>& held)> hold;
 };
 
 void PrintTo(const HoldCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+std::string HoldAsAGame(const fs::path& path, const std::function<void()>& held) {
+    ChildChecks check;
+    Store store(path);
+    check.Expect(!store.OpenFailed() && store.GetInt("Coins") == 1234, "the first game plays on the saved values");
+    held();
+    // The second run did not get in the first one's way.
+    store.SetInt("first.after", 1);
+    check.Expect(store.Flush(), "the first game still saves");
+    return check.Report();
 }
 
 // A tool (a backup, a sync client) with the database locked for itself.
@@ -216,6 +228,7 @@ TEST_P(StoreHeld, OpensWhenLetGoWithinItsPatience) {
 
     Store store(path, Patience(kLongPatience));
     EXPECT_FALSE(store.OpenFailed());
+    EXPECT_FALSE(store.LockedByAnother());
     EXPECT_EQ(store.GetInt("Coins"), 1234);
     EXPECT_EQ(store.GetInt("levelUnlock"), 2);
     store.SetInt("Coins", 1300);
@@ -232,6 +245,7 @@ TEST_P(StoreHeld, HeldPastItsPatienceTheRunNeverWritesTheFile) {
 
         Store store(path, Patience(kShortPatience));
         EXPECT_TRUE(store.OpenFailed());
+        EXPECT_EQ(store.LockedByAnother(), GetParam().isAnotherGame);
         EXPECT_FALSE(store.HasKey("Coins"));
         const std::vector<std::string> lines = LogLinesWith("not being saved");
         ASSERT_EQ(lines.size(), 1u);
@@ -249,11 +263,45 @@ TEST_P(StoreHeld, HeldPastItsPatienceTheRunNeverWritesTheFile) {
     Store reopened(path);
     EXPECT_EQ(reopened.GetInt("Coins"), 1234);
     EXPECT_EQ(reopened.GetInt("levelUnlock"), 2);
+    EXPECT_EQ(reopened.GetInt("first.after"), GetParam().isAnotherGame ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, StoreHeld,
-                         ::testing::Values(HoldCase{"ToolWithAnExclusiveLock", HoldWithAnExclusiveLock}),
+                         ::testing::Values(HoldCase{"AnotherGame", true, HoldAsAGame},
+                                           HoldCase{"ToolWithAnExclusiveLock", false, HoldWithAnExclusiveLock}),
                          [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
+// One game process per store, but the stores of one process share it: the driver's restart makes a new
+// engine on the same file, and tests open a second store beside the first.
+TEST_F(StoreTest, TheLockIsTheProcesssAndGoesWithItsLastStore) {
+    const fs::path path = dir_ / "save.db";
+    SaveProgress(path);
+    {
+        HoldingChild game([&](const auto& held) {
+            ChildChecks check;
+            Store first(path);
+            {
+                Store beside(path);
+                check.Expect(!beside.OpenFailed() && beside.GetInt("Coins") == 1234,
+                             "a second store of the process opens beside the first");
+            }
+            held();
+            return check.Report();
+        });
+        ASSERT_TRUE(game.holding()) << game.Release();
+        Store second(path, Patience(std::chrono::milliseconds{0}));
+        EXPECT_TRUE(second.LockedByAnother()) << "the store beside the first took the lock with it";
+        EXPECT_EQ(game.Release(), "");
+    }
+    // Restarts: each store goes before the next one on the file is made, in this process.
+    for (int run = 0; run < 2; ++run) {
+        Store restarted(path, Patience(std::chrono::milliseconds{0}));
+        EXPECT_FALSE(restarted.LockedByAnother()) << "run " << run;
+        restarted.SetInt("Coins", 1300 + run);
+        EXPECT_TRUE(restarted.Flush());
+    }
+    EXPECT_EQ(Store(path).GetInt("Coins"), 1301);
+}
 
 std::uintmax_t SizeOr0(const fs::path& path) {
     std::error_code ec;

@@ -184,6 +184,9 @@ TEST_F(StoreRoundTrip, EmptyPathKeepsEverythingInMemory) {
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.HasKey("coins"));
     EXPECT_TRUE(Log::Lines().empty());
+    // No file, so no lock either: nothing beside "" in the working folder.
+    EXPECT_FALSE(store.OpenFailed() || store.LockedByAnother());
+    EXPECT_FALSE(fs::exists(".lock"));
 }
 
 // A file written by something else (or an older build) may hold rows the store cannot represent.
