@@ -40,6 +40,12 @@ bool isDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// Our own rows never break a constraint of our own table: a refusal comes from a constraint or trigger
+// that something else put on kv, and it will refuse later saves too.
+bool isRefusal(int rc) {
+    return (rc & 0xff) == SQLITE_CONSTRAINT;
+}
+
 // Errors that say something about this moment, not about the file's contents.
 bool isTransient(int rc) {
     const int primary = rc & 0xff;
@@ -215,18 +221,29 @@ Store::~Store() {
     close();
 }
 
+void Store::noteOtherType(std::string_view key, const char* expected) const {
+    if (otherTypeNoted_.find(key) != otherTypeNoted_.end()) return;
+    otherTypeNoted_.emplace(key);
+    const auto it = values_.find(key);
+    const char* held = std::holds_alternative<std::int32_t>(it->second) ? "a number" : "text";
+    Log::Write("store: key '" + std::string(key) + "' holds " + held + ", read as " + expected +
+               "; the default is used");
+}
+
 std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    const auto* value = std::get_if<std::int32_t>(&it->second);
-    return value ? *value : defaultValue;
+    if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+    noteOtherType(key, "a number");
+    return defaultValue;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return std::string(defaultValue);
-    const auto* value = std::get_if<std::string>(&it->second);
-    return value ? *value : std::string(defaultValue);
+    if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+    noteOtherType(key, "text");
+    return std::string(defaultValue);
 }
 
 bool Store::HasKey(std::string_view key) const {
@@ -286,20 +303,36 @@ bool Store::Flush() {
     }
 
     std::string why;
-    bool ok = false;
+    int rc = SQLITE_ERROR;
     try {
-        ok = commitPending(why);
+        rc = commitPending(why);
+        // Once a run: a fresh file of our own does not refuse, and a loop must not fill the folder.
+        if (isRefusal(rc) && !replacedRefusingFile_) {
+            replacedRefusingFile_ = true;
+            if (replaceRefusingFile(why)) rc = commitPending(why);
+        }
     } catch (...) {
         why = "out of memory";
-        sqlite3_reset(upsert_);
-        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+        if (db_) {
+            sqlite3_reset(upsert_);
+            if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+        }
     }
-    if (ok) {
+    if (rc == SQLITE_OK) {
         pending_.clear();
         eraseAllPending_ = false;
         if (failing_) Log::Write("store: saving to " + path_.string() + " works again");
         failing_ = false;
         return true;
+    }
+    if (!db_) {
+        // The refusing file could not be replaced: nothing more of this run reaches storage.
+        pending_.clear();
+        eraseAllPending_ = false;
+        openFailed_ = true;
+        Log::Write("store: cannot save to " + path_.string() + ": " + why +
+                   "; this run's progress is not being saved");
+        return false;
     }
     // One line per run of failures: a full disk would otherwise repeat itself every frame.
     if (!failing_)
@@ -308,13 +341,13 @@ bool Store::Flush() {
     return false;
 }
 
-bool Store::commitPending(std::string& why) {
+int Store::commitPending(std::string& why) {
     const auto fail = [&](const char* step, int rc) {
         why = std::string(step) + ": " + describe(db_, rc);
         sqlite3_reset(upsert_);
         // Some errors (a full disk, I/O) already rolled back; others leave the transaction open.
         if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
-        return false;
+        return rc;
     };
 
     int rc = stepOnce(begin_);
@@ -339,6 +372,27 @@ bool Store::commitPending(std::string& why) {
     }
     rc = stepOnce(commit_);
     if (rc != SQLITE_DONE) return fail("commit", rc);
+    return SQLITE_OK;
+}
+
+// A file whose kv refuses our rows is damage found late: it is moved aside like any other, and a fresh file
+// gets everything the game holds (loaded from the old file or set since), not only what changed.
+bool Store::replaceRefusingFile(std::string& why) {
+    const std::string reason = "it refuses saves: " + why;
+    close();
+    std::string moveWhy;
+    if (!moveAside(reason, moveWhy, "saving what the game holds to a fresh file")) {
+        why = reason + "; it " + moveWhy;
+        return false;
+    }
+    Map ignored;
+    if (openOnce(why, ignored) != OpenResult::Opened) {
+        close();
+        return false;
+    }
+    pending_.clear();
+    for (const auto& entry : values_) pending_.insert(entry.first);
+    eraseAllPending_ = true;
     return true;
 }
 
@@ -387,7 +441,7 @@ Store::OpenResult Store::open(std::string& why) {
         if (result == OpenResult::Failed) return result;
         std::string moveWhy;
         // A file that cannot be moved aside may be in a folder that becomes writable: worth trying again.
-        if (!moveAside(why, moveWhy)) {
+        if (!moveAside(why, moveWhy, "starting empty")) {
             why = "damaged (" + why + ") and " + moveWhy;
             return OpenResult::Failed;
         }
@@ -420,13 +474,18 @@ Store::OpenResult Store::openOnce(std::string& why, Map& loaded) {
     rc = sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed("synchronous", rc);
 
+    // The full check, not quick_check: that one passes rows out of key order, and a save into such a table
+    // adds a second row for its key that loses to the old one on the next load.
     std::string check;
-    rc = queryText(db_, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return failed("quick check", rc);
+    rc = queryText(db_, "PRAGMA integrity_check", check);
+    if (rc != SQLITE_OK) return failed("integrity check", rc);
     if (check != "ok") {
-        why = "quick check: " + check;
+        why = "integrity check: " + check;
         return OpenResult::Damaged;
     }
+
+    rc = checkSchema(why);
+    if (rc != SQLITE_OK) return isTransient(rc) ? OpenResult::Failed : OpenResult::Damaged;
 
     rc = sqlite3_exec(
         db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
@@ -454,6 +513,34 @@ Store::OpenResult Store::openOnce(std::string& why, Map& loaded) {
     return isTransient(rc) ? OpenResult::Failed : OpenResult::Damaged;
 }
 
+// Triggers and indexes are never ours (kv's key is its table's own order): one of them can make every save
+// fail, or drop it without a word (a trigger's RAISE(IGNORE)), so a file that has one is damage.
+int Store::checkSchema(std::string& why) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_,
+                                "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
+                                "(type = 'index' AND sql IS NOT NULL) OR (name = 'kv' AND type != 'table')",
+                                -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            why = std::string("schema: a ") + (type ? type : "") + " '" + (name ? name : "") +
+                  "' the game did not make";
+            rc = SQLITE_CORRUPT;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        } else {
+            why = "schema: " + describe(db_, rc);
+        }
+    } else {
+        why = "schema: " + describe(db_, rc);
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
 int Store::loadAll(Map& loaded, std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &stmt, nullptr);
@@ -473,6 +560,13 @@ int Store::loadAll(Map& loaded, std::string& why) {
                        path_.string());
             continue;
         }
+        // The key is the table's own order, so a second row of it is a broken table: a save would update
+        // one row and the next load could find the other.
+        if (loaded.find(key) != loaded.end()) {
+            why = "load: key '" + key + "' is stored twice";
+            sqlite3_finalize(stmt);
+            return SQLITE_CORRUPT;
+        }
         if (valueType == SQLITE_INTEGER) {
             const sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
             if (number < std::numeric_limits<std::int32_t>::min() ||
@@ -481,10 +575,10 @@ int Store::loadAll(Map& loaded, std::string& why) {
                            " does not fit 32 bits");
                 continue;
             }
-            loaded.insert_or_assign(std::move(key), static_cast<std::int32_t>(number));
+            loaded.emplace(std::move(key), static_cast<std::int32_t>(number));
         } else if (valueType == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            loaded.insert_or_assign(
+            loaded.emplace(
                 std::move(key),
                 std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
         } else {
@@ -500,7 +594,7 @@ int Store::loadAll(Map& loaded, std::string& why) {
     return SQLITE_OK;
 }
 
-bool Store::moveAside(std::string_view reason, std::string& why) {
+bool Store::moveAside(std::string_view reason, std::string& why, std::string_view then) {
     const std::string original = path_.string();
     const std::string base = original + ".damaged-" + utcStamp();
     const auto taken = [](const std::string& name) {
@@ -525,8 +619,8 @@ bool Store::moveAside(std::string_view reason, std::string& why) {
         // A stale log left beside the fresh file would be replayed into it.
         if (ec) fs::remove(from, ec);
     }
-    Log::Write("store: moved damaged " + original + " aside to " + target + " (" + std::string(reason) +
-               "); starting empty");
+    Log::Write("store: moved damaged " + original + " aside to " + target + " (" + std::string(reason) + "); " +
+               std::string(then));
     return true;
 }
 

@@ -84,10 +84,13 @@ private:
     OpenResult open(std::string& why);
     OpenResult openOnce(std::string& why, Map& loaded);
     void close();
+    int checkSchema(std::string& why);
     int loadAll(Map& loaded, std::string& why);
-    bool moveAside(std::string_view reason, std::string& why);
-    bool commitPending(std::string& why);
+    bool moveAside(std::string_view reason, std::string& why, std::string_view then);
+    int commitPending(std::string& why);
+    bool replaceRefusingFile(std::string& why);
     void markWritten(std::string_view key);
+    void noteOtherType(std::string_view key, const char* expected) const;
 
     std::filesystem::path path_;
     StoreSync sync_;
@@ -104,7 +107,10 @@ private:
     bool failing_ = false;
     bool openFailed_ = false;
     bool lockedByAnother_ = false;
+    bool replacedRefusingFile_ = false;
     std::shared_ptr<StoreLock> lock_;
+    // Keys read as the type they do not hold, each logged once a run.
+    mutable std::unordered_set<std::string, StringHash, std::equal_to<>> otherTypeNoted_;
 };
 
 }  // namespace drev
