@@ -32,14 +32,15 @@ std::vector<std::string> CoinKeys(int n) {
     return keys;
 }
 
-// SQLite without the store around it: the same table, WAL and synchronous=NORMAL, prepared statements, and
-// one transaction of upserts per commit (BEGIN IMMEDIATE, as the store's own).
+// SQLite without the store around it: the same table, WAL and synchronous=NORMAL, the same log size limits,
+// prepared statements, and one transaction of upserts per commit (BEGIN IMMEDIATE, as the store's own).
 class BareKv {
 public:
     explicit BareKv(const std::filesystem::path& path) {
         ok_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
                   SQLITE_OK &&
               exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
+              exec("PRAGMA wal_autocheckpoint=128") && exec("PRAGMA journal_size_limit=524288") &&
               exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID") &&
               prepare("BEGIN IMMEDIATE", &begin_) &&
               prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "

@@ -35,6 +35,11 @@ constexpr int kBusyTimeoutMs = 250;
 // Between tries at opening a file that cannot be opened yet.
 constexpr std::chrono::milliseconds kOpenRetryStep{50};
 
+// The log is folded back into the file once it holds this many pages, and cut back to kLogBytes after, so a
+// nearly full disk is not held by an old log (the default lets it grow to 1000 pages, kept at that size).
+constexpr int kCheckpointPages = 128;
+constexpr int kLogBytes = 512 * 1024;
+
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -44,6 +49,11 @@ bool isDamage(int rc) {
 // that something else put on kv, and it will refuse later saves too.
 bool isRefusal(int rc) {
     return (rc & 0xff) == SQLITE_CONSTRAINT;
+}
+
+// What a full disk (or a file size limit) looks like from a commit.
+bool isOutOfRoom(int rc) {
+    return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
 }
 
 // Errors that say something about this moment, not about the file's contents.
@@ -305,11 +315,11 @@ bool Store::Flush() {
     std::string why;
     int rc = SQLITE_ERROR;
     try {
-        rc = commitPending(why);
+        rc = commitMakingRoom(why);
         // Once a run: a fresh file of our own does not refuse, and a loop must not fill the folder.
         if (isRefusal(rc) && !replacedRefusingFile_) {
             replacedRefusingFile_ = true;
-            if (replaceRefusingFile(why)) rc = commitPending(why);
+            if (replaceRefusingFile(why)) rc = commitMakingRoom(why);
         }
     } catch (...) {
         why = "out of memory";
@@ -339,6 +349,17 @@ bool Store::Flush() {
         Log::Write("store: cannot save to " + path_.string() + ": " + why + "; changes stay pending");
     failing_ = true;
     return false;
+}
+
+int Store::commitMakingRoom(std::string& why) {
+    const int rc = commitPending(why);
+    if (!isOutOfRoom(rc)) return rc;
+    // The log may be what fills the disk: fold it back into the file, cut it to nothing and try once more.
+    // No waiting on readers here; this runs every frame while the disk stays full.
+    sqlite3_busy_timeout(db_, 0);
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return commitPending(why);
 }
 
 int Store::commitPending(std::string& why) {
@@ -473,6 +494,10 @@ Store::OpenResult Store::openOnce(std::string& why, Map& loaded) {
         sync_ == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     rc = sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed("synchronous", rc);
+    const std::string logPragmas = "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
+                                   "; PRAGMA journal_size_limit=" + std::to_string(kLogBytes);
+    rc = sqlite3_exec(db_, logPragmas.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed("log size", rc);
 
     // The full check, not quick_check: that one passes rows out of key order, and a save into such a table
     // adds a second row for its key that loses to the old one on the next load.

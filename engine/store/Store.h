@@ -55,13 +55,13 @@ public:
     void DeleteAll();
 
     // Commits every pending change in one transaction. False when it failed: one log line per run of
-    // failures, the values stay readable and pending.
+    // failures, the values stay readable and pending (a full disk first folds the log back and tries again).
     // False at once, with nothing kept pending, in a run whose file could not be opened.
     bool Flush();
 
-    // True when something was written since the last flush attempt (the end-of-frame flush looks at it).
+    // True when something was written since the last flush attempt.
     bool WrittenSinceFlushAttempt() const { return writtenSinceAttempt_; }
-    // True while changes wait to reach storage.
+    // True while changes wait to reach storage (the end-of-frame flush looks at it).
     bool HasPending() const { return eraseAllPending_ || !pending_.empty(); }
 
     const std::filesystem::path& Path() const { return path_; }
@@ -88,6 +88,7 @@ private:
     int loadAll(Map& loaded, std::string& why);
     bool moveAside(std::string_view reason, std::string& why, std::string_view then);
     int commitPending(std::string& why);
+    int commitMakingRoom(std::string& why);
     bool replaceRefusingFile(std::string& why);
     void markWritten(std::string_view key);
     void noteOtherType(std::string_view key, const char* expected) const;

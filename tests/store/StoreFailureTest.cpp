@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "StoreTestSupport.h"
+#include "WrappedVfs.h"
+#include "engine/core/Engine.h"
 #include "tests/support/HoldingChild.h"
 
 namespace drev::storetest {
@@ -354,6 +357,117 @@ TEST_F(StoreTest, FullDiskKeepsChangesPendingUntilThereIsRoom) {
     for (int i = 0; i < kBigKeys; ++i)
         ASSERT_EQ(reopened.GetString("big" + std::to_string(i)), BigValue(i)) << i;
     EXPECT_TRUE(LogLinesWith("aside").empty());
+}
+
+// A disk with little room for SQLite's files: a write that grows a file spends room, a truncation or a
+// deletion gives it back, and a write that does not fit fails as on a full disk.
+class LimitedDisk : public VfsHooks {
+  public:
+    std::optional<sqlite3_int64> room;  // no limit while empty
+
+    int Write(sqlite3_file* real, int size, sqlite3_int64 offset) override {
+        if (!room) return SQLITE_OK;
+        const sqlite3_int64 growth = std::max<sqlite3_int64>(0, offset + size - SizeOf(real));
+        if (growth > *room) return SQLITE_FULL;
+        *room -= growth;
+        return SQLITE_OK;
+    }
+    void Truncate(sqlite3_file* real, sqlite3_int64 size) override {
+        if (room) *room += std::max<sqlite3_int64>(0, SizeOf(real) - size);
+    }
+    void Delete(const char* name) override {
+        if (room) *room += static_cast<sqlite3_int64>(SizeOr0(name));
+    }
+
+  private:
+    static sqlite3_int64 SizeOf(sqlite3_file* real) {
+        sqlite3_int64 size = 0;
+        real->pMethods->xFileSize(real, &size);
+        return size;
+    }
+};
+
+// The disk fills mid-run; the player frees some room and plays on without saving anything new: the frame
+// after that saves what waited, not some later write (or none, at exit, with the disk full again).
+TEST_F(StoreTest, FullDiskSavesAtTheFirstFrameWithRoom) {
+    LimitedDisk disk;
+    WrappedVfs vfs(disk);
+    const fs::path path = dir_ / "save.db";
+    EngineOptions options;
+    options.storePath = path;
+    Engine engine(std::move(options));
+    Store& store = engine.store();
+    store.SetInt("Coins", 1);
+    engine.Frame(1.0 / 60);
+    ASSERT_FALSE(store.HasPending());
+
+    disk.room = 0;
+    for (int i = 0; i < kBigKeys; ++i) store.SetString("big" + std::to_string(i), BigValue(i));
+    for (int frame = 0; frame < 5; ++frame) engine.Frame(1.0 / 60);
+    EXPECT_TRUE(store.HasPending());
+    EXPECT_EQ(store.GetString("big7"), BigValue(7));
+
+    disk.room.reset();
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(store.HasPending()) << "the first frame with room saves what waited";
+    EXPECT_EQ(LogLinesWith("cannot save").size(), 1u);
+    EXPECT_EQ(LogLinesWith("works again").size(), 1u);
+    Store other(path);  // what a run after this one would find
+    for (int i = 0; i < kBigKeys; ++i) ASSERT_EQ(other.GetString("big" + std::to_string(i)), BigValue(i)) << i;
+}
+
+// The disk is full, but most of what fills it is the store's own log, left long by a build that folded it
+// back only every 1000 pages: folding it back and cutting it frees the room the save needs.
+TEST_F(StoreTest, FullDiskWithTheLogHoldingTheRoomSavesByFoldingItBack) {
+    const fs::path path = dir_ / "save.db";
+    const std::string wal = path.string() + "-wal";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                          "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+                          "INSERT INTO kv SELECT 'k' || i, printf('%03d%.200c', 0, 'x') FROM n;"
+                          "PRAGMA wal_checkpoint(TRUNCATE);";
+        // Values of the same size: the file already has every page that the log holds versions of.
+        for (int round = 1; round <= 100; ++round)
+            sql += "UPDATE kv SET value = printf('%03d%.200c', " + std::to_string(round) + ", 'x');";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(SizeOr0(wal), 1024u * 1024u);
+
+    LimitedDisk disk;
+    WrappedVfs vfs(disk);
+    {
+        Store store(path);
+        ASSERT_EQ(store.GetString("k5").substr(0, 3), "100");
+        disk.room = 0;
+        store.SetInt("Coins", 1234);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_LT(SizeOr0(wal), 1024u * 1024u);
+        EXPECT_TRUE(LogLinesWith("cannot save").empty());
+    }
+    disk.room.reset();
+    Store reopened(path);
+    EXPECT_EQ(reopened.GetInt("Coins"), 1234);
+    EXPECT_EQ(reopened.GetString("k199").substr(0, 3), "100");
+}
+
+// Many frames of saves: the log is folded back and cut well before the thousand pages SQLite would let
+// it reach, so it never holds much of the disk.
+TEST_F(StoreTest, TheLogStaysSmallInPlay) {
+    const fs::path path = dir_ / "save.db";
+    Store store(path);
+    std::uintmax_t largest = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int j = 0; j < 50; ++j)
+            store.SetString("k" + std::to_string(j * 37), std::string(200, static_cast<char>('a' + (frame + j) % 26)));
+        ASSERT_TRUE(store.Flush());
+        largest = std::max(largest, SizeOr0(path.string() + "-wal"));
+    }
+    EXPECT_LE(largest, 1024u * 1024u);
 }
 
 }  // namespace
