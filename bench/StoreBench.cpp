@@ -1,5 +1,6 @@
 // The durable store against SQLite used bare: a progress save, and a frame of coin writes, each beside one
-// hand-written transaction of the same rows on a file set up the same way.
+// hand-written transaction of the same rows on a file set up the same way; and opening a save, beside a
+// bare open that reads the same rows.
 
 #include <sqlite3.h>
 
@@ -32,14 +33,15 @@ std::vector<std::string> CoinKeys(int n) {
     return keys;
 }
 
-// SQLite without the store around it: the same table, WAL and synchronous=NORMAL, prepared statements, and
-// one transaction of upserts per commit (BEGIN IMMEDIATE, as the store's own).
+// SQLite without the store around it: the same table, WAL and synchronous=NORMAL, the same log size limits,
+// prepared statements, and one transaction of upserts per commit (BEGIN IMMEDIATE, as the store's own).
 class BareKv {
 public:
     explicit BareKv(const std::filesystem::path& path) {
         ok_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
                   SQLITE_OK &&
               exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
+              exec("PRAGMA wal_autocheckpoint=128") && exec("PRAGMA journal_size_limit=524288") &&
               exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID") &&
               prepare("BEGIN IMMEDIATE", &begin_) &&
               prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
@@ -241,6 +243,73 @@ void CoinFrameSameKey(benchmark::State& state) {
     CoinFrame(state, keys, "Coins x1000: 1 row committed");
 }
 BENCHMARK(CoinFrameSameKey)->Name("Store/CoinFrame_SameKey");
+
+// A save as the game leaves it: the progress record, the settings and shop flags, some text.
+constexpr int kSavedKeys = 200;
+
+void WriteSave(const std::filesystem::path& path) {
+    Store store(path);
+    for (int i = 0; i < kSavedKeys; ++i) {
+        if (i % 10 == 0)
+            store.SetString("name" + std::to_string(i), "player " + std::to_string(i));
+        else
+            store.SetInt("key" + std::to_string(i), i * 37);
+    }
+}
+
+// SQLite opening the save bare: the file, the store's pragmas, every row read, closed again; `check` (a
+// pragma) runs before the rows are read when given.
+bool BareOpen(const std::filesystem::path& path, const char* check) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) ==
+                  SQLITE_OK &&
+              (!check || sqlite3_exec(db, check, nullptr, nullptr, nullptr) == SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr) == SQLITE_OK;
+    int rows = 0;
+    while (ok && sqlite3_step(stmt) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+        benchmark::DoNotOptimize(sqlite3_column_int(stmt, 1));
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ok && rows == kSavedKeys;
+}
+
+// Opening the save at start and closing it at quit: the lock beside it, the full integrity check, the
+// schema check and the load. Beside a bare open of the same file (ratio), one with quick_check, the check
+// the store made before (quick_ratio), and one with integrity_check (integrity_ratio).
+void StoreOpen(benchmark::State& state) {
+    ScratchFile file("open");
+    WriteSave(file.path());
+    bool ok = BareOpen(file.path(), nullptr);
+    const double bare = MeanNs([&] { ok = BareOpen(file.path(), nullptr) && ok; }, state.max_iterations);
+    const double quick =
+        MeanNs([&] { ok = BareOpen(file.path(), "PRAGMA quick_check") && ok; }, state.max_iterations);
+    const double full =
+        MeanNs([&] { ok = BareOpen(file.path(), "PRAGMA integrity_check") && ok; }, state.max_iterations);
+    if (!ok) {
+        state.SkipWithError("SQLite failed");
+        return;
+    }
+    LoopTimer timer(state);
+    for (auto _ : state) {
+        Store store(file.path());
+        benchmark::DoNotOptimize(store.GetInt("key1"));
+        ok = !store.OpenFailed() && ok;
+    }
+    const double ns = timer.Ns();
+    if (!ok) state.SkipWithError("the store did not open");
+    ReportAgainst(state, ns, bare);
+    ReportAgainst(state, ns, quick, "quick_");
+    ReportAgainst(state, ns, full, "integrity_");
+    // What the full check itself costs an open, SQLite alone.
+    state.counters["check_ratio"] = bare > 0 ? full / bare : 0;
+    state.SetLabel(std::to_string(kSavedKeys) + " keys");
+}
+BENCHMARK(StoreOpen)->Name("Store/Open");
 
 }  // namespace
 }  // namespace drev::bench

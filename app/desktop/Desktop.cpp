@@ -103,6 +103,7 @@ int PlayInWindow(const Options& o, Window& window) {
     eo.urlOpener = std::make_unique<DesktopUrlOpener>();
     eo.clipboard = std::make_unique<SdlClipboard>();
     Engine engine(std::move(eo));
+    if (driver::RefusedForAnotherGame(engine, std::cerr)) return driver::kStoreInUseStatus;
     PlayerSink player(engine);
     InputMapper mapper;
     Sound sound;
@@ -189,6 +190,7 @@ int Screenshot(const Options& o, Window& window) {
         };
     });
     session.Launch();
+    if (driver::RefusedForAnotherGame(session.engine(), std::cerr)) return driver::kStoreInUseStatus;
     int status = script ? driver::RunScript(*script, session, std::cerr) : 0;
     // A test's hook, not an option: the frame as it stands is saved to this file, then the context is lost and
     // made again, as when the phone takes the app off the screen, before the frames after the scenario.

@@ -85,6 +85,10 @@ int RunHeadless(Options options) {
     // Headless runs never reach out on their own: without --feed-url the promotions meet a refusing port.
     if (!options.feedUrl) UseOfflineFeed(session);
     session.Launch();
+    if (RefusedForAnotherGame(session.engine(), std::cerr)) {
+        Log::CloseFile();
+        return kStoreInUseStatus;
+    }
     int status = 0;
     if (script) {
         status = RunScript(*script, session, std::cerr);

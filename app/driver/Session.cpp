@@ -74,4 +74,10 @@ std::filesystem::path DefaultStorePath() {
     return dir / "store.db";
 }
 
+bool RefusedForAnotherGame(Engine& engine, std::ostream& err) {
+    if (!engine.store().LockedByAnother()) return false;
+    err << "drevmark: another Drevmark is already running on " << engine.store().Path().string() << "\n";
+    return true;
+}
+
 }  // namespace drev::driver

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,5 +86,11 @@ void UseFeedUrl(Engine& engine, const std::string& address);
 
 // Where the player's store lives when no --store is given.
 std::filesystem::path DefaultStorePath();
+
+// The exit status of a game refused because another Drevmark process holds its store.
+constexpr int kStoreInUseStatus = 3;
+// True, having said so on `err`, when another Drevmark holds the engine's store: the front end then exits
+// with kStoreInUseStatus rather than play a run that saves nothing.
+bool RefusedForAnotherGame(Engine& engine, std::ostream& err);
 
 }  // namespace drev::driver

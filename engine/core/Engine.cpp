@@ -154,7 +154,8 @@ void Engine::endOfFrame() {
         pendingLoad_.reset();
         loadNow(name);
     }
-    if (store_->WrittenSinceFlushAttempt()) store_->Flush();
+    // Also when nothing new was written: changes a full disk refused land as soon as there is room.
+    if (store_->HasPending()) store_->Flush();
 }
 
 void Engine::Shutdown() {

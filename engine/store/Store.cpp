@@ -1,11 +1,22 @@
 #include "engine/store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -21,9 +32,28 @@ constexpr std::array<const char*, 3> kSideFiles{"-wal", "-shm", "-journal"};
 // A busy file (another process mid-commit) is waited on briefly rather than failed at once.
 constexpr int kBusyTimeoutMs = 250;
 
+// Between tries at opening a file that cannot be opened yet.
+constexpr std::chrono::milliseconds kOpenRetryStep{50};
+
+// The log is folded back into the file once it holds this many pages, and cut back to kLogBytes after, so a
+// nearly full disk is not held by an old log (the default lets it grow to 1000 pages, kept at that size).
+constexpr int kCheckpointPages = 128;
+constexpr int kLogBytes = 512 * 1024;
+
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Our own rows never break a constraint of our own table: a refusal comes from a constraint or trigger
+// that something else put on kv, and it will refuse later saves too.
+bool isRefusal(int rc) {
+    return (rc & 0xff) == SQLITE_CONSTRAINT;
+}
+
+// What a full disk (or a file size limit) looks like from a commit.
+bool isOutOfRoom(int rc) {
+    return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
 }
 
 // Errors that say something about this moment, not about the file's contents.
@@ -100,20 +130,100 @@ const char* typeName(int type) {
 
 }  // namespace
 
-Store::Store(std::filesystem::path path, StoreSync sync) : path_(std::move(path)), sync_(sync) {
+class StoreLock {
+public:
+    enum class Result { Taken, HeldByAnother, Failed };
+
+    // Takes the lock of `lockPath` for this process, or shares the one a store of this process holds.
+    static Result Take(const std::string& lockPath, std::shared_ptr<StoreLock>& out, std::string& why) {
+        int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A lock file left in a folder that has become read-only still locks.
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            why = "lock file " + lockPath + ": " + std::strerror(errno);
+            return Result::Failed;
+        }
+        struct stat info {};
+        if (fstat(fd, &info) != 0) {
+            why = "lock file " + lockPath + ": " + std::strerror(errno);
+            ::close(fd);
+            return Result::Failed;
+        }
+        const Id id{info.st_dev, info.st_ino};
+        const std::lock_guard guard(mutex());
+        auto& held = Held();
+        if (auto it = held.find(id); it != held.end()) {
+            if (std::shared_ptr<StoreLock> shared = it->second.lock()) {
+                ::close(fd);
+                out = std::move(shared);
+                return Result::Taken;
+            }
+        }
+        // flock, not fcntl: an fcntl lock would go as soon as any descriptor of the file in the process closed.
+        int rc;
+        while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                why = "another Drevmark holds it";
+                return Result::HeldByAnother;
+            }
+            why = "lock file " + lockPath + ": " + std::strerror(error);
+            return Result::Failed;
+        }
+        out = std::shared_ptr<StoreLock>(new StoreLock(fd, id));
+        held[id] = out;
+        return Result::Taken;
+    }
+
+    ~StoreLock() {
+        const std::lock_guard guard(mutex());
+        auto& held = Held();
+        if (auto it = held.find(id_); it != held.end() && it->second.expired()) held.erase(it);
+        ::close(fd_);  // lets the lock go
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    using Id = std::pair<dev_t, ino_t>;
+    StoreLock(int fd, Id id) : fd_(fd), id_(id) {}
+
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::map<Id, std::weak_ptr<StoreLock>>& Held() {
+        static std::map<Id, std::weak_ptr<StoreLock>> held;
+        return held;
+    }
+
+    int fd_;
+    Id id_;
+};
+
+Store::Store(std::filesystem::path path, StoreSync sync) : Store(std::move(path), StoreOptions{sync}) {}
+
+Store::Store(std::filesystem::path path, const StoreOptions& options)
+    : path_(std::move(path)), sync_(options.sync) {
     if (path_.empty()) return;
     try {
-        open();
+        openAtStart(options.openPatience);
     } catch (...) {
         close();
-        Log::Write("store: cannot open " + path_.string() + " (out of memory), keeping values in memory");
-        failing_ = true;
+        lock_.reset();
+        openFailed_ = true;
+        Log::Write("store: cannot open " + path_.string() +
+                   " (out of memory); this run's progress is not being saved");
     }
 }
 
 Store::~Store() {
     try {
-        if (HasPending() && !Flush())
+        // A run that could not open its file said so once at start.
+        if (db_ && HasPending() && !Flush())
             Log::Write("store: closing " + path_.string() + " with " + std::to_string(pending_.size()) +
                        " unsaved changes");
     } catch (...) {
@@ -121,18 +231,29 @@ Store::~Store() {
     close();
 }
 
+void Store::noteOtherType(std::string_view key, const char* expected) const {
+    if (otherTypeNoted_.find(key) != otherTypeNoted_.end()) return;
+    otherTypeNoted_.emplace(key);
+    const auto it = values_.find(key);
+    const char* held = std::holds_alternative<std::int32_t>(it->second) ? "a number" : "text";
+    Log::Write("store: key '" + std::string(key) + "' holds " + held + ", read as " + expected +
+               "; the default is used");
+}
+
 std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    const auto* value = std::get_if<std::int32_t>(&it->second);
-    return value ? *value : defaultValue;
+    if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+    noteOtherType(key, "a number");
+    return defaultValue;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return std::string(defaultValue);
-    const auto* value = std::get_if<std::string>(&it->second);
-    return value ? *value : std::string(defaultValue);
+    if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+    noteOtherType(key, "text");
+    return std::string(defaultValue);
 }
 
 bool Store::HasKey(std::string_view key) const {
@@ -177,30 +298,51 @@ void Store::markWritten(std::string_view key) {
 
 bool Store::Flush() {
     writtenSinceAttempt_ = false;
+    if (openFailed_) {
+        // A file that could not be opened at start is never written by this run: what the run holds may
+        // be defaults, and they would replace saved progress.
+        pending_.clear();
+        eraseAllPending_ = false;
+        return false;
+    }
     if (!HasPending()) return true;
     if (path_.empty()) {
         pending_.clear();
         eraseAllPending_ = false;
         return true;
     }
-    // A store that could not open runs from memory and keeps trying here.
-    if (!db_ && !open()) return false;
 
     std::string why;
-    bool ok = false;
+    int rc = SQLITE_ERROR;
     try {
-        ok = commitPending(why);
+        rc = commitMakingRoom(why);
+        // Once a run: a fresh file of our own does not refuse, and a loop must not fill the folder.
+        if (isRefusal(rc) && !replacedRefusingFile_) {
+            replacedRefusingFile_ = true;
+            if (replaceRefusingFile(why)) rc = commitMakingRoom(why);
+        }
     } catch (...) {
         why = "out of memory";
-        sqlite3_reset(upsert_);
-        if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+        if (db_) {
+            sqlite3_reset(upsert_);
+            if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+        }
     }
-    if (ok) {
+    if (rc == SQLITE_OK) {
         pending_.clear();
         eraseAllPending_ = false;
         if (failing_) Log::Write("store: saving to " + path_.string() + " works again");
         failing_ = false;
         return true;
+    }
+    if (!db_) {
+        // The refusing file could not be replaced: nothing more of this run reaches storage.
+        pending_.clear();
+        eraseAllPending_ = false;
+        openFailed_ = true;
+        Log::Write("store: cannot save to " + path_.string() + ": " + why +
+                   "; this run's progress is not being saved");
+        return false;
     }
     // One line per run of failures: a full disk would otherwise repeat itself every frame.
     if (!failing_)
@@ -209,13 +351,24 @@ bool Store::Flush() {
     return false;
 }
 
-bool Store::commitPending(std::string& why) {
+int Store::commitMakingRoom(std::string& why) {
+    const int rc = commitPending(why);
+    if (!isOutOfRoom(rc)) return rc;
+    // The log may be what fills the disk: fold it back into the file, cut it to nothing and try once more.
+    // No waiting on readers here; this runs every frame while the disk stays full.
+    sqlite3_busy_timeout(db_, 0);
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return commitPending(why);
+}
+
+int Store::commitPending(std::string& why) {
     const auto fail = [&](const char* step, int rc) {
         why = std::string(step) + ": " + describe(db_, rc);
         sqlite3_reset(upsert_);
         // Some errors (a full disk, I/O) already rolled back; others leave the transaction open.
         if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
-        return false;
+        return rc;
     };
 
     int rc = stepOnce(begin_);
@@ -240,34 +393,85 @@ bool Store::commitPending(std::string& why) {
     }
     rc = stepOnce(commit_);
     if (rc != SQLITE_DONE) return fail("commit", rc);
+    return SQLITE_OK;
+}
+
+// A file whose kv refuses our rows is damage found late: it is moved aside like any other, and a fresh file
+// gets everything the game holds (loaded from the old file or set since), not only what changed.
+bool Store::replaceRefusingFile(std::string& why) {
+    const std::string reason = "it refuses saves: " + why;
+    close();
+    std::string moveWhy;
+    if (!moveAside(reason, moveWhy, "saving what the game holds to a fresh file")) {
+        why = reason + "; it " + moveWhy;
+        return false;
+    }
+    Map ignored;
+    if (openOnce(why, ignored) != OpenResult::Opened) {
+        close();
+        return false;
+    }
+    pending_.clear();
+    for (const auto& entry : values_) pending_.insert(entry.first);
+    eraseAllPending_ = true;
     return true;
 }
 
-bool Store::open() {
+void Store::openAtStart(std::chrono::milliseconds patience) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + patience;
+    std::string why;
+    for (int tries = 1;; ++tries) {
+        why.clear();
+        OpenResult result = OpenResult::Failed;
+        std::error_code ec;
+        if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);  // failure shows below
+        if (!lock_)
+            lockedByAnother_ =
+                StoreLock::Take(path_.string() + ".lock", lock_, why) == StoreLock::Result::HeldByAnother;
+        if (lock_) result = open(why);
+        if (result == OpenResult::Opened) {
+            if (tries > 1)
+                Log::Write("store: opened " + path_.string() + " after waiting for it");
+            return;
+        }
+        // Damage that starting fresh did not cure will not pass with time.
+        const Clock::time_point now = Clock::now();
+        if (result == OpenResult::Damaged || now >= deadline) break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kOpenRetryStep, deadline - now));
+    }
+    lock_.reset();  // a run that never writes the file leaves it to whoever can
+    openFailed_ = true;
+    Log::Write("store: cannot open " + path_.string() + ": " + why + "; this run's progress is not being saved");
+}
+
+Store::OpenResult Store::open(std::string& why) {
     // A damaged file is moved aside and opening starts again once, on a fresh file.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::string why;
-        const OpenResult result = openOnce(why);
-        if (result == OpenResult::Opened) return true;
+        Map loaded;
+        const OpenResult result = openOnce(why, loaded);
+        if (result == OpenResult::Opened) {
+            // Only at start, before anything is set: the file's values are the run's values.
+            values_ = std::move(loaded);
+            return result;
+        }
         // Closing would checkpoint the log into the damaged file; it is moved aside as it was instead.
         if (result == OpenResult::Damaged && db_)
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         close();
-        if (result == OpenResult::Damaged) {
-            if (moveAside(why)) continue;
-            return false;
+        if (result == OpenResult::Failed) return result;
+        std::string moveWhy;
+        // A file that cannot be moved aside may be in a folder that becomes writable: worth trying again.
+        if (!moveAside(why, moveWhy, "starting empty")) {
+            why = "damaged (" + why + ") and " + moveWhy;
+            return OpenResult::Failed;
         }
-        if (!failing_)
-            Log::Write("store: cannot open " + path_.string() + ": " + why + "; keeping values in memory");
-        failing_ = true;
-        return false;
     }
-    if (!failing_) Log::Write("store: " + path_.string() + " is damaged again right after starting fresh");
-    failing_ = true;
-    return false;
+    why = "damaged again right after starting fresh (" + why + ")";
+    return OpenResult::Damaged;
 }
 
-Store::OpenResult Store::openOnce(std::string& why) {
+Store::OpenResult Store::openOnce(std::string& why, Map& loaded) {
     std::error_code ec;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);  // failure shows below
 
@@ -290,14 +494,23 @@ Store::OpenResult Store::openOnce(std::string& why) {
         sync_ == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     rc = sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed("synchronous", rc);
+    const std::string logPragmas = "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
+                                   "; PRAGMA journal_size_limit=" + std::to_string(kLogBytes);
+    rc = sqlite3_exec(db_, logPragmas.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed("log size", rc);
 
+    // The full check, not quick_check: that one passes rows out of key order, and a save into such a table
+    // adds a second row for its key that loses to the old one on the next load.
     std::string check;
-    rc = queryText(db_, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return failed("quick check", rc);
+    rc = queryText(db_, "PRAGMA integrity_check", check);
+    if (rc != SQLITE_OK) return failed("integrity check", rc);
     if (check != "ok") {
-        why = "quick check: " + check;
+        why = "integrity check: " + check;
         return OpenResult::Damaged;
     }
+
+    rc = checkSchema(why);
+    if (rc != SQLITE_OK) return isTransient(rc) ? OpenResult::Failed : OpenResult::Damaged;
 
     rc = sqlite3_exec(
         db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
@@ -320,20 +533,46 @@ Store::OpenResult Store::openOnce(std::string& why) {
         return (rc & 0xff) == SQLITE_ERROR || isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
 
-    rc = loadAll(why);
+    rc = loadAll(loaded, why);
     if (rc == SQLITE_OK) return OpenResult::Opened;
     return isTransient(rc) ? OpenResult::Failed : OpenResult::Damaged;
 }
 
-int Store::loadAll(std::string& why) {
+// Triggers and indexes are never ours (kv's key is its table's own order): one of them can make every save
+// fail, or drop it without a word (a trigger's RAISE(IGNORE)), so a file that has one is damage.
+int Store::checkSchema(std::string& why) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_,
+                                "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
+                                "(type = 'index' AND sql IS NOT NULL) OR (name = 'kv' AND type != 'table')",
+                                -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            why = std::string("schema: a ") + (type ? type : "") + " '" + (name ? name : "") +
+                  "' the game did not make";
+            rc = SQLITE_CORRUPT;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        } else {
+            why = "schema: " + describe(db_, rc);
+        }
+    } else {
+        why = "schema: " + describe(db_, rc);
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+int Store::loadAll(Map& loaded, std::string& why) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         why = "load: " + describe(db_, rc);
         return rc;
     }
-    // Rows land in a separate map so a load that fails half-way leaves memory as it was.
-    Map loaded;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const int keyType = sqlite3_column_type(stmt, 0);
         const int valueType = sqlite3_column_type(stmt, 1);
@@ -346,6 +585,13 @@ int Store::loadAll(std::string& why) {
                        path_.string());
             continue;
         }
+        // The key is the table's own order, so a second row of it is a broken table: a save would update
+        // one row and the next load could find the other.
+        if (loaded.find(key) != loaded.end()) {
+            why = "load: key '" + key + "' is stored twice";
+            sqlite3_finalize(stmt);
+            return SQLITE_CORRUPT;
+        }
         if (valueType == SQLITE_INTEGER) {
             const sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
             if (number < std::numeric_limits<std::int32_t>::min() ||
@@ -354,10 +600,10 @@ int Store::loadAll(std::string& why) {
                            " does not fit 32 bits");
                 continue;
             }
-            loaded.insert_or_assign(std::move(key), static_cast<std::int32_t>(number));
+            loaded.emplace(std::move(key), static_cast<std::int32_t>(number));
         } else if (valueType == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            loaded.insert_or_assign(
+            loaded.emplace(
                 std::move(key),
                 std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
         } else {
@@ -370,16 +616,10 @@ int Store::loadAll(std::string& why) {
         return rc;
     }
     sqlite3_finalize(stmt);
-
-    // Opened late (after running from memory): what the game set meanwhile wins over the file, and a
-    // pending erase means the file's rows are already gone as far as the game knows.
-    if (!eraseAllPending_) {
-        for (auto& [key, value] : loaded) values_.try_emplace(key, std::move(value));
-    }
     return SQLITE_OK;
 }
 
-bool Store::moveAside(std::string_view reason) {
+bool Store::moveAside(std::string_view reason, std::string& why, std::string_view then) {
     const std::string original = path_.string();
     const std::string base = original + ".damaged-" + utcStamp();
     const auto taken = [](const std::string& name) {
@@ -394,10 +634,7 @@ bool Store::moveAside(std::string_view reason) {
     std::error_code ec;
     fs::rename(original, target, ec);
     if (ec) {
-        if (!failing_)
-            Log::Write("store: " + original + " is damaged (" + std::string(reason) +
-                       ") and cannot be moved aside: " + ec.message() + "; keeping values in memory");
-        failing_ = true;
+        why = "cannot be moved aside: " + ec.message();
         return false;
     }
     for (const char* side : kSideFiles) {
@@ -407,8 +644,8 @@ bool Store::moveAside(std::string_view reason) {
         // A stale log left beside the fresh file would be replayed into it.
         if (ec) fs::remove(from, ec);
     }
-    Log::Write("store: moved damaged " + original + " aside to " + target + " (" + std::string(reason) +
-               "); starting empty");
+    Log::Write("store: moved damaged " + original + " aside to " + target + " (" + std::string(reason) + "); " +
+               std::string(then));
     return true;
 }
 

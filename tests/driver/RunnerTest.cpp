@@ -11,6 +11,7 @@
 #include "tests/driver/DriverSupport.h"
 #include "engine/core/Engine.h"
 #include "scenes/Catalog.h"
+#include "tests/support/HoldingChild.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace drev::driver {
@@ -178,6 +179,44 @@ TEST_F(DriverMainTest, TheStoreOutlivesTheRunAndTheLogGoesToItsFile) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, "Testbed started in Testbed");
+}
+
+// One game per store: a second one is turned away at start (after the store's patience, in case the first
+// was only quitting), and the first plays and saves on as if nothing happened.
+TEST_F(DriverMainTest, ASecondGameOnTheStoreIsRefused) {
+    const std::string store = (dir / "store.db").string();
+    testsupport::HoldingChild first([&](const auto& held) {
+        std::string report;
+        Store game(store);
+        game.SetInt("Coins", 1234);
+        if (!game.Flush()) report += "the first game cannot save\n";
+        held();
+        game.SetInt("levelUnlock", 2);
+        if (!game.Flush()) report += "the first game cannot save after the second tried\n";
+        return report;
+    });
+    ASSERT_TRUE(first.holding()) << first.Release();
+
+    auto [status, message] = Main({"--headless", "--quiet", "--store", store}, "load Testbed\ntap btnCount\n");
+    EXPECT_EQ(status, kStoreInUseStatus);
+    EXPECT_EQ(message, "drevmark: another Drevmark is already running on " + store);
+    EXPECT_EQ(first.Release(), "");
+
+    Store after(store);
+    EXPECT_EQ(after.GetInt("Coins"), 1234);
+    EXPECT_EQ(after.GetInt("levelUnlock"), 2);
+    EXPECT_FALSE(after.HasKey("testbed.presses"));
+}
+
+// The restart step makes the next engine on the same store in the same process: it gets the store, not a
+// refusal or a run from memory.
+TEST_F(DriverMainTest, ARestartKeepsTheStore) {
+    const std::string store = (dir / "store.db").string();
+    auto [status, message] = Main({"--headless", "--quiet", "--scene", "Testbed", "--store", store},
+                                  "tap btnCount\nrestart\nload Testbed\nexpect pref testbed.presses 1\n"
+                                  "tap btnCount\nrestart\nload Testbed\nexpect pref testbed.presses 2\n");
+    EXPECT_EQ(status, 0) << message;
+    EXPECT_EQ(Store(store).GetInt("testbed.presses"), 2);
 }
 
 }  // namespace

@@ -67,6 +67,58 @@ void TruncatedWithCrashLogBeside(const fs::path& path) {
     fs::rename(crashLog, path.string() + "-wal");
 }
 
+constexpr const char* kOurTable =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+// Runs `sql` on the file in WAL mode, as the game keeps it, and closes it (the log folded back in).
+void Exec(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, ("PRAGMA journal_mode=WAL;" + sql).c_str(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The player's progress and pages of other keys, as the rows of a VALUES list.
+std::string ProgressRows() {
+    std::string rows = "('Coins', 1234), ('levelUnlock', 2)";
+    for (int i = 0; i < kFilledKeys; ++i)
+        rows += ", ('k" + std::to_string(i) + "', '" + std::string(200, static_cast<char>('a' + i % 26)) + "')";
+    return rows;
+}
+
+// The rows are stored in descending key order, then the table is declared ascending, as ours is: quick_check
+// passes it, and a save looks its key up in the wrong place and adds a second row.
+void RowsOutOfKeyOrder(const fs::path& path) {
+    Exec(path, "CREATE TABLE kv(key TEXT PRIMARY KEY DESC NOT NULL, value NOT NULL) WITHOUT ROWID;"
+               "INSERT INTO kv VALUES " + ProgressRows() + ";"
+               "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = '" + std::string(kOurTable) +
+               "' WHERE name = 'kv'; PRAGMA writable_schema=OFF;");
+}
+
+// Something else's trigger that drops every save without a word.
+void TriggerIgnoringSaves(const fs::path& path) {
+    Exec(path, std::string(kOurTable) + "; INSERT INTO kv VALUES " + ProgressRows() + ";" +
+                   "CREATE TRIGGER keep_old BEFORE UPDATE ON kv BEGIN SELECT RAISE(IGNORE); END;"
+                   "CREATE TRIGGER keep_out BEFORE INSERT ON kv BEGIN SELECT RAISE(IGNORE); END;");
+}
+
+void IndexTheGameDidNotMake(const fs::path& path) {
+    Exec(path, std::string(kOurTable) + "; INSERT INTO kv VALUES " + ProgressRows() + ";" +
+                   "CREATE INDEX by_value ON kv(value);");
+}
+
+// Tables that refuse some of the game's rows, only found when a save tries.
+void CheckRefusingText(const fs::path& path) {
+    Exec(path, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL CHECK (typeof(value) = 'integer'))"
+               " WITHOUT ROWID; INSERT INTO kv VALUES ('Coins', 1234), ('levelUnlock', 2);");
+}
+
+void ColumnOfAnotherTool(const fs::path& path) {
+    Exec(path, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, owner TEXT NOT NULL) WITHOUT ROWID;"
+               "INSERT INTO kv SELECT column1, column2, 'sync tool' FROM (VALUES " + ProgressRows() + ");");
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
@@ -145,8 +197,57 @@ INSTANTIATE_TEST_SUITE_P(
                                      OverwriteRange(p, 4096 * 8, 4096 * 3);
                                  }},
                       DamageCase{"FreeListBroken", DamageFreeList},
-                      DamageCase{"TruncatedWithCrashLogBeside", TruncatedWithCrashLogBeside}),
+                      DamageCase{"TruncatedWithCrashLogBeside", TruncatedWithCrashLogBeside},
+                      DamageCase{"RowsOutOfKeyOrder", RowsOutOfKeyOrder},
+                      DamageCase{"TriggerIgnoringSaves", TriggerIgnoringSaves},
+                      DamageCase{"IndexTheGameDidNotMake", IndexTheGameDidNotMake}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+struct RefusingCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    // Found only when a save is refused, after the file's values were loaded: the fresh file gets them.
+    bool foundAtSave;
+};
+
+void PrintTo(const RefusingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StoreLosingSaves : public StoreTest, public ::testing::WithParamInterface<RefusingCase> {};
+
+// Each of these files kept today's save from reaching the next run, while the store said nothing or
+// failed every flush.
+TEST_P(StoreLosingSaves, ASaveIsThereOnTheNextRun) {
+    const fs::path path = dir_ / "save.db";
+    GetParam().make(path);
+    if (HasFatalFailure()) return;
+    {
+        Store store(path);
+        EXPECT_EQ(store.GetInt("levelUnlock"), GetParam().foundAtSave ? 2 : 0);
+        store.SetInt("Coins", 30);
+        store.SetString("name", "Ilse");
+        EXPECT_TRUE(store.Flush());
+        store.SetInt("Coins", 31);
+        EXPECT_TRUE(store.Flush());
+    }
+    Store reopened(path);
+    EXPECT_EQ(reopened.GetInt("Coins"), 31);
+    EXPECT_EQ(reopened.GetString("name"), "Ilse");
+    EXPECT_EQ(reopened.GetInt("levelUnlock"), GetParam().foundAtSave ? 2 : 0);
+    EXPECT_EQ(MovedAside(path).size(), 1u);
+    EXPECT_EQ(LogLinesWith("aside").size(), 1u);
+    EXPECT_TRUE(LogLinesWith("cannot save").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StoreLosingSaves,
+                         ::testing::Values(RefusingCase{"RowsOutOfKeyOrder", RowsOutOfKeyOrder, false},
+                                           RefusingCase{"TriggerIgnoringSaves", TriggerIgnoringSaves, false},
+                                           RefusingCase{"CheckRefusingText", CheckRefusingText, true},
+                                           RefusingCase{"ColumnOfAnotherTool", ColumnOfAnotherTool, true}),
+                         [](const ::testing::TestParamInfo<RefusingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(StoreTest, SecondDamagedFileGetsItsOwnName) {
     const fs::path path = dir_ / "save.db";

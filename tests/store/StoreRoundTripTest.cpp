@@ -78,7 +78,9 @@ TEST_F(StoreRoundTrip, AwkwardKeysAndExtremeValuesSurviveReopen) {
     EXPECT_FALSE(reopened.HasKey("absent"));
     EXPECT_EQ(reopened.GetInt("absent", -3), -3);
     EXPECT_EQ(reopened.GetString("absent", "fallback"), "fallback");
-    EXPECT_TRUE(LogLinesWith("store:").empty());
+    // Each entry was read once as the other type in each store, and noted once: nothing else went wrong.
+    EXPECT_EQ(LogLinesWith("store:").size(), 2 * AwkwardEntries().size());
+    EXPECT_EQ(LogLinesWith("the default is used").size(), 2 * AwkwardEntries().size());
 }
 
 TEST_F(StoreRoundTrip, OverwritesAndErasesSurviveReopen) {
@@ -185,6 +187,31 @@ TEST_F(StoreRoundTrip, EmptyPathKeepsEverythingInMemory) {
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.HasKey("coins"));
     EXPECT_TRUE(Log::Lines().empty());
+    // No file, so no lock either: nothing beside "" in the working folder.
+    EXPECT_FALSE(store.OpenFailed() || store.LockedByAnother());
+    EXPECT_FALSE(fs::exists(".lock"));
+}
+
+// An older build kept the coins as text: the game reads a number there every frame.
+TEST_F(StoreRoundTrip, ReadingTheOtherTypeGivesTheDefaultWithOneLinePerKey) {
+    const fs::path path = dir_ / "save.db";
+    {
+        Store older(path);
+        older.SetString("Coins", "1234");
+        older.SetInt("level", 3);
+    }
+    Store store(path);
+    for (int frame = 0; frame < 60; ++frame) {
+        EXPECT_EQ(store.GetInt("Coins", 25), 25);
+        EXPECT_EQ(store.GetString("level", "none"), "none");
+        EXPECT_EQ(store.GetInt("level"), 3);
+        EXPECT_EQ(store.GetString("Coins"), "1234");
+        EXPECT_EQ(store.GetInt("absent", 7), 7);
+    }
+    const std::vector<std::string> lines = LogLinesWith("store:");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("'Coins' holds text, read as a number"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("'level' holds a number, read as text"), std::string::npos) << lines[1];
 }
 
 // A file written by something else (or an older build) may hold rows the store cannot represent.
