@@ -10,6 +10,7 @@ void AddDomainSteps(Vocabulary& vocabulary) {
     AddShareSteps(vocabulary);
     AddLoadoutSteps(vocabulary);
     AddFeedSteps(vocabulary);
+    AddAppSteps(vocabulary);
 }
 
 }  // namespace drev::driver

@@ -23,6 +23,9 @@ void AddGameplaySteps(Vocabulary& vocabulary);
 void AddRewardsSteps(Vocabulary& vocabulary);
 // `expect share TITLE`, `expect shares N`, `expect java CALL`, `expect clipboard TEXT`.
 void AddShareSteps(Vocabulary& vocabulary);
+// `app background|foreground|low-memory|terminating`: the platform's reports of the app's life;
+// `expect store saved|pending` (AppSteps.cpp).
+void AddAppSteps(Vocabulary& vocabulary);
 // `drag PATH DX DY FRAMES`: a pointer drag on a model.
 void AddLoadoutSteps(Vocabulary& vocabulary);
 
