@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/AppEvents.h"
 #include "app/desktop/Font.h"
 #include "app/desktop/InputMap.h"
 #include "app/desktop/PlayerSink.h"
@@ -37,7 +38,7 @@ struct Options {
     std::string store;
     std::optional<std::uint32_t> seed;
     int frames = 1;
-    int fpsCap = 0;  // 0: as fast as vsync allows
+    int fpsCap = driver::CommandLine::kFpsCapDisplay;  // 0: as fast as vsync allows
     bool quiet = false;
     WindowOptions window;
 };
@@ -110,12 +111,22 @@ int PlayInWindow(const Options& o, Window& window) {
     if (o.feedUrl) engine.systems().sceneLoaded = [&] { driver::UseFeedUrl(engine, *o.feedUrl); };
     engine.Boot(o.scene.value_or(std::string()));
 
+    // Nothing the renderer keeps can be dropped and rebuilt yet: low memory only logs its line.
+    Lifecycle& life = engine.lifecycle();
+    const int fpsCap = FrameCap(o.fpsCap, DisplayRefreshRate(window.sdl()));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool first = true;
     while (!player.closed && !engine.quitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) mapper.Handle(e, engine.input(), player);
+        while (SDL_PollEvent(&e))
+            if (!ReportAppEvent(e, life)) mapper.Handle(e, engine.input(), player);
+        if (life.inBackground()) {
+            // Nothing drawn, nothing run: sleep until SDL has news, and come back to a fresh clock.
+            SDL_WaitEventTimeout(nullptr, 250);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
 
         const bool playing = Playing(engine);
         if (!playing) player.lookReleased = false;  // each stretch of play starts looking
@@ -138,9 +149,9 @@ int PlayInWindow(const Options& o, Window& window) {
         first = false;
         sound.Update(engine.audio(), false);
 
-        if (o.fpsCap > 0) {
+        if (fpsCap > 0) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-            double wait = 1.0 / o.fpsCap - spent;
+            double wait = 1.0 / fpsCap - spent;
             if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
