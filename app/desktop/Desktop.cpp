@@ -102,6 +102,9 @@ int PlayInWindow(const Options& o, Window& window) {
     eo.seed = o.seed;
     eo.urlOpener = std::make_unique<DesktopUrlOpener>();
     eo.clipboard = std::make_unique<SdlClipboard>();
+#ifdef __ANDROID__
+    eo.platform = PlatformKind::Android;
+#endif
     Engine engine(std::move(eo));
     PlayerSink player(engine);
     InputMapper mapper;
@@ -240,7 +243,11 @@ int Main(const driver::CommandLine& line) {
     }
     std::string error;
     // SDL would otherwise settle for a driver that draws nowhere a player can see.
+#ifdef __ANDROID__
+    const bool display = true;  // the activity's surface
+#else
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+#endif
     auto window = display ? Window::Open(o.window, error) : nullptr;
     if (!display) error = "no display";
     if (!window) {
