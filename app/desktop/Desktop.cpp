@@ -76,6 +76,14 @@ public:
     }
 };
 
+// SDL's opener: on Android a view intent from the activity. Application::OpenURL has applied the address rule.
+class SdlUrlOpener final : public UrlOpener {
+public:
+    void Open(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Write("Cannot open \"" + url + "\": " + SDL_GetError());
+    }
+};
+
 // Play: a live player in the scene and game time running.
 bool Playing(Engine& engine) {
     auto* p = static_cast<kit::Player*>(engine.world().FirstOfType(TypeOf<kit::Player>()));
@@ -101,9 +109,10 @@ int PlayInWindow(const Options& o, Window& window) {
     eo.storePath = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
     eo.seed = o.seed;
     eo.urlOpener = std::make_unique<DesktopUrlOpener>();
-    eo.clipboard = std::make_unique<SdlClipboard>();
+    eo.clipboard = std::make_unique<SdlClipboard>();  // on Android SDL's own Java clipboard handler
 #ifdef __ANDROID__
     eo.platform = PlatformKind::Android;
+    eo.urlOpener = std::make_unique<SdlUrlOpener>();  // no xdg-open on a phone
 #endif
     Engine engine(std::move(eo));
     PlayerSink player(engine);
