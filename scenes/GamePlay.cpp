@@ -356,7 +356,8 @@ void BuildGamePlay() {
 
     auto pauseButton = Control(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "II");
     // Escape and leaving the app press it, where a player could.
-    managerObj->AddComponent<game::AutoPause>()->pauseButton = pauseButton;
+    auto autoPause = managerObj->AddComponent<game::AutoPause>();
+    autoPause->pauseButton = pauseButton;
     s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
     score->ScoreText = Label(play, "txtScore", {20, 630, 240, 40}, "");
     score->CoinText = Label(play, "txtCoins", {20, 590, 240, 40}, "");
@@ -450,7 +451,7 @@ void BuildGamePlay() {
     Control(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay", "Replay");
     Control(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu", "Main menu");
     Label(gameOver, "txtFailed", {440, 420, 400, 80}, "Mission failed");
-    Control(pause, "btnResume", {520, 300, 240, 80}, manager, "btn_resume", "Resume");
+    autoPause->resumeButton = Control(pause, "btnResume", {520, 300, 240, 80}, manager, "btn_resume", "Resume");
     Control(pause, "btnMainMenu", {520, 200, 240, 80}, manager, "btn_MainMenu", "Main menu");
 
     manager->pnLevelComplete = levelComplete;

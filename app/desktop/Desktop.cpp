@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desktop/AppEvents.h"
 #include "app/desktop/Font.h"
 #include "app/desktop/InputMap.h"
 #include "app/desktop/PlayerSink.h"
@@ -37,7 +38,7 @@ struct Options {
     std::string store;
     std::optional<std::uint32_t> seed;
     int frames = 1;
-    int fpsCap = 0;  // 0: as fast as vsync allows
+    int fpsCap = driver::CommandLine::kFpsCapDisplay;  // 0: as fast as vsync allows
     bool quiet = false;
     WindowOptions window;
 };
@@ -58,6 +59,9 @@ Options FromCommandLine(const driver::CommandLine& c) {
     o.window.height = c.height;
     o.window.vsync = c.vsync;
     o.window.api = c.glEs ? GlApi::Es : GlApi::Core;
+#ifdef __ANDROID__
+    o.window.api = GlApi::Es;  // a phone gives OpenGL ES only
+#endif
     if (c.font) o.window.fontPath = *c.font;
     return o;
 }
@@ -73,6 +77,14 @@ public:
     }
     void SetText(const std::string& text) override {
         if (SDL_SetClipboardText(text.c_str()) != 0) Log::Write(std::string("Clipboard: ") + SDL_GetError());
+    }
+};
+
+// SDL's opener: on Android a view intent from the activity. Application::OpenURL has applied the address rule.
+class SdlUrlOpener final : public UrlOpener {
+public:
+    void Open(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Write("Cannot open \"" + url + "\": " + SDL_GetError());
     }
 };
 
@@ -101,7 +113,11 @@ int PlayInWindow(const Options& o, Window& window) {
     eo.storePath = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
     eo.seed = o.seed;
     eo.urlOpener = std::make_unique<DesktopUrlOpener>();
-    eo.clipboard = std::make_unique<SdlClipboard>();
+    eo.clipboard = std::make_unique<SdlClipboard>();  // on Android SDL's own Java clipboard handler
+#ifdef __ANDROID__
+    eo.platform = PlatformKind::Android;
+    eo.urlOpener = std::make_unique<SdlUrlOpener>();  // no xdg-open on a phone
+#endif
     Engine engine(std::move(eo));
     if (driver::RefusedForAnotherGame(engine, std::cerr)) return driver::kStoreInUseStatus;
     PlayerSink player(engine);
@@ -112,12 +128,22 @@ int PlayInWindow(const Options& o, Window& window) {
     if (o.feedUrl) engine.systems().sceneLoaded = [&] { driver::UseFeedUrl(engine, *o.feedUrl); };
     engine.Boot(o.scene.value_or(std::string()));
 
+    // Nothing the renderer keeps can be dropped and rebuilt yet: low memory only logs its line.
+    Lifecycle& life = engine.lifecycle();
+    const int fpsCap = FrameCap(o.fpsCap, DisplayRefreshRate(window.sdl()));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool first = true;
     while (!player.closed && !engine.quitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) mapper.Handle(e, engine.input(), player);
+        while (SDL_PollEvent(&e))
+            if (!ReportAppEvent(e, life)) mapper.Handle(e, engine.input(), player);
+        if (life.inBackground()) {
+            // Nothing drawn, nothing run: sleep until SDL has news, and come back to a fresh clock.
+            SDL_WaitEventTimeout(nullptr, 250);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
 
         const bool playing = Playing(engine);
         if (!playing) player.lookReleased = false;  // each stretch of play starts looking
@@ -140,9 +166,9 @@ int PlayInWindow(const Options& o, Window& window) {
         first = false;
         sound.Update(engine.audio(), false);
 
-        if (o.fpsCap > 0) {
+        if (fpsCap > 0) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-            double wait = 1.0 / o.fpsCap - spent;
+            double wait = 1.0 / fpsCap - spent;
             if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
@@ -243,7 +269,11 @@ int Main(const driver::CommandLine& line) {
     }
     std::string error;
     // SDL would otherwise settle for a driver that draws nowhere a player can see.
+#ifdef __ANDROID__
+    const bool display = true;  // the activity's surface
+#else
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+#endif
     auto window = display ? Window::Open(o.window, error) : nullptr;
     if (!display) error = "no display";
     if (!window) {

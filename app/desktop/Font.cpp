@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/GameFiles.h"
+
 namespace drev::desktop {
 
 namespace {
@@ -57,13 +59,17 @@ bool Font::Load(const std::filesystem::path& path, std::string& error) {
         }
         library_ = lib;
     }
+    // FreeType reads the face from this memory for as long as the face lives.
+    std::vector<std::uint8_t> data;
     FT_Face face = nullptr;
-    if (FT_New_Face(Lib(library_), path.c_str(), 0, &face) != 0) {
+    if (!ReadGameFile(path, data) ||
+        FT_New_Memory_Face(Lib(library_), data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0) {
         error = "cannot read the font " + path.string();
         return false;
     }
     if (face_) FT_Done_Face(Face(face_));
     face_ = face;
+    fontData_ = std::move(data);
     reset();
     return true;
 }

@@ -59,6 +59,7 @@ private:
 
     void* library_ = nullptr;  // FT_Library
     void* face_ = nullptr;     // FT_Face
+    std::vector<std::uint8_t> fontData_;  // the face's file, which FreeType reads in place
     std::vector<std::uint8_t> atlas_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     int penX_ = 1, penY_ = 1, shelfHeight_ = 0;

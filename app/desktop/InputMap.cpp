@@ -17,6 +17,7 @@ std::string KeyName(SDL_Keycode key) {
     }
     switch (key) {
         case SDLK_ESCAPE: return "escape";
+        case SDLK_AC_BACK: return "back";  // a phone's back key
         case SDLK_SPACE: return "space";
         case SDLK_RETURN: return "return";
         case SDLK_TAB: return "tab";

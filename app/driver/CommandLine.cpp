@@ -80,7 +80,7 @@ constexpr Option kOptions[] = {
      }},
     {"--no-vsync", "", kWindow | kShot, "do not wait for the display's refresh",
      [](CommandLine& c, std::string_view) { c.vsync = false; }},
-    {"--fps-cap", "N", kWindow, "draw at most N frames a second (default: no cap)",
+    {"--fps-cap", "N", kWindow, "draw at most N frames a second; 0: no cap (default: the display's refresh rate, or 60)",
      [](CommandLine& c, std::string_view v) { c.fpsCap = Number<int>("--fps-cap", v, 0); }},
 };
 

@@ -23,10 +23,11 @@ struct CommandLine {
     // The run: what a headless run, a screenshot's scenario and the window share, and the driver's own.
     Options run;
 
-    // The window's own.
+    // The window's own. The frame cap follows the display's refresh rate unless --fps-cap names one.
+    static constexpr int kFpsCapDisplay = -1;
     std::filesystem::path screenshot;  // --screenshot FILE
     int frames = 1;                    // frames drawn after the scenario
-    int fpsCap = 0;                    // 0: as fast as vsync allows
+    int fpsCap = kFpsCapDisplay;       // 0: as fast as vsync allows
     bool vsync = true;
     std::optional<std::filesystem::path> font;  // none: the system's DejaVu Sans
     int width = 1280, height = 720;

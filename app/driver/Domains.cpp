@@ -11,6 +11,7 @@ void AddDomainSteps(Vocabulary& vocabulary) {
     AddLoadoutSteps(vocabulary);
     AddTouchSteps(vocabulary);
     AddFeedSteps(vocabulary);
+    AddAppSteps(vocabulary);
 }
 
 }  // namespace drev::driver

@@ -25,6 +25,9 @@ void AddRewardsSteps(Vocabulary& vocabulary);
 void AddShareSteps(Vocabulary& vocabulary);
 // `touch down ID X Y`, `touch move ID X Y`, `touch up ID`, `touch cancel ID`: fingers on the screen.
 void AddTouchSteps(Vocabulary& vocabulary);
+// `app background|foreground|low-memory|terminating`: the platform's reports of the app's life;
+// `expect store saved|pending` (AppSteps.cpp).
+void AddAppSteps(Vocabulary& vocabulary);
 // `drag PATH DX DY FRAMES`: a pointer drag on a model.
 void AddLoadoutSteps(Vocabulary& vocabulary);
 

@@ -295,6 +295,8 @@ public:
         for (long i = 0; i < count; ++i) Frame();
     }
     void Frame() {
+        // In the background the app runs no frames, as on the phone.
+        if (s_.engine().lifecycle().inBackground()) throw Failure{"the game in the foreground", "it in the background"};
         if (!s_.Frame()) throw Failure{"the game running", "it quit"};
     }
 
@@ -303,7 +305,7 @@ public:
         Engine& engine = s_.engine();
         switch (st.kind) {
             case K::Load: {
-                if (s_.quit()) throw Failure{"the game running", "it quit"};
+                if (s_.quit() || engine.lifecycle().terminating()) throw Failure{"the game running", "it quit"};
                 engine.RequestLoad(st.text);
                 Frame();  // the load happens at the end of this frame
                 if (engine.activeScene() != st.text || engine.loadPending())

@@ -36,7 +36,7 @@ std::vector<float> ToNumbers(const std::string& w, std::size_t count, const char
 
 const std::set<std::string>& KeyNames() {
     static const std::set<std::string> names = [] {
-        std::set<std::string> n{"escape", "space", "return", "tab", "backspace", "up", "down", "left", "right"};
+        std::set<std::string> n{"escape", "back", "space", "return", "tab", "backspace", "up", "down", "left", "right"};
         for (char c = '0'; c <= '9'; ++c) n.insert(std::string("alpha") + c);
         for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
         for (int f = 1; f <= 12; ++f) n.insert(std::string("f").append(std::to_string(f)));

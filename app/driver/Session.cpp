@@ -40,7 +40,8 @@ void Session::Restart() {
 }
 
 bool Session::Frame() {
-    if (quit_) return false;
+    // A process told it ends runs no further frame.
+    if (quit_ || engine_->lifecycle().terminating()) return false;
     InputState& input = engine_->input();
     for (auto& k : keys_) input.QueueKeyDown(k);
     auto now = std::chrono::steady_clock::now();

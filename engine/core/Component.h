@@ -64,6 +64,8 @@ public:
     virtual void OnTriggerEnter(Ref<Collider> /*other*/) {}
     virtual void OnMouseDrag() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // The app goes to the background (true) or comes back (false); heard at once, between frames.
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDestroy() {}
 
     bool enabled() const { return enabled_; }

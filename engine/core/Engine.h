@@ -10,6 +10,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Invoker.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -112,6 +113,9 @@ public:
     void QueueFocus(bool focused) { pendingFocus_.push_back(focused); }
     bool focused() const { return focused_; }
 
+    // Background, foreground, low memory and the end of the process, as the platform reports them.
+    Lifecycle& lifecycle() { return lifecycle_; }
+
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<ui::FingerRouter> fingers_;
     FrameSystems systems_;
     std::unique_ptr<HttpClient> http_;
+    Lifecycle lifecycle_{*this};
 
     float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;

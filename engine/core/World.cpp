@@ -326,13 +326,21 @@ void World::RunLateUpdates() {
 }
 
 void World::DeliverFocus(bool focused) {
+    DeliverToLive("OnApplicationFocus", [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+}
+
+void World::DeliverApplicationPause(bool paused) {
+    DeliverToLive("OnApplicationPause", [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+// Every live behaviour at the call, skipping those an earlier one's message has put away.
+void World::DeliverToLive(const char* message, const std::function<void(Behaviour&)>& deliver) {
     std::vector<Ref<Behaviour>> targets;
     for (GameObject* o : objects_)
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) targets.emplace_back(b);
     for (auto& ref : targets)
-        if (Behaviour* b = ref.get(); b && b->live_)
-            Guard(*b, "OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
+        if (Behaviour* b = ref.get(); b && b->live_) Guard(*b, message, [b, &deliver] { deliver(*b); });
 }
 
 // ---- destruction ----------------------------------------------------------------------------------------

@@ -59,6 +59,7 @@ public:
     void RunUpdates();
     void RunLateUpdates();
     void DeliverFocus(bool focused);
+    void DeliverApplicationPause(bool paused);
     // End of frame: really destroy what was destroyed during the frame.
     void FlushDestroys();
     // Destroys every object not kept alive (a scene load), then flushes.
@@ -82,6 +83,7 @@ public:
     static void Guard(const Component& c, const char* hook, F&& f);
 
 private:
+    void DeliverToLive(const char* message, const std::function<void(Behaviour&)>& deliver);
     void activateTree(GameObject& o);
     void wake(GameObject& o);
     void deactivateTree(GameObject& o);

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneValues.h"
 
 namespace drev::game {
@@ -73,7 +74,7 @@ void CarSelection::Start() {
 
 void CarSelection::Update() {
     RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton);
-    if (Input::GetKeyDown("escape")) btnBack();
+    if (BackKeyDown()) btnBack();
 }
 
 void CarSelection::OnDestroy() { rewards_.PayInFlight(Coins); }

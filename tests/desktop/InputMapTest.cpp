@@ -288,6 +288,7 @@ TEST(InputMap, KeysHaveTheEngineNames) {
         {SDLK_a, "a"},           {SDLK_z, "z"},         {SDLK_0, "alpha0"},     {SDLK_9, "alpha9"},
         {SDLK_F1, "f1"},         {SDLK_F12, "f12"},     {SDLK_RETURN, "return"}, {SDLK_BACKSPACE, "backspace"},
         {SDLK_LSHIFT, "leftshift"}, {SDLK_UP, "up"},    {SDLK_LEFT, "left"},    {SDLK_PRINTSCREEN, ""},
+        {SDLK_AC_BACK, "back"},
     };
     for (auto [key, name] : names) EXPECT_EQ(KeyName(key), name) << SDL_GetKeyName(key);
 }

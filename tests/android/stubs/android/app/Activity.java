@@ -1,0 +1,12 @@
+package android.app;
+
+import android.content.Context;
+import android.content.Intent;
+import android.os.Bundle;
+
+public class Activity extends Context {
+    protected void onCreate(Bundle savedInstanceState) {}
+    protected void onDestroy() {}
+    public void runOnUiThread(Runnable action) { action.run(); }
+    public void startActivity(Intent intent) {}
+}
