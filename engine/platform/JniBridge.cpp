@@ -151,7 +151,8 @@ struct JniBridge::Impl {
     explicit Impl(JNIEnv* e) : env(e) {
         LocalFrame frame(env, 16);
         if (!frame.pushed()) return;
-        const auto global = [&](const char* name) {
+        const auto global = [&](const char* name) -> jclass {
+            if (env->ExceptionCheck()) return nullptr;  // an earlier one is missing: the bridge is not ready
             jclass local = env->FindClass(name);
             return local ? static_cast<jclass>(env->NewGlobalRef(local)) : nullptr;
         };

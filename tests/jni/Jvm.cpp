@@ -81,6 +81,16 @@ public:
 
 }  // namespace
 
+}  // namespace drev::test
+
+#if defined(__SANITIZE_ADDRESS__)
+// The JVM keeps what it allocates until the process ends, and some of it for good: those are not the program's
+// leaks, which LeakSanitizer still looks for.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+#endif
+
+namespace drev::test {
+
 JavaVM* Jvm::vm() { return state().vm; }
 JNIEnv* Jvm::env() { return state().env; }
 const std::string& Jvm::error() { return state().error; }
