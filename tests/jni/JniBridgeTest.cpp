@@ -146,7 +146,7 @@ TEST_F(JniBridgeTest, FailuresAreOneLogLineAndTheBridgeGoesOn) {
         {"a throw without message", [&] { bridge->CallStatic(kProbe, "failWithoutMessage", {}); },
          "threw java.lang.UnsupportedOperationException"},
         {"a throwing constructor", [&] { EXPECT_EQ(bridge->NewObject("com.drevmark.test.Broken"), JavaObject{}); },
-         "new com.drevmark.test.Broken threw java.lang.IllegalArgumentException: no parts"},
+         "new com.drevmark.test.Broken threw java.lang.IllegalArgumentException: not assembled"},
         {"a missing class", [&] { EXPECT_EQ(bridge->NewObject("com.drevmark.Missing"), JavaObject{}); },
          "new com.drevmark.Missing threw java.lang.NoClassDefFoundError: com/drevmark/Missing"},
         {"a missing text field", [&] { EXPECT_EQ(bridge->GetStaticString(kProbe, "missing"), ""); },

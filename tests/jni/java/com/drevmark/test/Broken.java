@@ -3,6 +3,6 @@ package com.drevmark.test;
 // A class whose construction throws.
 public class Broken {
     public Broken() {
-        throw new IllegalArgumentException("no parts");
+        throw new IllegalArgumentException("not assembled");
     }
 }
