@@ -28,6 +28,7 @@ PACKAGES=(
   xvfb
   xauth
   libgl1-mesa-dri
+  openjdk-17-jdk-headless
 )
 
 missing=()

@@ -24,6 +24,9 @@
 #include "app/driver/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#ifdef __ANDROID__
+#include "engine/platform/JniBridge.h"
+#endif
 #include "game/shared/PlayerSettings.h"
 #include "kit/Player.h"
 #include "scenes/Catalog.h"
@@ -117,6 +120,8 @@ int PlayInWindow(const Options& o, Window& window) {
 #ifdef __ANDROID__
     eo.platform = PlatformKind::Android;
     eo.urlOpener = std::make_unique<SdlUrlOpener>();  // no xdg-open on a phone
+    // The Java side of sharing, through the environment of SDL's main thread, the one this runs on.
+    eo.javaBridge = std::make_unique<JniBridge>(static_cast<JniEnv*>(SDL_AndroidGetJNIEnv()));
 #endif
     Engine engine(std::move(eo));
     if (driver::RefusedForAnotherGame(engine, std::cerr)) return driver::kStoreInUseStatus;
