@@ -252,13 +252,14 @@ Expectation ParseExpectation(const std::vector<std::string>& w, const Vocabulary
                 if (v != "on" && v != "off") Fail(e.field.spelled + " refers to a toggle: expected on or off");
                 e.value = v == "on";
                 break;
-            case Shown::None:
+            case Shown::None: {
                 try {
                     e.value = ParseValue(v, f.kind, f.enumNames);
                 } catch (const std::invalid_argument& err) {
                     Fail(e.field.spelled + ": " + err.what());
                 }
                 break;
+            }
         }
     }
     return e;

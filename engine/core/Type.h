@@ -94,8 +94,11 @@ struct IsVector<std::vector<T, A>> : std::true_type {
     using element = T;
 };
 
+// One requirement on one line (the formatter would spread it over three).
+// clang-format off
 template <class T>
 constexpr bool kHasEnumNames = requires { EnumNames<T>::names; };
+// clang-format on
 
 template <class F>
 FieldKind KindOf();

@@ -192,7 +192,10 @@ const TypeInfo& TypeOf() {
     static const TypeInfo info = [] {
         TypeInfo t;
         t.name = T::kTypeName;
+        // The formatter would write `TypeBuilder<T> & b`.
+        // clang-format off
         if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+            // clang-format on
             TypeBuilder<T> b(t);
             T::Describe(b);
         }
