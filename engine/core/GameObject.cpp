@@ -49,7 +49,9 @@ GameObject::GameObject(const GameObject& o)
     transform.owner_ = this;
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    letReferencesGo();  // while its children and components go, references to it already read empty
+}
 
 Ref<GameObject> GameObject::Create(std::string name, Ref<GameObject> parent) {
     if (parent && parent->template_) return parent->AddChild(std::move(name));

@@ -220,6 +220,7 @@ std::vector<Ref<GameObject>> World::FindAllWithTag(std::string_view tag) const {
     std::vector<Ref<GameObject>> out;
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
+    out.reserve(it->second.size());  // one allocation, not one per doubling
     for (GameObject* o : it->second)
         if (Shown(o)) out.emplace_back(o);
     return out;
