@@ -55,7 +55,7 @@ class KitWorld {
     explicit KitWorld(bool enemies, int farStepFrames = kit::EnemyDef{}.farStepFrames) {
         for (const Block& b : LevelBoxes()) {
             auto o = GameObject::Create("Box");
-            o->transform.localPosition = b.centre;
+            o->transform.SetLocalPosition(b.centre);
             o->AddComponent<BoxCollider>()->size = b.size;
         }
         rig_ = kit::CreatePlayer({0, 0, 0});
