@@ -130,14 +130,13 @@ void FindGameObjectsWithTag(benchmark::State& state) {
 
     std::vector<GameObject*> reused;
     reused.reserve(kTagged);
-    World& w = world.world();
     std::size_t size = 0;
     double freshNs = 0, reusedNs = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
             reused.clear();
-            w.FindAllWithTag(kTag, reused);
+            CurrentWorld().FindAllWithTag(kTag, reused);  // as a per-frame caller writes it (EnemyLeft)
             benchmark::DoNotOptimize(reused.data());
             benchmark::ClobberMemory();
         }
