@@ -95,7 +95,8 @@ TEST_F(Objects, StaticInstanceStaysReadableAfterItsSceneIsGoneButPlainReferences
     EXPECT_FALSE(FindObjectOfType<Chooser>());
 }
 
-// On its way out, makes a reference to the object it sat on: that object is going too.
+// On its way out, makes a reference to the object it sat on, which is going too (only where that object's
+// own destructor takes its components with it: the world may free an object before its components).
 class LastLook : public Behaviour {
 public:
     static constexpr const char* kTypeName = "LastLook";
@@ -119,9 +120,11 @@ TEST_F(Objects, ReferencesReadEmptyOnceTheirTargetIsFreedHoweverItGoes) {
                                             : GameObject::Create("o");
         Ref<Text> part = root->AddChild("child")->AddComponent<Text>();
         Ref<GameObject> madeOnTheWayOut;
-        auto look = root->AddComponent<LastLook>();
-        look->sink = &madeOnTheWayOut;
-        look->on = root.get();
+        if (c.isTemplate) {
+            auto look = root->AddComponent<LastLook>();
+            look->sink = &madeOnTheWayOut;
+            look->on = root.get();
+        }
         Ref<Object> widened = root;
         Ref<GameObject> copy = root, moved = std::move(copy);
         if (c.isTemplate) held.reset();
@@ -131,7 +134,10 @@ TEST_F(Objects, ReferencesReadEmptyOnceTheirTargetIsFreedHoweverItGoes) {
         EXPECT_FALSE(widened) << c.how;
         EXPECT_FALSE(moved) << c.how;
         EXPECT_FALSE(part) << c.how << ": its child's components too";
-        EXPECT_FALSE(madeOnTheWayOut) << c.how << ": a reference made while it goes";
+        if (c.isTemplate) {
+            EXPECT_TRUE(madeOnTheWayOut.identity()) << "the component did look";
+            EXPECT_FALSE(madeOnTheWayOut) << c.how << ": a reference made while it goes";
+        }
         Ref<GameObject> later = moved;
         EXPECT_FALSE(later) << c.how;
     }
