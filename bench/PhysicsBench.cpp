@@ -75,12 +75,12 @@ void StaticWorldMovingOne(benchmark::State& state) {
     const double restNs = MeanFrameNs(kBoxes, false);
     BoxWorld world(kBoxes);
     const double ns = TimeEachFrame(state, [&] { world.Frame(); }, [&](std::int64_t) { world.MoveOne(); });
-    state.counters["us_above_empty"] = (ns - emptyNs) / 1000;
+    state.counters["moving_us_above_empty"] = (ns - emptyNs) / 1000;
     state.counters["us_for_one"] = (ns - restNs) / 1000;
     state.counters["us_for_one_alone"] = (aloneNs - emptyNs) / 1000;
     state.counters["boxes"] = kBoxes;
 }
-BENCHMARK(StaticWorldMovingOne)->Name("Physics/Static10000_MovingOne")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(StaticWorldMovingOne)->Name("Physics/MoveOneOf10000StaticBoxes")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace drev::bench
