@@ -2,12 +2,11 @@
 // no enemies and a bare Bullet step of 200 capsules; and 1,000 rays through that level, beside the same rays
 // cast straight at Bullet.
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/BareCrowd.h"
 #include "bench/Support.h"
 #include "engine/core/Engine.h"
 #include "kit/Rigs.h"
@@ -55,7 +54,7 @@ class KitWorld {
     explicit KitWorld(bool enemies, int farStepFrames = kit::EnemyDef{}.farStepFrames) {
         for (const Block& b : LevelBoxes()) {
             auto o = GameObject::Create("Box");
-            o->transform.localPosition = b.centre;
+            o->transform.SetLocalPosition(b.centre);
             o->AddComponent<BoxCollider>()->size = b.size;
         }
         rig_ = kit::CreatePlayer({0, 0, 0});
@@ -88,66 +87,12 @@ class KitWorld {
     std::vector<Vec3> posts_;
 };
 
-// The same level and 200 capsules at the enemies' posts, straight in Bullet: the capsules are rigid bodies
-// driven towards the middle at the enemies' speed.
-class BareBullet {
-  public:
-    BareBullet() {
-        world_.setGravity({0, -9.81f, 0});
-        for (const Block& b : LevelBoxes())
-            add(std::make_unique<btBoxShape>(btVector3(b.size.x / 2, b.size.y / 2, b.size.z / 2)), b.centre,
-                0);
-        for (const Vec3& post : Posts())
-            capsules_.push_back(
-                add(std::make_unique<btCapsuleShape>(0.35f, 1.1f), post + Vec3{0, 0.9f, 0}, 1));
-    }
-    ~BareBullet() {
-        for (auto& body : bodies_) world_.removeRigidBody(body.get());
-    }
-
-    void Step() {
-        for (btRigidBody* c : capsules_) {
-            btVector3 p = c->getWorldTransform().getOrigin();
-            btVector3 towards = btVector3(-p.x(), 0, -p.z()).normalized() * 3.5f;
-            c->setLinearVelocity({towards.x(), c->getLinearVelocity().y(), towards.z()});
-        }
-        world_.stepSimulation(0.02f, 0, 0.02f);
-    }
-    bool Ray(const btVector3& from, const btVector3& to) const {
-        btCollisionWorld::ClosestRayResultCallback cb(from, to);
-        world_.rayTest(from, to, cb);
-        return cb.hasHit();
-    }
-
-  private:
-    btRigidBody* add(std::unique_ptr<btCollisionShape> shape, const Vec3& at, float mass) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        auto motion = std::make_unique<btDefaultMotionState>(
-            btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
-        auto body = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(mass, motion.get(), shape.get(), inertia));
-        if (mass > 0) {
-            body->setAngularFactor(0);  // upright, as characters are
-            body->setActivationState(DISABLE_DEACTIVATION);
-        }
-        world_.addRigidBody(body.get());
-        shapes_.push_back(std::move(shape));
-        motions_.push_back(std::move(motion));
-        bodies_.push_back(std::move(body));
-        return bodies_.back().get();
-    }
-
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-    std::vector<std::unique_ptr<btDefaultMotionState>> motions_;
-    std::vector<std::unique_ptr<btRigidBody>> bodies_;
-    std::vector<btRigidBody*> capsules_;
-};
+// The same level and 200 capsules at the enemies' posts, straight in Bullet (bench/BareCrowd.h).
+BareCrowd BareBullet() {
+    std::vector<BareCrowd::Box> level;
+    for (const Block& b : LevelBoxes()) level.push_back({b.centre, b.size});
+    return BareCrowd(level, Posts());
+}
 
 // Rays from the player's eyes fanned all round, a little downwards, far enough to reach the walls.
 std::vector<Ray> Fan() {
@@ -170,7 +115,7 @@ void KitChaseFrame(benchmark::State& state) {
     }
     double bulletNs = 0;
     {
-        BareBullet bare;
+        BareCrowd bare = BareBullet();
         bulletNs = MeanNs([&] { bare.Step(); }, 200);
     }
     KitWorld world(true, static_cast<int>(state.range(0)));
@@ -189,11 +134,109 @@ BENCHMARK(KitChaseFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// 200 enemies on four rings 12 to 24 units round the player, after them from the start.
+std::vector<Vec3> CrowdPosts() {
+    std::vector<Vec3> posts;
+    for (int i = 0; i < kEnemies; ++i) {
+        float a = (static_cast<float>(i) + 0.5f * static_cast<float>(i % 4)) * 2 * 3.14159265f / kEnemies;
+        float r = 12.0f + 4.0f * static_cast<float>(i % 4);
+        posts.push_back({r * std::sin(a), 0, r * std::cos(a)});
+    }
+    return posts;
+}
+
+constexpr double kCrowdSettle = 20;  // seconds of game time for the crowd to arrive and settle
+
+// The crowd round a live player: the level, the player in the middle with hit points that outlast the run,
+// the enemies at CrowdPosts, alerted, and left to arrive and settle.
+class CrowdWorld {
+  public:
+    CrowdWorld() {
+        for (const Block& b : LevelBoxes()) {
+            auto o = GameObject::Create("Box");
+            o->transform.SetLocalPosition(b.centre);
+            o->AddComponent<BoxCollider>()->size = b.size;
+        }
+        rig_ = kit::CreatePlayer({0, 0, 0});
+        rig_.player->hitPoints = 1e9f;  // kept alive: the crowd keeps shooting
+        for (const Vec3& post : CrowdPosts()) enemies_.push_back(kit::CreateEnemy("Enemy", post, 0)->GetComponent<kit::Enemy>());
+        engine_.Frame(kFrame);
+        for (auto& e : enemies_) e->ApplyDamage(1, {0, 1.6f, 0}, true, false, nullptr);  // alerted: coming
+        for (int i = 0; i < static_cast<int>(kCrowdSettle / kFrame); ++i) engine_.Frame(kFrame);
+    }
+    void Frame() { engine_.Frame(kFrame); }
+    bool live() const { return Time::timeScale() > 0 && rig_.player->alive(); }
+    // Enemies within this of the player, and those whose last sweep left them blocked.
+    int Within(float distance) const {
+        int n = 0;
+        for (auto& e : enemies_) n += Vec3::Distance(e->transform().position(), {}) <= distance ? 1 : 0;
+        return n;
+    }
+    int Blocked() const {
+        int n = 0;
+        for (auto& e : enemies_) n += e->blocked() ? 1 : 0;
+        return n;
+    }
+    // Enemies that moved in each of `frames` frames, on average.
+    double MovingPerFrame(int frames) {
+        std::vector<Vec3> at;
+        int moved = 0;
+        for (int f = 0; f < frames; ++f) {
+            at.clear();
+            for (auto& e : enemies_) at.push_back(e->transform().position());
+            Frame();
+            for (std::size_t i = 0; i < enemies_.size(); ++i)
+                moved += enemies_[i]->transform().position() == at[i] ? 0 : 1;
+        }
+        return frames ? static_cast<double>(moved) / frames : 0;
+    }
+
+  private:
+    Engine engine_{EngineOptions{}};
+    kit::PlayerRig rig_;
+    std::vector<Ref<kit::Enemy>> enemies_;
+};
+
+// Target: a frame of the settled crowd at most 2x a step of the same crowd of bare Bullet capsules, settled
+// as long (`vs_bare_step`); the two are timed in turn, a frame and a step per iteration.
+void KitCrowdFrame(benchmark::State& state) {
+    std::vector<BareCrowd::Box> level;
+    for (const Block& b : LevelBoxes()) level.push_back({b.centre, b.size});
+    BareCrowd bare(level, CrowdPosts());
+    for (int i = 0; i < static_cast<int>(kCrowdSettle / BareCrowd::kStep); ++i) bare.Step();
+    CrowdWorld crowd;
+    double frameNs = 0, stepNs = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (!crowd.live()) {
+            state.SkipWithError("the player died or time stopped");
+            break;
+        }
+        auto start = Clock::now();
+        crowd.Frame();
+        const double ns = NsSince(start);
+        state.SetIterationTime(ns * 1e-9);
+        frameNs += ns;
+        start = Clock::now();
+        bare.Step();
+        stepNs += NsSince(start);
+        ++frames;
+    }
+    if (frames == 0) return;
+    state.counters["bare_step_ns"] = stepNs / static_cast<double>(frames);
+    state.counters["vs_bare_step"] = stepNs > 0 ? frameNs / stepNs : 0;
+    state.counters["enemies"] = kEnemies;
+    state.counters["within_8"] = crowd.Within(8);
+    state.counters["blocked"] = crowd.Blocked();
+    state.counters["moving_per_frame"] = crowd.MovingPerFrame(120);
+}
+BENCHMARK(KitCrowdFrame)->Name("Kit/Crowd200")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void KitRays(benchmark::State& state) {
     const std::vector<Ray> fan = Fan();
     double bareNs = 0;
     {
-        BareBullet bare;
+        BareCrowd bare = BareBullet();
         bare.Step();
         bareNs = MeanNs(
             [&] {

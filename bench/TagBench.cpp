@@ -113,8 +113,11 @@ BENCHMARK(FindAllWithTagReused)
     ->Arg(100000)
     ->ArgName("others");
 
-// Target as above; shown against both copies, since this one returns a fresh vector of references.
+// Target: at most 2x the reused-vector find over the same world (`vs_reused`), the two timed in turn, a batch
+// of each per iteration, so that both see the same state of a shared machine; an iteration's time is its batch
+// of this find. Also shown against both copies, since this one returns a fresh vector of references.
 void FindGameObjectsWithTag(benchmark::State& state) {
+    constexpr int kBatch = 32;
     TaggedWorld world(static_cast<int>(state.range(0)));
     if (world.found().size() != kTagged) {
         state.SkipWithError("the world does not hold the tagged objects");
@@ -125,17 +128,37 @@ void FindGameObjectsWithTag(benchmark::State& state) {
     const double pointerBase = MeanNs([&] { CopyPointers(world.found(), copy); }, state.max_iterations);
     const double refBase = MeanNs([&] { CopyRefs(world.refs()); }, state.max_iterations);
 
+    std::vector<GameObject*> reused;
+    reused.reserve(kTagged);
     std::size_t size = 0;
-    LoopTimer timer(state);
+    double freshNs = 0, reusedNs = 0;
     for (auto _ : state) {
-        std::vector<Ref<GameObject>> out = GameObject::FindGameObjectsWithTag(kTag);
-        size = out.size();
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
+        auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            reused.clear();
+            CurrentWorld().FindAllWithTag(kTag, reused);  // as a per-frame caller writes it (EnemyLeft)
+            benchmark::DoNotOptimize(reused.data());
+            benchmark::ClobberMemory();
+        }
+        reusedNs += NsSince(start);
+        start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            std::vector<Ref<GameObject>> out = GameObject::FindGameObjectsWithTag(kTag);
+            size = out.size();
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+        const double ns = NsSince(start);
+        freshNs += ns;
+        state.SetIterationTime(ns * 1e-9);
     }
-    const double ns = timer.Ns();
-    if (size != kTagged) state.SkipWithError("the find returned other objects");
+    if (size != kTagged || reused != world.found()) state.SkipWithError("the find returned other objects");
 
+    const double calls = static_cast<double>(state.iterations()) * kBatch;
+    const double ns = calls > 0 ? freshNs / calls : 0;
+    state.counters["ns_per_call"] = ns;
+    state.counters["reused_ns"] = calls > 0 ? reusedNs / calls : 0;
+    state.counters["vs_reused"] = reusedNs > 0 ? freshNs / reusedNs : 0;
     ReportAgainst(state, ns, pointerBase);
     state.counters["over_copy_ns"] = ns - pointerBase;
     ReportAgainst(state, ns, refBase, "ref_");
@@ -143,6 +166,7 @@ void FindGameObjectsWithTag(benchmark::State& state) {
 }
 BENCHMARK(FindGameObjectsWithTag)
     ->Name("Tag/FindGameObjectsWithTag_Refs")
+    ->UseManualTime()
     ->Arg(1000)
     ->Arg(9950)
     ->Arg(100000)

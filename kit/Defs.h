@@ -73,6 +73,18 @@ struct EnemyDef {
     // farStepFrames frames, by the time gathered meanwhile.
     float farDistance = 30;
     int farStepFrames = 3;
+    // A sweep that covers less than blockedShare of its way is blocked (a wall, the crowd in front): the enemy
+    // rests, sweeping nothing, until the player has moved blockedPlayerMove from where it stood or the wait
+    // is over: blockedRecheck seconds, twice that after a block no nearer the player than the last, and so on
+    // up to blockedLongest (a little more for some, so that a crowd does not try all in one frame). A try after
+    // the wait walks asideAngle degrees to one side for asideTime seconds, the other side the next time, so
+    // that a crowd finds its way round those in front and spreads round the player.
+    float blockedShare = 0.25f;
+    float blockedRecheck = 0.5f;
+    float blockedLongest = 4;
+    float blockedPlayerMove = 1;
+    float asideAngle = 90;
+    float asideTime = 1;
     float gravity = 20;
     float stickToGround = 2;
     float eyeHeight = 1.6f;

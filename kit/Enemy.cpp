@@ -16,6 +16,7 @@ namespace {
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 constexpr float kMostUnmoved = 0.25f;  // seconds of movement a far enemy may gather between its steps
+constexpr float kNearer = 0.5f;        // a block this much nearer the player than the last one was worth it
 
 float Wrap180(float deg) {
     deg = std::fmod(deg + 180.0f, 360.0f);
@@ -62,6 +63,12 @@ void Enemy::Describe(TypeBuilder<Enemy>& t) {
         .field("walkAngle", &EnemyDef::walkAngle)
         .field("farDistance", &EnemyDef::farDistance)
         .field("farStepFrames", &EnemyDef::farStepFrames)
+        .field("blockedShare", &EnemyDef::blockedShare)
+        .field("blockedRecheck", &EnemyDef::blockedRecheck)
+        .field("blockedLongest", &EnemyDef::blockedLongest)
+        .field("blockedPlayerMove", &EnemyDef::blockedPlayerMove)
+        .field("asideAngle", &EnemyDef::asideAngle)
+        .field("asideTime", &EnemyDef::asideTime)
         .field("gravity", &EnemyDef::gravity)
         .field("eyeHeight", &EnemyDef::eyeHeight)
         .field("attackDamage", &EnemyDef::attackDamage)
@@ -75,6 +82,7 @@ void Enemy::Describe(TypeBuilder<Enemy>& t) {
         .property("dead", &Enemy::dead)
         .property("seesPlayer", &Enemy::seesPlayer)
         .property("shotsFired", &Enemy::shotsFired)
+        .property("blocked", &Enemy::blocked)
         .op("Damage", &Enemy::Damage);
 }
 
@@ -205,15 +213,16 @@ void Enemy::Update() {
 
     Vec3 position = transform().position();
     Vec3 walk;
-    bool far = false;
+    Vec3 playerPosition;
+    bool far = false, arrived = false;
     Player* player = target();
     if (!player || !player->alive()) {
         state_ = EnemyState::Idle;
     } else {
-        far = Vec3::Distance(position, player->transform().position()) > farDistance;
+        playerPosition = player->transform().position();
+        far = Vec3::Distance(position, playerPosition) > farDistance;
         if (state_ == EnemyState::Idle && seesPlayer_) state_ = EnemyState::Chase;
         if (state_ != EnemyState::Idle) {
-            Vec3 playerPosition = player->transform().position();
             Vec3 flat = playerPosition - position;
             flat.y = 0;
             float distance = flat.magnitude();
@@ -228,6 +237,7 @@ void Enemy::Update() {
                 if (distance > stopDistance && std::fabs(turn - turned) <= walkAngle)
                     walk = transform().forward() * moveSpeed;
             }
+            arrived = distance <= stopDistance;
             bool inRange = seesPlayer_ && Vec3::Distance(position, playerPosition) <= attackRange;
             state_ = inRange ? EnemyState::Attack : EnemyState::Chase;
             if (inRange && attackRate > 0 && Time::time() >= nextShot_) shoot(*player);
@@ -239,10 +249,24 @@ void Enemy::Update() {
         transform().Translate(walk * dt);
         return;
     }
-    if (grounded_ && walk == Vec3{}) {  // standing: nothing to sweep
+    if (arrived) {
+        blocked_ = false;
+        tries_ = 0;
+    } else if (blocked_ && walk != Vec3{}) {
+        if (Vec3::Distance(playerPosition, blockedPlayerAt_) > blockedPlayerMove) {
+            blocked_ = false;  // the way may lie elsewhere now: straight at the player again
+            tries_ = 0;
+        } else if (Time::time() >= recheckAt_) {
+            blocked_ = false;
+            asideUntil_ = Time::time() + asideTime;  // round whoever stands in front
+        }
+    }
+    if (grounded_ && (walk == Vec3{} || blocked_)) {  // standing, or waiting for the way to clear: no sweep
         unmoved_ = 0;
         return;
     }
+    if (walk != Vec3{} && Time::time() < asideUntil_)
+        walk = Quat::Euler(0, yaw_ + side_ * asideAngle, 0) * Vec3::forward() * moveSpeed;
     // A sweep costs microseconds: far from the player an enemy moves only every few frames, by the time
     // gathered meanwhile, each on a frame of its own.
     unmoved_ = std::min(unmoved_ + dt, kMostUnmoved);
@@ -254,6 +278,27 @@ void Enemy::Update() {
     fallSpeed_ = grounded_ ? stickToGround : fallSpeed_ + gravity * step;
     cc->Move((walk - Vec3::up() * fallSpeed_) * step);
     grounded_ = cc->isGrounded();
+
+    // Too little of the way made: blocked. It rests (on the ground) until the player moves off or it is time
+    // to try again, the other side; the wait grows while the blocks bring it no nearer.
+    const float wanted = walk.magnitude() * step;
+    Vec3 now = transform().position();
+    Vec3 made = now - position;
+    made.y = 0;
+    if (grounded_ && wanted > 1e-5f && made.magnitude() < blockedShare * wanted) {
+        Vec3 flat = playerPosition - now;
+        flat.y = 0;
+        const float gap = flat.magnitude();
+        tries_ = tries_ > 0 && gap > blockedGap_ - kNearer ? tries_ + 1 : 1;
+        if (tries_ == 1) blockedGap_ = gap;
+        blocked_ = true;
+        blockedPlayerAt_ = playerPosition;
+        const float wait = std::min(blockedRecheck * std::exp2(static_cast<float>(std::min(tries_ - 1, 16))),
+                                    std::max(blockedLongest, blockedRecheck));
+        recheckAt_ = Time::time() + wait * (1 + static_cast<float>(stepPhase_ % 8) / 16);
+        asideUntil_ = 0;
+        side_ = side_ == 0 ? (stepPhase_ % 2 ? 1.0f : -1.0f) : -side_;
+    }
 }
 
 }  // namespace drev::kit

@@ -59,6 +59,8 @@ class Enemy final : public Behaviour, public EnemyDef {
     EnemyState state() const { return state_; }
     bool seesPlayer() const { return seesPlayer_; }
     int shotsFired() const { return shots_; }
+    // Resting because its last sweep made too little of its way (see EnemyDef::blockedShare).
+    bool blocked() const { return blocked_; }
     const std::vector<Ref<BodyPart>>& parts() const { return parts_; }
     // Parts register as they wake, so parts added after the enemy woke count too.
     void AddPart(BodyPart& part);
@@ -91,6 +93,13 @@ class Enemy final : public Behaviour, public EnemyDef {
     bool corpseGone_ = false;
     float fallSpeed_ = 0;
     float unmoved_ = 0;       // seconds of movement not yet stepped
+    bool blocked_ = false;
+    Vec3 blockedPlayerAt_;    // where the player stood when it came to rest blocked
+    double recheckAt_ = 0;    // when a blocked enemy tries again
+    double asideUntil_ = 0;   // it walks to one side until then
+    float side_ = 0;          // which side: -1 left, 1 right, 0 not chosen yet
+    int tries_ = 0;           // blocks in a row that brought it no nearer (the first counts one)
+    float blockedGap_ = 0;    // how far from the player the first of them stopped it
     unsigned stepPhase_ = 0;  // which of the far step frames is this enemy's
     float yaw_ = 0;
     double nextShot_ = 0;

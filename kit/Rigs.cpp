@@ -18,8 +18,8 @@ PlayerRig CreatePlayer(const Vec3& feet, float yawDeg, const std::vector<WeaponS
     PlayerRig rig;
     rig.root = GameObject::Create("Player");
     rig.root->SetTag("Player");
-    rig.root->transform.localPosition = feet;
-    rig.root->transform.localRotation = Quat::Euler(0, yawDeg, 0);
+    rig.root->transform.SetLocalPosition(feet);
+    rig.root->transform.SetLocalRotation(Quat::Euler(0, yawDeg, 0));
     auto cc = rig.root->AddComponent<CharacterController>();
     cc->radius = body.radius;
     cc->height = body.height;
@@ -33,7 +33,7 @@ PlayerRig CreatePlayer(const Vec3& feet, float yawDeg, const std::vector<WeaponS
 
     rig.camera = GameObject::Create("MainCamera", rig.root);
     rig.camera->SetTag("MainCamera");
-    rig.camera->transform.localPosition = {0, def.eyeHeight, 0};
+    rig.camera->transform.SetLocalPosition({0, def.eyeHeight, 0});
     rig.camera->AddComponent<Camera>();
     rig.camera->AddComponent<CameraController>()->playerObj = rig.root;
     rig.camera->AddComponent<AudioSource>();
@@ -74,7 +74,7 @@ void BuildEnemy(GameObject& root, const EnemyDef& def, const EnemyBody& body) {
     auto part = [&](const char* name, float height, float factor) {
         auto o = root.AddChild(name);
         o->SetTag("Flesh");
-        o->transform.localPosition = {0, height, 0};
+        o->transform.SetLocalPosition({0, height, 0});
         auto p = o->AddComponent<BodyPart>();
         p->damageFactor = factor;
         p->enemy = enemy;
@@ -83,7 +83,7 @@ void BuildEnemy(GameObject& root, const EnemyDef& def, const EnemyBody& body) {
     // The shape sits on a child, so that its scale leaves the part's collider alone.
     auto look = [](GameObject& partObject, ShapeKind kind, Vec3 size, Color color) {
         auto o = partObject.AddChild("Look");
-        o->transform.localScale = size;
+        o->transform.SetLocalScale(size);
         auto shape = o->AddComponent<Shape>();
         shape->kind = kind;
         shape->color = color;
@@ -104,8 +104,8 @@ Ref<GameObject> CreateEnemy(std::string name, const Vec3& feet, float yawDeg, co
                             const EnemyBody& body) {
     World::BuildScope build(CurrentWorld());
     auto root = GameObject::Create(std::move(name));
-    root->transform.localPosition = feet;
-    root->transform.localRotation = Quat::Euler(0, yawDeg, 0);
+    root->transform.SetLocalPosition(feet);
+    root->transform.SetLocalRotation(Quat::Euler(0, yawDeg, 0));
     BuildEnemy(*root, def, body);
     return root;
 }
@@ -115,7 +115,7 @@ Ref<GameObject> CreateWaterZone(std::string name, const Vec3& centre, const Vec3
     World::BuildScope build(CurrentWorld());
     auto o = GameObject::Create(std::move(name));
     o->SetTag("Water");
-    o->transform.localPosition = centre;
+    o->transform.SetLocalPosition(centre);
     auto box = o->AddComponent<BoxCollider>();
     box->size = size;
     box->isTrigger = true;

@@ -189,7 +189,7 @@ std::optional<std::string> FallIntoWater() {
     Vec3 centre = trigger->worldCenter();
     float top = centre.y;
     if (auto* box = dynamic_cast<BoxCollider*>(trigger.get()))
-        top += std::fabs(box->size.y * box->transform().localScale.y) / 2;
+        top += std::fabs(box->size.y * box->transform().localScale().y) / 2;
     else if (auto* sphere = dynamic_cast<SphereCollider*>(trigger.get()))
         top += sphere->radius;
     // Just above the surface and falling, so that the next steps see the player come in from outside.

@@ -96,7 +96,7 @@ void BuildCarShop() {
     auto showroom = GameObject::Create("Showroom");
     auto camera = GameObject::Create("ShopCamera", showroom);
     camera->SetTag("MainCamera");
-    camera->transform.localPosition = kShopCamera;
+    camera->transform.SetLocalPosition(kShopCamera);
     camera->AddComponent<Camera>();
     auto stand = Shaped(showroom, "Stand", kModelSpot + Vec3{0, -0.6f, 0}, {1.8f, 0.1f, 1.8f}, ShapeKind::Cylinder,
                         {0.3f, 0.3f, 0.35f, 1});
@@ -107,7 +107,7 @@ void BuildCarShop() {
     Picture(canvas, "imgBackground", kFullScreen, "shop_background")->raycastTarget = false;
     Label(canvas, "txtTitle", {440, 630, 400, 60}, "Gun shop");
     // The coin counter, and the rewarded-coins button that appears once a video is ready.
-    controller->transform.localPosition = {640, 360, 0};
+    controller->transform.SetLocalPosition({640, 360, 0});
     RewardedCoinsParts reward = AddRewardedCoins(canvas, controller, shop, {1040, 540, 200, 70}, {1000, 630, 260, 60});
     GiveRewardedCoins(*shop, reward, canvas);
 

@@ -65,8 +65,8 @@ Ref<GameObject> Block(const std::string& name, Ref<GameObject> parent, Vec3 at, 
 
 Ref<GameObject> Marker(const std::string& name, Ref<GameObject> parent, Vec3 at, float yawDeg = 0) {
     auto o = GameObject::Create(name, parent);
-    o->transform.localPosition = at;
-    o->transform.localRotation = Quat::Euler(0, yawDeg, 0);
+    o->transform.SetLocalPosition(at);
+    o->transform.SetLocalRotation(Quat::Euler(0, yawDeg, 0));
     return o;
 }
 
@@ -254,7 +254,7 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
             Trigger(site, {1.5f, 40, 1.5f});
             site->AddComponent<game::Objective>();
             auto debris = GameObject::Create("Debris", root);
-            debris->transform.localPosition = kBombSite + Vec3{0, 0, 4};
+            debris->transform.SetLocalPosition(kBombSite + Vec3{0, 0, 4});
             for (int k = 0; k < 4; ++k)
                 Block("Crate" + std::to_string(k + 1), debris, {static_cast<float>(k) - 1.5f, 0.5f, 0}, {1, 1, 1},
                       {0.55f, 0.4f, 0.2f, 1});
@@ -325,7 +325,7 @@ void BuildGamePlay() {
     s.timeBomb = prefabs->Create("TimeBomb");
     s.timeBomb->AddComponent<Shape>()->color = {0.15f, 0.15f, 0.15f, 1};
     s.explosion = prefabs->Create("Explosion");
-    s.explosion->transform.localScale = {6, 6, 6};
+    s.explosion->transform.SetLocalScale({6, 6, 6});
     auto blast = s.explosion->AddComponent<Shape>();
     blast->kind = ShapeKind::Sphere;
     blast->color = {1, 0.55f, 0.1f, 0.8f};

@@ -11,7 +11,7 @@ using namespace drev::kit;
 
 Ref<GameObject> Block(const char* name, Vec3 centre, Vec3 size) {
     auto o = GameObject::Create(name);
-    o->transform.localPosition = centre;
+    o->transform.SetLocalPosition(centre);
     o->AddComponent<BoxCollider>()->size = size;
     return o;
 }

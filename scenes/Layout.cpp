@@ -46,8 +46,8 @@ Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
 Ref<GameObject> Shaped(Ref<GameObject> parent, const std::string& name, Vec3 at, Vec3 size, ShapeKind kind,
                        Color color) {
     auto o = GameObject::Create(name, parent);
-    o->transform.localPosition = at;
-    o->transform.localScale = size;
+    o->transform.SetLocalPosition(at);
+    o->transform.SetLocalScale(size);
     auto shape = o->AddComponent<Shape>();
     shape->kind = kind;
     shape->color = color;

@@ -37,7 +37,7 @@ void ShowOnly(Ref<GameObject> shown, Ref<GameObject> hidden) {
 void BuildLevelSelection() {
     auto screenObject = GameObject::Create("LevelSelection");
     // The coins of a rewarded video spring from the middle of the screen.
-    screenObject->transform.localPosition = {640, 360, 0};
+    screenObject->transform.SetLocalPosition({640, 360, 0});
     auto screen = screenObject->AddComponent<game::LevelSelection>();
     screen->lockSprite = "lock";
     screen->lockSpritem2 = "lockm2";

@@ -19,7 +19,7 @@ void BuildMainMenu() {
 
     auto menuObject = GameObject::Create("MainMenu");
     // The coins of a rewarded video spring from the middle of the screen.
-    menuObject->transform.localPosition = {640, 360, 0};
+    menuObject->transform.SetLocalPosition({640, 360, 0});
     auto menu = menuObject->AddComponent<game::MainMenuUI>();
     menu->BtnClickClip = "click";
 

@@ -134,16 +134,16 @@ bool Tweens::Advance(Entry& e, float dt, bool& finished) {
         if (!e.stepBegun) {
             // The step runs in the parent's space, worked out once here rather than every frame; its end
             // is placed in world space, so it lands on the point even if the parent moved meanwhile.
-            e.from = tf.localPosition;
+            e.from = tf.localPosition();
             tf.SetPosition(s.to);
-            e.toLocal = tf.localPosition;
-            tf.localPosition = e.from;
+            e.toLocal = tf.localPosition();
+            tf.SetLocalPosition(e.from);
             e.stepBegun = true;
         }
         e.elapsed += dt;
         if (e.elapsed < s.seconds) {
             float k = Evaluate(s.ease, e.elapsed / s.seconds);
-            tf.localPosition = e.from + (e.toLocal - e.from) * k;
+            tf.SetLocalPosition(e.from + (e.toLocal - e.from) * k);
             return false;
         }
         // The step is over: the time left over runs into the next step in the same tween step.

@@ -190,9 +190,9 @@ Mat4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
 }
 
 Vec3 LossyScale(const GameObject& o) {
-    Vec3 s = o.transform.localScale;
+    Vec3 s = o.transform.localScale();
     for (auto p = o.parent(); p; p = p->parent()) {
-        const Vec3& ps = p->transform.localScale;
+        const Vec3& ps = p->transform.localScale();
         s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
     }
     return s;

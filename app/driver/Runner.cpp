@@ -177,20 +177,24 @@ std::optional<std::string> CheckField(const Expectation& e) {
     }
 }
 
-// Looks for a line from the cursor on; a match moves the cursor past it when `move` is set.
+// Looks for a line from the cursor on; a match moves the cursor past it when `move` is set. The cursor is a
+// line number since the log was cleared, so it stays right after memory has let the oldest lines go.
 std::optional<std::string> CheckLog(const std::string& text, bool prefix, bool present, Session& s) {
     const auto& lines = Log::Lines();
-    for (std::size_t i = std::min(s.logCursor, lines.size()); i < lines.size(); ++i) {
-        bool match = prefix ? lines[i].starts_with(text) : lines[i] == text;
+    const std::size_t first = Log::Dropped(), end = Log::Written();
+    for (std::size_t n = std::max(s.logCursor, first); n < end; ++n) {
+        const std::string& line = lines[n - first];
+        bool match = prefix ? line.starts_with(text) : line == text;
         if (!match) continue;
-        if (!present) return "it at line " + std::to_string(i + 1) + " of the log";
-        s.logCursor = i + 1;
+        if (!present) return "it at line " + std::to_string(n + 1) + " of the log";
+        s.logCursor = n + 1;
         return std::nullopt;
     }
     if (!present) return std::nullopt;
     std::string got = "no such line";
-    if (s.logCursor > 0 && s.logCursor <= lines.size()) got += " after " + Quoted(lines[s.logCursor - 1]);
-    if (lines.size() > s.logCursor) got += " (last: " + Quoted(lines.back()) + ")";
+    if (s.logCursor > first && s.logCursor <= end) got += " after " + Quoted(lines[s.logCursor - 1 - first]);
+    else if (s.logCursor > 0 && s.logCursor <= first) got += " after line " + std::to_string(s.logCursor);
+    if (end > s.logCursor) got += " (last: " + Quoted(lines.back()) + ")";
     return got;
 }
 

@@ -65,7 +65,7 @@ public:
     // The game asked to quit during a frame that has ended.
     bool quit() const { return quit_; }
 
-    std::size_t logCursor = 0;    // lines before it are behind the last `expect log` match
+    std::size_t logCursor = 0;    // log lines numbered below it (Log::Written) are behind the last `expect log` match
     std::size_t soundCursor = 0;  // the same for clips started
     std::size_t javaCursor = 0;   // the same for calls over the Java bridge
 

@@ -10,35 +10,41 @@ namespace drev {
 
 Vec3 Transform::position() const {
     GameObject* p = owner_ ? owner_->parentRaw_ : nullptr;
-    return p ? p->transform.TransformPoint(localPosition) : localPosition;
+    return p ? p->transform.TransformPoint(localPosition_) : localPosition_;
 }
 
 Quat Transform::rotation() const {
     GameObject* p = owner_ ? owner_->parentRaw_ : nullptr;
-    return p ? p->transform.rotation() * localRotation : localRotation;
+    return p ? p->transform.rotation() * localRotation_ : localRotation_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    Vec3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
+    Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
     return position() + rotation() * scaled;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     GameObject* p = owner_ ? owner_->parentRaw_ : nullptr;
     if (!p) {
-        localPosition = world;
+        SetLocalPosition(world);
         return;
     }
     const Transform& pt = p->transform;
     Vec3 local = pt.rotation().inverse() * (world - pt.position());
     auto safe = [](float s) { return s == 0 ? 1.0f : s; };
-    localPosition = {local.x / safe(pt.localScale.x), local.y / safe(pt.localScale.y),
-                     local.z / safe(pt.localScale.z)};
+    SetLocalPosition({local.x / safe(pt.localScale_.x), local.y / safe(pt.localScale_.y),
+                      local.z / safe(pt.localScale_.z)});
 }
 
 void Transform::SetRotation(const Quat& world) {
     GameObject* p = owner_ ? owner_->parentRaw_ : nullptr;
-    localRotation = p ? p->transform.rotation().inverse() * world : world;
+    SetLocalRotation(p ? p->transform.rotation().inverse() * world : world);
+}
+
+void Transform::tellWorld() {
+    moved_ = true;
+    // Templates sit outside every world: nothing there follows them.
+    if (owner_ && owner_->inWorld_) CurrentWorld().NoteMoved(*owner_);
 }
 
 // ---- object ---------------------------------------------------------------------------------------------
@@ -48,7 +54,9 @@ GameObject::GameObject(const GameObject& o)
     transform.owner_ = this;
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    letReferencesGo();  // while its children and components go, references to it already read empty
+}
 
 Ref<GameObject> GameObject::Create(std::string name, Ref<GameObject> parent) {
     if (parent && parent->template_) return parent->AddChild(std::move(name));
@@ -99,6 +107,7 @@ void GameObject::SetParent(Ref<GameObject> parent) {
     } else {
         w.Adopt(std::move(keep));
     }
+    transform.moved();  // the same local values under another parent: the tree stands elsewhere
     w.OnActiveChanged(*this);
 }
 
@@ -178,9 +187,9 @@ Ref<GameObject> CopyTree(const GameObject& original, Ref<GameObject> parent,
     Ref<GameObject> copy = GameObject::Create(original.name(), parent);
     copy->SetTag(original.tag());
     copy->layer = original.layer;
-    copy->transform.localPosition = original.transform.localPosition;
-    copy->transform.localRotation = original.transform.localRotation;
-    copy->transform.localScale = original.transform.localScale;
+    copy->transform.SetLocalPosition(original.transform.localPosition());
+    copy->transform.SetLocalRotation(original.transform.localRotation());
+    copy->transform.SetLocalScale(original.transform.localScale());
     copy->SetActive(original.activeSelf());
     map[&original] = Ref<Object>(copy.get());
     for (auto& c : original.components()) {

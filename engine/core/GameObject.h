@@ -14,11 +14,36 @@ namespace drev {
 
 class GameObject;
 
-// Position, rotation and scale relative to the parent; world values are derived on demand.
+// Position, rotation and scale relative to the parent; world values are derived on demand. A change of a
+// local value marks the transform moved and tells the world, once until the world takes its moved objects:
+// the physics world re-reads only those (and the trees under them) at each step.
 struct Transform {
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::one();
+    Transform() = default;
+    // A copy has the values; whether it has moved is its own.
+    Transform(const Transform& o)
+        : localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+    Transform& operator=(const Transform&) = delete;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& v) {
+        if (v == localPosition_) return;
+        localPosition_ = v;
+        moved();
+    }
+    void SetLocalRotation(const Quat& q) {
+        if (q == localRotation_) return;
+        localRotation_ = q;
+        moved();
+    }
+    void SetLocalScale(const Vec3& s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        moved();
+    }
+    // A local value changed since the world last took its moved objects (a parent's change marks the parent).
+    bool hasMoved() const { return moved_; }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -31,13 +56,22 @@ struct Transform {
     // A direction in the object's own axes turned into world axes (rotation only).
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     // Turns the object about one of its own axes by `degrees`.
-    void RotateLocal(const Vec3& axis, float degrees) { localRotation = localRotation * Quat::AngleAxis(degrees, axis); }
+    void RotateLocal(const Vec3& axis, float degrees) { SetLocalRotation(localRotation_ * Quat::AngleAxis(degrees, axis)); }
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
 
 private:
     friend class GameObject;
     friend class World;
+    void moved() {
+        if (!moved_) tellWorld();
+    }
+    void tellWorld();
+
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
     GameObject* owner_ = nullptr;
+    bool moved_ = false;
 };
 
 // A scene object: name, tag, own active flag, parent and ordered children, transform and components.

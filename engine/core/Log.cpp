@@ -9,6 +9,10 @@ Log::State& Log::state() {
 
 void Log::Write(std::string_view line) {
     State& s = state();
+    if (s.lines.size() == kKeptLines) {
+        s.lines.pop_front();
+        ++s.dropped;
+    }
     s.lines.emplace_back(line);
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -21,8 +25,14 @@ void Log::Write(std::string_view line) {
     }
 }
 
-const std::vector<std::string>& Log::Lines() { return state().lines; }
-void Log::Clear() { state().lines.clear(); }
+const std::deque<std::string>& Log::Lines() { return state().lines; }
+std::size_t Log::Dropped() { return state().dropped; }
+
+void Log::Clear() {
+    state().lines.clear();
+    state().dropped = 0;
+}
+
 void Log::SetEcho(bool toStdout) { state().echo = toStdout; }
 
 bool Log::SetFile(const std::string& path) {

@@ -1,20 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace drev {
 
-// The game log: plain lines. Every line is kept (tests and the headless driver read them back) and
-// echoed to the sinks that the front end opened.
+// The game log: plain lines, echoed to the sinks that the front end opened (every line reaches the file).
+// Memory keeps only the newest kKeptLines for tests and the headless driver, so a long game does not grow
+// without bound; lines are numbered from the last Clear, and those numbers go on past the ones dropped.
 class Log {
 public:
+    static constexpr std::size_t kKeptLines = 10'000;
+
     static void Write(std::string_view line);
 
-    // The lines written since the last Clear, oldest first.
-    static const std::vector<std::string>& Lines();
+    // The newest lines written since the last Clear, oldest first: line numbers Dropped() to Written() - 1.
+    static const std::deque<std::string>& Lines();
+    // Lines written since the last Clear that memory no longer holds (the oldest).
+    static std::size_t Dropped();
+    static std::size_t Written() { return Dropped() + Lines().size(); }
     static void Clear();
 
     // Echo to standard output (on by default) and to a file (none by default).
@@ -24,7 +31,8 @@ public:
 
 private:
     struct State {
-        std::vector<std::string> lines;
+        std::deque<std::string> lines;
+        std::size_t dropped = 0;
         bool echo = true;
         std::FILE* file = nullptr;
     };

@@ -5,6 +5,8 @@
 
 namespace drev {
 
+void Object::Free(Liveness* l) { delete l; }
+
 namespace {
 struct Entry {
     const void* owner;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace drev {
 
@@ -24,7 +26,7 @@ public:
     // Copies (templates) get their own identity and liveness.
     Object(const Object& other) : std::enable_shared_from_this<Object>(), name_(other.name_) {}
     Object& operator=(const Object&) = delete;
-    virtual ~Object() = default;
+    virtual ~Object() { letReferencesGo(); }
 
     const std::string& name() const { return name_; }
     std::uint64_t instanceId() const { return id_; }
@@ -36,10 +38,39 @@ public:
 protected:
     friend class World;
     friend class GameObject;
+    // From here on every reference to this object reads as empty (called as soon as it starts to go).
+    void letReferencesGo() {
+        going_ = true;
+        if (!liveness_) return;
+        if (liveness_->refs == 0) Free(liveness_);
+        else liveness_->gone = true;
+        liveness_ = nullptr;
+    }
+
     std::string name_;
     std::uint64_t id_ = 0;
     bool destroyed_ = false;
     bool destroying_ = false;
+
+private:
+    template <class T>
+    friend class Ref;
+    // What references hold instead of the object: whether it is still there. Made with the first reference,
+    // it stays until both the object and the last reference are gone. References, like the objects, belong
+    // to the main thread, so the count is a plain one: making and dropping a reference costs no atomic step.
+    struct Liveness {
+        std::size_t refs = 0;
+        bool gone = false;
+    };
+    Liveness* liveness() const {
+        if (liveness_) return liveness_;
+        if (going_) return new Liveness{0, true};  // a reference made while it goes: empty, freed with it
+        return liveness_ = new Liveness;
+    }
+    // Out of line: the compiler cannot tell that no other reference holds a count that reached zero.
+    static void Free(Liveness* l);
+    mutable Liveness* liveness_ = nullptr;
+    bool going_ = false;
 };
 
 // A reference to an object or component that reads as empty once its target is destroyed.
@@ -48,17 +79,22 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) {
-        if (p) {
-            ptr_ = p;
-            weak_ = std::static_pointer_cast<T>(static_cast<Object*>(p)->shared_from_this());
-        }
-    }
-    Ref(const std::shared_ptr<T>& p) : ptr_(p.get()), weak_(p) {}
+    Ref(T* p) : ptr_(p), live_(p ? static_cast<const Object*>(p)->liveness() : nullptr) { retain(); }
+    Ref(const std::shared_ptr<T>& p) : Ref(p.get()) {}
+    Ref(const Ref& o) : ptr_(o.ptr_), live_(o.live_) { retain(); }
+    Ref(Ref&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)), live_(std::exchange(o.live_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : ptr_(o.ptr_), weak_(o.weak_) {}
+    Ref(const Ref<U>& o) : ptr_(o.ptr_), live_(o.live_) {
+        retain();
+    }
+    Ref& operator=(Ref o) noexcept {
+        std::swap(ptr_, o.ptr_);
+        std::swap(live_, o.live_);
+        return *this;
+    }
+    ~Ref() { release(); }
 
-    T* get() const { return (ptr_ && !weak_.expired() && !ptr_->isDestroyed()) ? ptr_ : nullptr; }
+    T* get() const { return (live_ && !live_->gone && !ptr_->isDestroyed()) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return &deref(); }
     T& operator*() const { return deref(); }
@@ -81,8 +117,14 @@ private:
         if (!p) throw MissingReferenceError("a reference to a missing or destroyed object was used");
         return *p;
     }
+    void retain() {
+        if (live_) ++live_->refs;
+    }
+    void release() {
+        if (live_ && --live_->refs == 0 && live_->gone) Object::Free(live_);
+    }
     T* ptr_ = nullptr;
-    std::weak_ptr<T> weak_;
+    Object::Liveness* live_ = nullptr;
 };
 
 // Statics that must start again when the game relaunches in the same process (the driver's restart):

@@ -220,6 +220,7 @@ std::vector<Ref<GameObject>> World::FindAllWithTag(std::string_view tag) const {
     std::vector<Ref<GameObject>> out;
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
+    out.reserve(it->second.size());  // one allocation, not one per doubling
     for (GameObject* o : it->second)
         if (Shown(o)) out.emplace_back(o);
     return out;
@@ -377,6 +378,7 @@ void World::KeepAlive(GameObject& o) {
     if (o.parentRaw_) {
         auto keep = Detach(o);
         Adopt(std::move(keep));
+        o.transform.moved();  // its local values now count from the world's origin
         activateTree(o);
     }
     o.keepAlive_ = true;
@@ -461,6 +463,7 @@ void World::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     std::erase_if(objects_, [](GameObject* o) { return o->destroyed_; });
+    std::erase_if(moved_, [](GameObject* o) { return o->destroyed_; });
     for (auto& [tag, list] : byTag_) std::erase_if(list, [](GameObject* o) { return o->destroyed_; });
     for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
     auto gone = [](Behaviour* b) { return b->destroyed_; };
@@ -468,6 +471,16 @@ void World::compact() {
     std::erase_if(lateUpdaters_, gone);
     std::erase_if(fixedUpdaters_, gone);
     std::erase_if(pendingStarts_, [](const Ref<Behaviour>& r) { return !r; });
+}
+
+void World::TakeMoved(std::vector<GameObject*>& roots) {
+    for (GameObject* o : moved_) {
+        bool under = false;
+        for (GameObject* p = o->parentRaw_; p && !under; p = p->parentRaw_) under = p->transform.moved_;
+        if (!under) roots.push_back(o);
+    }
+    for (GameObject* o : moved_) o->transform.moved_ = false;
+    moved_.clear();
 }
 
 void World::UnloadScene() {
@@ -488,6 +501,7 @@ void World::Clear() {
     lateUpdaters_.clear();
     fixedUpdaters_.clear();
     pendingStarts_.clear();
+    moved_.clear();
 }
 
 }  // namespace drev

@@ -78,6 +78,12 @@ public:
 
     std::size_t ObjectCount() const { return objects_.size(); }
 
+    // Objects whose transform changed since the last take, each once (Transform tells it).
+    void NoteMoved(GameObject& o) { moved_.push_back(&o); }
+    // Hands on the moved objects that are not under another moved one (whose trees hold them), then clears
+    // every mark: the physics world re-reads these trees at each step and nothing else.
+    void TakeMoved(std::vector<GameObject*>& roots);
+
     // Runs a hook of a component, logging instead of propagating what it throws.
     template <class F>
     static void Guard(const Component& c, const char* hook, F&& f);
@@ -110,6 +116,7 @@ private:
     std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
+    std::vector<GameObject*> moved_;  // marked moved, in the order they moved; the destroyed leave in compact
     std::vector<std::shared_ptr<GameObject>> builtRoots_;  // awaiting their wake at the end of a build
     int building_ = 0;
     bool needsCompact_ = false;

@@ -24,7 +24,7 @@ void Collider::OnDisable() { CurrentPhysics().Remove(*this); }
 
 Vec3 Collider::worldCenter() const {
     const Transform& t = transform();
-    return t.position() + t.rotation() * Vec3{center.x * t.localScale.x, center.y * t.localScale.y, center.z * t.localScale.z};
+    return t.position() + t.rotation() * Vec3{center.x * t.localScale().x, center.y * t.localScale().y, center.z * t.localScale().z};
 }
 
 Ref<Rigidbody> Collider::attachedRigidbody() const {
@@ -37,7 +37,7 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
-    const Vec3& s = transform().localScale;
+    const Vec3& s = transform().localScale();
     return std::make_unique<btBoxShape>(btVector3(std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2,
                                                   std::fabs(size.z * s.z) / 2));
 }
@@ -45,7 +45,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
 bool BoxCollider::Contains(const Vec3& world) const {
     const Transform& t = transform();
     Vec3 local = t.rotation().inverse() * (world - worldCenter());
-    const Vec3& s = t.localScale;
+    const Vec3& s = t.localScale();
     return std::fabs(local.x) <= std::fabs(size.x * s.x) / 2 && std::fabs(local.y) <= std::fabs(size.y * s.y) / 2 &&
            std::fabs(local.z) <= std::fabs(size.z * s.z) / 2;
 }
@@ -57,11 +57,11 @@ void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const {
-    return std::make_unique<btSphereShape>(radius * MaxAbs(transform().localScale));
+    return std::make_unique<btSphereShape>(radius * MaxAbs(transform().localScale()));
 }
 
 bool SphereCollider::Contains(const Vec3& world) const {
-    return Vec3::Distance(world, worldCenter()) <= radius * MaxAbs(transform().localScale);
+    return Vec3::Distance(world, worldCenter()) <= radius * MaxAbs(transform().localScale());
 }
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
@@ -72,7 +72,7 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape() const {
-    const Vec3& s = transform().localScale;
+    const Vec3& s = transform().localScale();
     float r = radius * std::max(std::fabs(s.x), std::fabs(s.z));
     float h = height * std::fabs(s.y);
     return std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
@@ -80,7 +80,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape() const {
 
 bool CapsuleCollider::Contains(const Vec3& world) const {
     const Transform& t = transform();
-    const Vec3& s = t.localScale;
+    const Vec3& s = t.localScale();
     float r = radius * std::max(std::fabs(s.x), std::fabs(s.z));
     float half = std::max(height * std::fabs(s.y) / 2 - r, 0.0f);
     Vec3 local = t.rotation().inverse() * (world - worldCenter());

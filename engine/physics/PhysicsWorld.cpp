@@ -68,8 +68,14 @@ struct PhysicsWorld::Impl {
         std::array<float, 4> params{};
         bool trigger = false;
         btTransform written = btTransform::getIdentity();  // a dynamic body's pose as last written to its object
+        const GameObject* on = nullptr;                    // the object it sits on
     };
     std::unordered_map<const void*, Entry> entries;  // by collider or character controller
+    // The same entries by the object they sit on, for the trees that moved; and the dynamic bodies, which
+    // are looked at every step.
+    std::unordered_map<const GameObject*, std::vector<Entry*>> byObject;
+    std::vector<Entry*> dynamics;
+    std::vector<GameObject*> movedRoots;  // reused from step to step
     std::vector<Collider*> triggers;
     std::set<std::pair<const void*, const void*>> overlaps;  // (trigger, other) during the last step
     struct Entry2 {
@@ -82,7 +88,12 @@ struct PhysicsWorld::Impl {
     // queries check these before the next step does.
     std::vector<Ref<Collider>> fresh;
 
-    Impl() { world.setGravity(ToBt(Physics::gravity())); }
+    Impl() {
+        world.setGravity(ToBt(Physics::gravity()));
+        // Bullet refreshes the bounds of active objects only; static shapes are not even in its list (see
+        // addStatic), and their bounds are set when they move (place).
+        world.setForceUpdateAllAabbs(false);
+    }
 
     ~Impl() {
         for (auto& [key, e] : entries) world.removeCollisionObject(e.object.get());
@@ -91,7 +102,7 @@ struct PhysicsWorld::Impl {
     static btTransform PoseOf(const Component& c, const Vec3& center) {
         const Transform& t = c.transform();
         Quat r = t.rotation();
-        Vec3 p = t.position() + r * Vec3{center.x * t.localScale.x, center.y * t.localScale.y, center.z * t.localScale.z};
+        Vec3 p = t.position() + r * Vec3{center.x * t.localScale().x, center.y * t.localScale().y, center.z * t.localScale().z};
         return btTransform(ToBt(r), ToBt(p));
     }
 
@@ -101,7 +112,7 @@ struct PhysicsWorld::Impl {
         e.component = Ref<Component>(&c);
         e.shape = c.MakeShape();
         e.owner = std::make_unique<Owner>(Owner{&c, nullptr});
-        e.scale = c.transform().localScale;
+        e.scale = c.transform().localScale();
         e.center = c.center;
         e.params = c.ShapeParams();
         e.trigger = c.isTrigger;
@@ -127,15 +138,37 @@ struct PhysicsWorld::Impl {
             int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
             if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             e.object->setCollisionFlags(flags);
+            e.object->setActivationState(ISLAND_SLEEPING);
         }
         e.object->setUserPointer(e.owner.get());
         e.object->setUserIndex(c.object().layer);
         if (dynamic) world.addRigidBody(static_cast<btRigidBody*>(e.object.get()));
-        else world.addCollisionObject(e.object.get());
+        else addStatic(*e.object);
         c.body_ = e.object.get();
         if (c.isTrigger) triggers.push_back(&c);
-        entries.emplace(&c, std::move(e));
+        e.on = &c.object();
+        Entry& added = entries.emplace(&c, std::move(e)).first->second;
+        byObject[added.on].push_back(&added);
+        if (dynamic) dynamics.push_back(&added);
         fresh.emplace_back(&c);
+    }
+
+    // A static shape joins the broadphase only, not Bullet's list of objects: Bullet walks that list several
+    // times a step (bounds, islands, kinematic states), and walls that never move have no business there.
+    // Rays, sweeps, contact tests and the pairs of dynamic bodies all find shapes through the broadphase.
+    // Removing one is Bullet's own removeCollisionObject, which finds it in no list and leaves that alone.
+    void addStatic(btCollisionObject& o) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        o.setBroadphaseHandle(world.getBroadphase()->createProxy(
+            lo, hi, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::StaticFilter,
+            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, world.getDispatcher()));
+    }
+
+    // A static shape's new pose, with its bounds: Bullet refreshes only those of the objects in its list.
+    void place(btCollisionObject& o, const btTransform& pose) {
+        o.setWorldTransform(pose);
+        world.updateSingleAabb(&o);
     }
 
     // Drag, gravity and mass are plain fields that code sets at any time after adding the body.
@@ -153,7 +186,7 @@ struct PhysicsWorld::Impl {
     }
 
     bool changed(const Collider& col, const Entry& e) const {
-        return col.transform().localScale != e.scale || col.ShapeParams() != e.params ||
+        return col.transform().localScale() != e.scale || col.ShapeParams() != e.params ||
                col.isTrigger != e.trigger || col.center != e.center;
     }
 
@@ -168,7 +201,7 @@ struct PhysicsWorld::Impl {
             if (it == entries.end()) continue;
             if (changed(*col, it->second)) addCollider(*col);
             else if (!btRigidBody::upcast(it->second.object.get()))
-                it->second.object->setWorldTransform(PoseOf(*col, col->center));
+                place(*it->second.object, PoseOf(*col, col->center));
         }
         fresh.clear();
     }
@@ -188,7 +221,9 @@ struct PhysicsWorld::Impl {
         e.object->setUserIndex(cc.object().layer);
         world.addCollisionObject(e.object.get());
         cc.body_ = e.object.get();
-        entries.emplace(&cc, std::move(e));
+        e.on = &cc.object();
+        Entry& added = entries.emplace(&cc, std::move(e)).first->second;
+        byObject[added.on].push_back(&added);
     }
 
     void removeKey(const void* key) {
@@ -201,53 +236,73 @@ struct PhysicsWorld::Impl {
         }
         if (it->second.owner->character) it->second.owner->character->body_ = nullptr;
         std::erase_if(overlaps, [key](auto& p) { return p.first == key || p.second == key; });
+        Entry* gone = &it->second;
+        if (auto on = byObject.find(gone->on); on != byObject.end()) {
+            std::erase(on->second, gone);
+            if (on->second.empty()) byObject.erase(on);
+        }
+        std::erase(dynamics, gone);
         entries.erase(it);
     }
 
     // Static and kinematic shapes follow their objects' transforms; dynamic bodies drive theirs, unless
-    // something moved the object since (a teleport). A collider whose settings changed is rebuilt.
+    // something moved the object since (a teleport). A collider whose settings changed is rebuilt. Only what
+    // may have changed is looked at: colliders added since the last step, the dynamic bodies, and the trees
+    // of the objects whose transforms moved (the world keeps their marks).
     void syncFromTransforms() {
+        syncFresh();
         std::vector<Collider*> rebuild;
-        for (auto& [key, e] : entries) {
-            Component* c = e.component.get();
-            if (!c) continue;
-            if (auto* col = e.owner->collider) {
-                if (changed(*col, e)) {
-                    rebuild.push_back(col);
-                    continue;
-                }
-                btTransform pose = PoseOf(*col, col->center);
-                if (auto* rb = btRigidBody::upcast(e.object.get())) {
-                    if (auto settings = col->attachedRigidbody()) applySettings(*rb, *settings);
-                    if (!(pose == e.written)) {
-                        rb->setWorldTransform(pose);
-                        e.motion->setWorldTransform(pose);
-                        e.written = pose;
-                    }
-                } else {
-                    e.object->setWorldTransform(pose);
-                }
-            } else if (auto* cc = e.owner->character) {
-                e.object->setWorldTransform(
-                    btTransform(btQuaternion::getIdentity(), ToBt(cc->transform().position() + cc->center)));
+        for (Entry* e : dynamics) {
+            Collider* col = e->owner->collider;
+            if (!col || !e->component) continue;
+            if (changed(*col, *e)) {
+                rebuild.push_back(col);
+                continue;
+            }
+            auto* rb = static_cast<btRigidBody*>(e->object.get());
+            if (auto settings = col->attachedRigidbody()) applySettings(*rb, *settings);
+            btTransform pose = PoseOf(*col, col->center);
+            if (!(pose == e->written)) {
+                rb->setWorldTransform(pose);
+                e->motion->setWorldTransform(pose);
+                e->written = pose;
             }
         }
+        movedRoots.clear();
+        CurrentWorld().TakeMoved(movedRoots);
+        for (GameObject* o : movedRoots) syncTree(*o, rebuild);
         for (Collider* col : rebuild) addCollider(*col);
         fresh.clear();
     }
 
+    void syncTree(const GameObject& o, std::vector<Collider*>& rebuild) {
+        if (auto it = byObject.find(&o); it != byObject.end())
+            for (Entry* e : it->second) {
+                if (!e->component) continue;
+                if (auto* col = e->owner->collider) {
+                    if (btRigidBody::upcast(e->object.get())) continue;  // the dynamic bodies' own pass
+                    if (changed(*col, *e)) rebuild.push_back(col);
+                    else place(*e->object, PoseOf(*col, col->center));
+                } else if (auto* cc = e->owner->character) {
+                    e->object->setWorldTransform(
+                        btTransform(btQuaternion::getIdentity(), ToBt(cc->transform().position() + cc->center)));
+                }
+            }
+        for (auto& child : o.children()) syncTree(*child, rebuild);
+    }
+
     void syncToTransforms() {
-        for (auto& [key, e] : entries) {
-            auto* rb = btRigidBody::upcast(e.object.get());
-            Collider* col = e.owner->collider;
-            if (!rb || !col || !e.component) continue;
+        for (Entry* e : dynamics) {
+            auto* rb = static_cast<btRigidBody*>(e->object.get());
+            Collider* col = e->owner->collider;
+            if (!col || !e->component) continue;
             const btTransform& t = rb->getWorldTransform();
             Transform& tr = col->transform();
             Quat r = FromBt(t.getRotation());
             tr.SetRotation(r);
-            tr.SetPosition(FromBt(t.getOrigin()) - r * Vec3{col->center.x * tr.localScale.x, col->center.y * tr.localScale.y,
-                                                            col->center.z * tr.localScale.z});
-            e.written = PoseOf(*col, col->center);
+            tr.SetPosition(FromBt(t.getOrigin()) - r * Vec3{col->center.x * tr.localScale().x, col->center.y * tr.localScale().y,
+                                                            col->center.z * tr.localScale().z});
+            e->written = PoseOf(*col, col->center);
         }
     }
 

@@ -16,7 +16,6 @@ void ReportSuccess() {
 
 void EnemyLeft::Describe(TypeBuilder<EnemyLeft>& t) {
     t.field("enemiesLeft", &EnemyLeft::enemiesLeft)
-        .field("enemies", &EnemyLeft::enemies)
         .field("enterTotalEnimes", &EnemyLeft::enterTotalEnimes)
         .field("finalEnemyShowText", &EnemyLeft::finalEnemyShowText)
         .field("myenemiesleft", &EnemyLeft::myenemiesleft)
@@ -28,8 +27,9 @@ void EnemyLeft::Awake() { instance = this; }
 void EnemyLeft::Start() { myenemiesleft = enterTotalEnimes; }
 
 void EnemyLeft::Update() {
-    enemies = GameObject::FindGameObjectsWithTag("Flesh");
-    enemiesLeft = static_cast<int>(enemies.size());
+    bodies_.clear();
+    CurrentWorld().FindAllWithTag("Flesh", bodies_);
+    enemiesLeft = static_cast<int>(bodies_.size());
     if (enemiesLeft == 0) {
         Log::Write("SceneON");
         ReportSuccess();

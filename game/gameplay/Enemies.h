@@ -15,7 +15,6 @@ public:
     static void Describe(TypeBuilder<EnemyLeft>& t);
 
     int enemiesLeft = 0;
-    std::vector<Ref<GameObject>> enemies;
     int enterTotalEnimes = 0;
     Ref<Text> finalEnemyShowText;
     int myenemiesleft = 0;
@@ -30,6 +29,7 @@ public:
 
 private:
     bool finishPending_ = false;  // one scheduled FinishScene at a time
+    std::vector<GameObject*> bodies_;  // the enemy bodies found this frame, the room kept for the next
 };
 
 // Creates the level's enemies from a template at its spawn points, then switches the counter on.

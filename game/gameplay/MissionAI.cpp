@@ -110,7 +110,7 @@ Routine MissionAI::PlantBomb() {
     Ref<GameObject> bomb;
     if (timeBomb) {
         bomb = Instantiate(*timeBomb, at, facing);
-        bomb->transform.localScale = Vec3::one();
+        bomb->transform.SetLocalScale(Vec3::one());
     } else {
         Log::Write("MissionAI: no bomb to plant");
     }

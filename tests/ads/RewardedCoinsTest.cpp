@@ -157,7 +157,7 @@ TEST_F(RewardedCoinsTest, BeforeConsentThePressRequestsNothingAndSaysNothing) {
         s.earn(screen);
         Frames(2);
         EXPECT_EQ(network->calls, std::vector<std::string>{});
-        EXPECT_EQ(Log::Lines(), std::vector<std::string>{});
+        EXPECT_EQ(Log::Lines(), std::deque<std::string>{});
         EXPECT_EQ(Sounds() - before, s.clicks ? 1u : 0u);
         EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 3);
     }

@@ -82,6 +82,28 @@ TEST_F(RunnerTest, UntilStopsAsSoonAsItHoldsAndWaitCoversRealTime) {
     EXPECT_EQ(session->engine().frameCount() - before, 30u);
 }
 
+TEST_F(RunnerTest, ExpectLogKeepsItsPlaceWhenMemoryHasDroppedTheLinesBehindIt) {
+    ASSERT_EQ(Play("call TestbedProbe.Log first\nexpect log first").first, 0);
+    for (std::size_t i = 0; i < Log::kKeptLines; ++i) Log::Write("filler");
+    ASSERT_GT(Log::Dropped(), 0u) << "\"first\" is out of memory";
+    // "third" comes after the match on a full tail: the oldest line goes, and the kept ones move up one.
+    auto [status, message] = Play("call TestbedProbe.Log second\nexpect log second\nexpect no-log first\n"
+                                  "call TestbedProbe.Log third");
+    EXPECT_EQ(status, 0) << message;
+    const std::string third = std::to_string(Log::Written());
+    EXPECT_EQ(Play("expect no-log third").second,
+              "t.scen:1: expected no-log third, got it at line " + third + " of the log\n")
+        << "lines are numbered from the start, not from the oldest kept";
+    EXPECT_EQ(Play("expect log third").second, "");
+    EXPECT_EQ(Play("expect log second").second,
+              "t.scen:1: expected log second, got no such line after \"third\"\n")
+        << "the cursor stays past the match";
+
+    for (std::size_t i = 0; i < Log::kKeptLines; ++i) Log::Write("filler");
+    EXPECT_EQ(Play("expect log third").second,
+              "t.scen:1: expected log third, got no such line after line " + third + " (last: \"filler\")\n");
+}
+
 TEST_F(RunnerTest, KeysGoDownTogetherInTheNextFrameAndUpAfterIt) {
     ASSERT_EQ(Play("key escape\nkey alpha1\n").first, 0);
     EXPECT_FALSE(session->engine().input().KeyDown("escape")) << "nothing before the next frame";

@@ -98,6 +98,54 @@ TEST_F(Objects, StaticInstanceStaysReadableAfterItsSceneIsGoneButPlainReferences
     EXPECT_FALSE(FindObjectOfType<Chooser>());
 }
 
+// On its way out, makes a reference to the object it sat on, which is going too (only where that object's
+// own destructor takes its components with it: the world may free an object before its components).
+class LastLook : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "LastLook";
+    Ref<GameObject>* sink = nullptr;
+    GameObject* on = nullptr;
+    void Awake() override { on = &object(); }
+    ~LastLook() override {
+        if (sink && on) *sink = Ref<GameObject>(on);
+    }
+};
+
+TEST_F(Objects, ReferencesReadEmptyOnceTheirTargetIsFreedHoweverItGoes) {
+    Start();
+    struct Case {
+        const char* how;
+        bool isTemplate;
+    };
+    for (Case c : {Case{"destroyed in the world", false}, Case{"a template let go", true}}) {
+        std::shared_ptr<GameObject> held;
+        Ref<GameObject> root = c.isTemplate ? Ref<GameObject>(held = GameObject::CreateTemplate("t"))
+                                            : GameObject::Create("o");
+        Ref<Text> part = root->AddChild("child")->AddComponent<Text>();
+        Ref<GameObject> madeOnTheWayOut;
+        if (c.isTemplate) {
+            auto look = root->AddComponent<LastLook>();
+            look->sink = &madeOnTheWayOut;
+            look->on = root.get();
+        }
+        Ref<Object> widened = root;
+        Ref<GameObject> copy = root, moved = std::move(copy);
+        if (c.isTemplate) held.reset();
+        else Destroy(root);
+        Frames(1);  // the world frees what was destroyed at the end of the frame
+        EXPECT_FALSE(root) << c.how;
+        EXPECT_FALSE(widened) << c.how;
+        EXPECT_FALSE(moved) << c.how;
+        EXPECT_FALSE(part) << c.how << ": its child's components too";
+        if (c.isTemplate) {
+            EXPECT_TRUE(madeOnTheWayOut.identity()) << "the component did look";
+            EXPECT_FALSE(madeOnTheWayOut) << c.how << ": a reference made while it goes";
+        }
+        Ref<GameObject> later = moved;
+        EXPECT_FALSE(later) << c.how;
+    }
+}
+
 TEST_F(Objects, KeepAliveObjectsSurviveALoadAndStaticDataSurvivesToo) {
     Start("Select");
     Frames(1);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -78,6 +83,33 @@ TEST_F(Services, OnlyWebAndStoreAddressesReachThePlatform) {
         EXPECT_EQ(Log::Lines().size(), c.opened ? 0u : 1u) << c.url;
         seen->opened.clear();
     }
+}
+
+TEST_F(Services, MemoryKeepsTheNewestLogLinesWhileTheFileGetsEveryOne) {
+    const auto path = std::filesystem::temp_directory_path() / ("drev-log-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(Log::SetFile(path.string()));
+    const std::size_t total = Log::kKeptLines + 3;
+    for (std::size_t i = 0; i < total; ++i) Log::Write("line " + std::to_string(i));
+    Log::CloseFile();
+
+    EXPECT_EQ(Log::Lines().size(), Log::kKeptLines);
+    EXPECT_EQ(Log::Dropped(), 3u);
+    EXPECT_EQ(Log::Written(), total);
+    EXPECT_EQ(Log::Lines().front(), "line 3") << "the oldest go first";
+    EXPECT_EQ(Log::Lines().back(), "line " + std::to_string(total - 1));
+
+    std::ifstream in(path);
+    std::size_t read = 0;
+    for (std::string line; std::getline(in, line); ++read)
+        if (line != "line " + std::to_string(read)) break;
+    EXPECT_EQ(read, total) << "the file holds every line, in order";
+    std::filesystem::remove(path);
+
+    Log::Clear();
+    Log::Write("again");
+    EXPECT_EQ(Log::Dropped(), 0u);
+    EXPECT_EQ(Log::Written(), 1u);
 }
 
 TEST_F(Services, RandomRangesAreSeededAndKeepTheirEnds) {

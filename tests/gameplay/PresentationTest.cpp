@@ -22,7 +22,7 @@ protected:
         float eye = Camera::main()->transform().position().z;
         auto o = GameObject::Create(tag);
         if (std::string(tag) == "Flesh") o->SetTag("Flesh");
-        o->transform.localPosition = {0, 1.6f, eye + distance + 0.5f};
+        o->transform.SetLocalPosition({0, 1.6f, eye + distance + 0.5f});
         o->AddComponent<BoxCollider>()->size = {40, 40, 1};
         return o;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tests/kit/KitSupport.h"
 
@@ -97,6 +99,68 @@ TEST_F(EnemyMindTest, AFarEnemyStepsLessOftenButAsFar) {
     Seconds(3);
     EXPECT_NEAR(Gap(pair[0], rig.root), std::hypot(4.0f, 80.0f) - 3 * EnemyOf(pair[0]).moveSpeed, 0.3f);
     EXPECT_NEAR(Gap(pair[1], rig.root), Gap(pair[0], rig.root), 0.3f);
+}
+
+// Fifty enemies come from one side. They reach the player and shoot it, and instead of piling up on the side
+// they came from, those held up by the ones in front find their way round: the crowd ends up all round the
+// player, and at rest, each waiting for a way to open rather than pushing every frame.
+TEST_F(EnemyMindTest, ACrowdReachesThePlayerSpreadsRoundItAndAttacks) {
+    auto rig = kit::CreatePlayer({0, 0, 0});
+    const float plenty = 1e6f;
+    rig.player->hitPoints = plenty;
+    kit::EnemyDef def;
+    def.hitChance = 1;
+    std::vector<Ref<GameObject>> crowd;
+    for (int i = 0; i < 50; ++i)
+        crowd.push_back(kit::CreateEnemy("E" + std::to_string(i),
+                                         {-9.0f + 2 * static_cast<float>(i % 10), 0, 20.0f + 2 * static_cast<float>(i / 10)},
+                                         180, def));
+    Frames(1);
+    for (auto& o : crowd) EnemyOf(o).ApplyDamage(1, rig.player->EyePosition(), true, false, nullptr);
+    Seconds(25);
+
+    int shooters = 0, shots = 0;
+    bool sides[8] = {};
+    std::vector<Vec3> at;
+    for (auto& o : crowd) {
+        const Vec3 p = o->transform.position();
+        EXPECT_LE(Gap(o, rig.root), 8) << o->name() << " is still on its way";
+        const float bearing = std::atan2(p.x, p.z) + 3.14159265f;
+        sides[static_cast<int>(bearing / (2 * 3.14159265f) * 8) % 8] = true;
+        shooters += EnemyOf(o).shotsFired() > 0 ? 1 : 0;
+        shots += EnemyOf(o).shotsFired();
+        at.push_back(p);
+    }
+    EXPECT_GE(std::count(std::begin(sides), std::end(sides), true), 6) << "of the eight sides round the player";
+    EXPECT_GE(shooters, 40);
+    EXPECT_FLOAT_EQ(rig.player->hitPoints, plenty - def.attackDamage * static_cast<float>(shots));
+
+    Seconds(1);
+    int moved = 0;
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        moved += Vec3::Distance(crowd[i]->transform.position(), at[i]) > 0.05f ? 1 : 0;
+    EXPECT_LE(moved, 10) << "a settled crowd mostly stands";
+}
+
+// Walking into a wall it cannot get round, an enemy stops trying and waits; once the wall goes, it comes on.
+TEST_F(EnemyMindTest, AnEnemyHeldUpByAWallGoesOnWhenTheWayClears) {
+    auto rig = kit::CreatePlayer({0, 0, 0});
+    auto wall = Block("Wall", {0, 1.5f, 10}, {60, 3, 1});
+    kit::EnemyDef def;
+    def.attackRate = 0;
+    auto o = kit::CreateEnemy("Grunt", {0, 0, 20}, 180, def);
+    auto& enemy = EnemyOf(o);
+    Frames(1);
+    enemy.ApplyDamage(1, rig.player->EyePosition(), true, false, nullptr);
+    Seconds(3);
+    EXPECT_TRUE(enemy.blocked());
+    EXPECT_NEAR(o->transform.position().z, 10.5f + kit::EnemyBody{}.radius, 0.1f) << "stopped at the wall";
+    EXPECT_EQ(enemy.state(), EnemyState::Chase);
+
+    Destroy(wall);
+    Seconds(def.blockedLongest * 1.5 + 10 / def.moveSpeed + 1);
+    EXPECT_FALSE(enemy.blocked());
+    EXPECT_NEAR(Gap(o, rig.root), def.stopDistance, 0.1f) << "came on to its stop distance";
 }
 
 // Sight rays are spread over frames: never more than the player's budget in one frame, yet every enemy in

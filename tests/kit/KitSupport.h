@@ -38,7 +38,7 @@ class KitFixture : public EngineFixture {
 
     Ref<GameObject> Block(const char* name, Vec3 centre, Vec3 size) {
         auto o = GameObject::Create(name);
-        o->transform.localPosition = centre;
+        o->transform.SetLocalPosition(centre);
         o->AddComponent<BoxCollider>()->size = size;
         return o;
     }

@@ -66,12 +66,12 @@ TEST_F(WaterTest, EnemiesAndOtherThingsFallingInChangeNothing) {
     kit::CreatePlayer({-20, 0, 0});
     auto enemy = kit::CreateEnemy("Grunt", {7, 3, 0});  // drops in
     auto ball = GameObject::Create("Ball");
-    ball->transform.localPosition = {6, 3, 1};
+    ball->transform.SetLocalPosition({6, 3, 1});
     ball->AddComponent<SphereCollider>()->radius = 0.3f;
     ball->AddComponent<Rigidbody>();
     auto impostor = GameObject::Create("Impostor");  // tagged like the player, but no player
     impostor->SetTag("Player");
-    impostor->transform.localPosition = {8, 3, -1};
+    impostor->transform.SetLocalPosition({8, 3, -1});
     impostor->AddComponent<SphereCollider>()->radius = 0.3f;
     impostor->AddComponent<Rigidbody>();
     Seconds(1);

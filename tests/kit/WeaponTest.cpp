@@ -117,7 +117,7 @@ TEST_F(WeaponTest, ShotsHitTheFirstThingOnTheViewsCentreLineWithThePartsFactor) 
     EXPECT_EQ(rifle->lastHit(), wall);
     EXPECT_FLOAT_EQ(EnemyOf(enemy).hitPoints, 35);
     Destroy(wall);
-    enemy->transform.localPosition = {0, 0, 60};  // beyond the rifle's 50
+    enemy->transform.SetLocalPosition({0, 0, 60});  // beyond the rifle's 50
     Frames(2);
     shoot(0);
     EXPECT_FALSE(rifle->lastHit());

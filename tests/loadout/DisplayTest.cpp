@@ -110,7 +110,7 @@ TEST_F(DisplayTest, WheelMoverTurnsByFrameWhateverTheFrameRate) {
         wheel->Y = true;
         Frame(step);  // creation; the first turn
         Frames(2, step);
-        EXPECT_LT(AngleFrom(o->transform.localRotation, Vec3::up(), 30), 0.01f);
+        EXPECT_LT(AngleFrom(o->transform.localRotation(), Vec3::up(), 30), 0.01f);
         Destroy(o);
         Frame();
     }
@@ -120,7 +120,7 @@ TEST_F(DisplayTest, ObjectRotatorTurnsByTheSecond) {
     auto o = GameObject::Create("Stand");
     o->AddComponent<ObjectRotator>()->RotationSpeedY = 45;
     Frames(60);
-    EXPECT_LT(AngleFrom(o->transform.localRotation, Vec3::up(), 45), 0.05f);
+    EXPECT_LT(AngleFrom(o->transform.localRotation(), Vec3::up(), 45), 0.05f);
 }
 
 // A model dragged through the engine's pointer: a camera at the origin looking along +z, the model 5 ahead.
@@ -132,7 +132,7 @@ protected:
         cam->SetTag("MainCamera");
         camera = cam->AddComponent<Camera>();
         auto model = GameObject::Create("Model");
-        model->transform.localPosition = {0, 0, 5};
+        model->transform.SetLocalPosition({0, 0, 5});
         model->AddComponent<BoxCollider>();
         body = model->AddComponent<Rigidbody>();
         body->useGravity = false;

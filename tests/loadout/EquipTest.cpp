@@ -16,7 +16,7 @@ constexpr int kGuns = 17;  // the sixteen shop guns and one more, for numbers ab
 // plus a seventeenth gun outside the order; a loader whose Guns are the sixteen shop positions and that gun.
 void BuildYard() {
     auto ground = GameObject::Create("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->transform.SetLocalPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {100, 1, 100};
     std::vector<kit::WeaponSlot> slots;
     kit::WeaponDef def;
@@ -57,7 +57,7 @@ protected:
     // A pickup of gun `number` a few steps ahead of the player, entered by walking into it.
     Ref<GameObject> Pickup(int number, Vec3 at = {0, 1, 3}) {
         auto o = GameObject::Create("GunPickup");
-        o->transform.localPosition = at;
+        o->transform.SetLocalPosition(at);
         auto c = o->AddComponent<BoxCollider>();
         c->isTrigger = true;
         c->size = {2, 2, 2};
@@ -160,7 +160,7 @@ TEST_F(EquipTest, OnlyThePlayerTakesAPickup) {
     auto pickup = Pickup(1, {10, 1, 0});
     auto crate = GameObject::Create("Crate");
     crate->SetTag("Enemy");
-    crate->transform.localPosition = {10, 3, 0};
+    crate->transform.SetLocalPosition({10, 3, 0});
     crate->AddComponent<BoxCollider>();
     crate->AddComponent<Rigidbody>();
     Seconds(1);  // the crate falls through the trigger onto the floor

@@ -24,7 +24,7 @@ protected:
         LoadoutFixture::SetUp();
         catalog.Add("Yard", [] {
             auto ground = GameObject::Create("Ground");
-            ground->transform.localPosition = {0, -0.5f, 0};
+            ground->transform.SetLocalPosition({0, -0.5f, 0});
             ground->AddComponent<BoxCollider>()->size = {1200, 1, 1200};
             kit::WeaponDef rifle;
             rifle.range = 1000;
@@ -38,7 +38,7 @@ protected:
     void Steps(int n) { Frames(n, kStep); }
     Ref<GameObject> HealthPickup(Vec3 at, float amount, float stay) {
         auto o = GameObject::Create("HealthPickup");
-        o->transform.localPosition = at;
+        o->transform.SetLocalPosition(at);
         auto c = o->AddComponent<BoxCollider>();
         c->isTrigger = true;
         c->size = {2, 3, 2};
@@ -81,7 +81,7 @@ TEST_F(InLevelTest, AHealthPickupIgnoresEveryoneButThePlayerAndGoesWhenItsTimeIs
     player->hitPoints = 40;
     auto pickup = HealthPickup({10, 1, 0}, 25, 10);
     auto crate = GameObject::Create("Crate");
-    crate->transform.localPosition = {10, 3, 0};
+    crate->transform.SetLocalPosition({10, 3, 0});
     crate->AddComponent<BoxCollider>();
     crate->AddComponent<Rigidbody>();
     Steps(50 * 9);  // the crate fell through it long ago
@@ -95,7 +95,7 @@ TEST_F(InLevelTest, AHealthPickupIgnoresEveryoneButThePlayerAndGoesWhenItsTimeIs
 
 TEST_F(InLevelTest, ASlideCoversItsDistanceOneUnitAPhysicsStepAndStopsThere) {
     auto gate = GameObject::Create("Gate");
-    gate->transform.localRotation = Quat::Euler(0, 90, 0);  // its right is -z
+    gate->transform.SetLocalRotation(Quat::Euler(0, 90, 0));  // its right is -z
     auto slide = gate->AddComponent<MoveCharacter>();
     Steps(1);
     slide->StartMovingRight = true;
@@ -150,7 +150,7 @@ class FollowerTest : public InLevelTest {
 protected:
     void Place(float distance) {
         auto o = GameObject::Create("Follower");
-        o->transform.localPosition = {0, 0, distance};
+        o->transform.SetLocalPosition({0, 0, distance});
         o->AddComponent<CharacterController>();
         anim = o->AddComponent<Animation>();
         anim->AddClip("Idle", 2);
@@ -217,7 +217,7 @@ protected:
     Ref<GameObject> Target(const char* tag, float distance) {
         auto o = GameObject::Create(std::string("Target") + tag);
         o->SetTag(tag);
-        o->transform.localPosition = eye + Vec3{0, 0, distance + 0.5f};
+        o->transform.SetLocalPosition(eye + Vec3{0, 0, distance + 0.5f});
         o->AddComponent<BoxCollider>()->size = {4, 4, 1};
         return o;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/Support.h"
@@ -27,7 +29,7 @@ protected:
 
     Ref<GameObject> Box(const char* name, Vec3 at, Vec3 size, bool trigger = false) {
         auto o = GameObject::Create(name);
-        o->transform.localPosition = at;
+        o->transform.SetLocalPosition(at);
         auto c = o->AddComponent<BoxCollider>();
         c->size = size;
         c->isTrigger = trigger;
@@ -36,7 +38,7 @@ protected:
     Ref<CharacterController> Walker(Vec3 feet) {
         auto o = GameObject::Create("walker");
         o->SetTag("Player");
-        o->transform.localPosition = feet;
+        o->transform.SetLocalPosition(feet);
         return o->AddComponent<CharacterController>();
     }
     void Seconds(double s) {
@@ -62,7 +64,7 @@ TEST_F(PhysicsTest, RaysReachTheirDistanceAndPassTriggersAndIgnoredLayers) {
             EXPECT_NEAR(hit.point.z, 499.0f, 0.01f);
         }
     }
-    target->transform.localPosition = {0, 0, 501.5f};  // colliders follow their transforms
+    target->transform.SetLocalPosition({0, 0, 501.5f});  // colliders follow their transforms
     engine->Frame(0.02);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast(Vec3{}, Vec3::forward(), hit, 500));
@@ -83,7 +85,7 @@ TEST_F(PhysicsTest, RayFromInsideAColliderPassesOutOfIt) {
 TEST_F(PhysicsTest, CameraRayThroughTheViewportCentreLooksForward) {
     auto camObj = GameObject::Create("cam");
     camObj->SetTag("MainCamera");
-    camObj->transform.localRotation = Quat::Euler(0, 90, 0);
+    camObj->transform.SetLocalRotation(Quat::Euler(0, 90, 0));
     camObj->AddComponent<Camera>();
     auto cam = Camera::main();
     ASSERT_TRUE(cam);
@@ -146,9 +148,90 @@ TEST_F(PhysicsTest, EntriesOfObjectsDestroyedMeanwhileAreSkipped) {
     EXPECT_TRUE(toldA.empty()) << "its object was destroyed by the trigger's own handler first";
 }
 
+// A unit box 10 ahead of its parent, under a grandparent: however it is moved, the next step puts its shape
+// where the transforms say, and no longer where it was.
+TEST_F(PhysicsTest, StaticShapesFollowWhateverMovedThemAtTheNextStep) {
+    struct Case {
+        const char* how;
+        std::function<void(GameObject& box, GameObject& parent, GameObject& grandparent, GameObject& other)> move;
+        Vec3 centre;  // of the box, afterwards
+    };
+    const Case cases[] = {
+        {"its own position", [](GameObject& box, auto&, auto&, auto&) { box.transform.SetLocalPosition({5, 0, 10}); },
+         {5, 0, 10}},
+        {"its own scale", [](GameObject& box, auto&, auto&, auto&) { box.transform.SetLocalScale({1, 1, 5}); },
+         {0, 0, 10}},
+        {"its parent's position", [](auto&, GameObject& parent, auto&, auto&) { parent.transform.SetLocalPosition({5, 0, 0}); },
+         {5, 0, 10}},
+        {"its parent's turn", [](auto&, GameObject& parent, auto&, auto&) { parent.transform.RotateLocal(Vec3::up(), 90); },
+         {10, 0, 0}},
+        {"its grandparent's position",
+         [](auto&, auto&, GameObject& grandparent, auto&) { grandparent.transform.SetLocalPosition({0, 7, 0}); },
+         {0, 7, 10}},
+        {"a new parent", [](GameObject& box, auto&, auto&, GameObject& other) { box.SetParent(Ref<GameObject>(&other)); },
+         {-5, 0, 10}},
+        {"its parent and itself", [](GameObject& box, GameObject& parent, auto&, auto&) {
+             parent.transform.SetLocalPosition({5, 0, 0});
+             box.transform.SetLocalPosition({0, 3, 10});
+         },
+         {5, 3, 10}},
+    };
+    for (const Case& c : cases) {
+        auto grandparent = GameObject::Create("grandparent");
+        auto parent = GameObject::Create("parent", grandparent);
+        auto other = GameObject::Create("other");
+        other->transform.SetLocalPosition({-5, 0, 0});
+        auto box = GameObject::Create("box", parent);
+        box->transform.SetLocalPosition({0, 0, 10});
+        box->AddComponent<BoxCollider>();
+        engine->Frame(0.02);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3{}, Vec3::forward(), hit, 20)) << c.how;
+
+        c.move(*box, *parent, *grandparent, *other);
+        engine->Frame(0.02);
+        const Vec3 from = c.centre - Vec3{0, 0, 10};
+        ASSERT_TRUE(Physics::Raycast(from, Vec3::forward(), hit, 20)) << c.how;
+        EXPECT_EQ(hit.gameObject, box) << c.how;
+        EXPECT_NEAR(hit.distance, 10 - box->transform.localScale().z / 2, 1e-3f) << c.how;
+        if (Vec3::Distance(c.centre, {0, 0, 10}) > 2) {
+            EXPECT_FALSE(Physics::Raycast(Vec3{}, Vec3::forward(), hit, 20)) << c.how << ": gone from where it was";
+        }
+        Destroy(grandparent);
+        Destroy(other);
+        engine->Frame(0.02);
+    }
+}
+
+TEST_F(PhysicsTest, AFallingBodyCarriesTheShapesUnderItAndATeleportTakesItElsewhere) {
+    auto ball = GameObject::Create("ball");
+    ball->transform.SetLocalPosition({0, 10, 0});
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>();
+    auto flag = GameObject::Create("flag", ball);
+    flag->transform.SetLocalPosition({0, 0, 3});
+    flag->AddComponent<BoxCollider>();
+    auto flagAhead = [&](const char* when) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(ball->transform.position(), Vec3::forward(), hit, 10)) << when;
+        EXPECT_EQ(hit.gameObject, flag) << when;
+        EXPECT_NEAR(hit.distance, 2.5f, 0.05f) << when;
+    };
+    Seconds(0.5);
+    EXPECT_NEAR(ball->transform.position().y, 10 - 0.5f * 9.81f * 0.25f, 0.2f) << "written back as it falls";
+    flagAhead("falling");
+
+    ball->transform.SetPosition({20, 30, 0});
+    engine->Frame(0.02);
+    Vec3 p = ball->transform.position();
+    EXPECT_FLOAT_EQ(p.x, 20);
+    EXPECT_GT(p.y, 29.5f) << "goes on falling from where it was put";
+    flagAhead("after the teleport");
+}
+
 TEST_F(PhysicsTest, NoStepsWhileTimeStandsStill) {
     auto ball = GameObject::Create("ball");
-    ball->transform.localPosition = {0, 10, 0};
+    ball->transform.SetLocalPosition({0, 10, 0});
     ball->AddComponent<SphereCollider>();
     auto rb = ball->AddComponent<Rigidbody>();
     Time::SetTimeScale(0);
@@ -172,7 +255,7 @@ TEST_F(PhysicsTest, DragSlowsAndContinuousTorqueSpins) {
     };
     auto free = make("free", 0);
     auto dragged = make("dragged", 2);
-    dragged->object().transform.localPosition = {0, 10, 0};
+    dragged->object().transform.SetLocalPosition({0, 10, 0});
     Seconds(1);
     EXPECT_NEAR(free->velocity().x, 10.0f, 0.01f);
     EXPECT_LT(dragged->velocity().x, 4.0f);

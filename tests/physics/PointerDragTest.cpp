@@ -35,7 +35,7 @@ protected:
     }
     Ref<DragProbe> Box(const char* name, Vec3 at) {
         auto o = GameObject::Create(name);
-        o->transform.localPosition = at;
+        o->transform.SetLocalPosition(at);
         o->AddComponent<BoxCollider>();
         return o->AddComponent<DragProbe>();
     }

@@ -158,7 +158,7 @@ TEST_F(TweenTest, StepsRunOnGameTime) {
 
 TEST_F(TweenTest, EasedStepsFollowTheirEase) {
     auto coin = GameObject::Create("Coin");
-    coin->transform.localPosition = {0, 0, 0};
+    coin->transform.SetLocalPosition({0, 0, 0});
     MakeSequence(coin).Move({100, 0, 0}, 1.0f, Ease::OutBack);
     Frames(5);
     EXPECT_NEAR(At(coin).x, 100 * Evaluate(Ease::OutBack, 0.5f), 1e-3f);
@@ -168,8 +168,8 @@ TEST_F(TweenTest, EasedStepsFollowTheirEase) {
 
 TEST_F(TweenTest, MovesReachWorldPointsUnderAParent) {
     auto canvas = GameObject::Create("Canvas");
-    canvas->transform.localPosition = {100, 50, 0};
-    canvas->transform.localScale = {2, 2, 2};
+    canvas->transform.SetLocalPosition({100, 50, 0});
+    canvas->transform.SetLocalScale({2, 2, 2});
     auto coin = GameObject::Create("Coin", canvas);
     MakeSequence(coin).Move({300, 50, 0}, 1.0f, Ease::Linear).Move({300, 250, 0}, 1.0f, Ease::Linear);
     Frames(5);
@@ -178,7 +178,7 @@ TEST_F(TweenTest, MovesReachWorldPointsUnderAParent) {
     ExpectAt(coin, {300, 50, 0});
     // A parent that moves during a step shifts the path, and the step still ends on its world point.
     Frames(5);
-    canvas->transform.localPosition = {0, 0, 0};
+    canvas->transform.SetLocalPosition({0, 0, 0});
     Frames(5);
     ExpectAt(coin, {300, 250, 0});
 }
