@@ -1,6 +1,7 @@
 #include "game/gameplay/Enemies.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/gameplay/GameManager.h"
 
 namespace drev::game {

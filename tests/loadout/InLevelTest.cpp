@@ -118,18 +118,18 @@ TEST_F(InLevelTest, ASlideCoversItsDistanceOneUnitAPhysicsStepAndStopsThere) {
 // walking in slides it aside once, and walking in again does not slide it further.
 TEST_F(InLevelTest, AGateOpensForThePlayerOnceAndStaysOpen) {
     auto gate = GameObject::Create("Gate");
-    gate->transform.localPosition = {0, 1.5f, 10};
+    gate->transform.SetLocalPosition({0, 1.5f, 10});
     auto slide = gate->AddComponent<MoveCharacter>();
     slide->DistancetoMove = 6;
     auto sensorObj = GameObject::Create("GateSensor");
-    sensorObj->transform.localPosition = {0, 1.5f, 10};
+    sensorObj->transform.SetLocalPosition({0, 1.5f, 10});
     auto trigger = sensorObj->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
     trigger->size = {14, 4, 8.5f};
     auto sensor = sensorObj->AddComponent<GateSensor>();
     sensor->gate = slide;
     auto crate = GameObject::Create("Crate");
-    crate->transform.localPosition = {0, 3, 10};
+    crate->transform.SetLocalPosition({0, 3, 10});
     crate->AddComponent<BoxCollider>();
     crate->AddComponent<Rigidbody>();
     Steps(50);
