@@ -77,7 +77,8 @@ void Advertisements::Initialize() {
         int answer = GetUserConsent();
         // Anything but a clear yes counts as a refusal: adverts then go out without personal data.
         if (answer != 1 && answer != 2)
-            Log::Write("Stored " + std::string(kConsentKey) + " " + std::to_string(answer) + " is neither 1 nor 2: taken as refused");
+            Log::Write("Stored " + std::string(kConsentKey) + " " + std::to_string(answer) +
+                       " is neither 1 nor 2: taken as refused");
         network_->SetConsent(answer == 1);
         LoadWhatIsMissing();
     }
@@ -97,8 +98,8 @@ int Advertisements::GetUserConsent() const { return PlayerPrefs::GetInt(kConsent
 
 bool Advertisements::MayServe(const char* what) const {
     if (initialized_ && UserConsentWasSet()) return true;
-    Log::Write(std::string("Advert refused (") + what + "): " +
-               (initialized_ ? "the player has not answered the consent step" : "adverts are not initialised"));
+    Log::Write(std::string("Advert refused (") + what +
+               "): " + (initialized_ ? "the player has not answered the consent step" : "adverts are not initialised"));
     return false;
 }
 

@@ -64,7 +64,7 @@ public:
 
     // Since the start of the run.
     struct Counts {
-        int requests = 0;  // loads of any kind: banners, interstitials, videos, splashes
+        int requests = 0;                                 // loads of any kind: banners, interstitials, videos, splashes
         int splashes = 0, interstitials = 0, videos = 0;  // shown
     };
     const Counts& counts() const { return counts_; }

@@ -18,9 +18,9 @@ public:
     struct Box {
         Vec3 centre, size;
     };
-    static constexpr float kSpeed = 3.5f;        // EnemyDef::moveSpeed
-    static constexpr float kStopDistance = 4;    // EnemyDef::stopDistance
-    static constexpr float kStep = 0.02f;        // the engine's fixed step
+    static constexpr float kSpeed = 3.5f;      // EnemyDef::moveSpeed
+    static constexpr float kStopDistance = 4;  // EnemyDef::stopDistance
+    static constexpr float kStep = 0.02f;      // the engine's fixed step
 
     BareCrowd(const std::vector<Box>& level, const std::vector<Vec3>& posts) {
         world_.setGravity({0, -9.81f, 0});
@@ -54,7 +54,8 @@ private:
     btRigidBody* add(std::unique_ptr<btCollisionShape> shape, const Vec3& at, float mass) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        auto motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
+        auto motion = std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
         auto body = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(mass, motion.get(), shape.get(), inertia));
         if (mass > 0) {

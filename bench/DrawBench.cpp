@@ -67,7 +67,10 @@ void DrawLevel50Enemies(benchmark::State& state, Moment moment) {
     Vec3 centre = player ? player->transform.position() : Vec3{};
     // Fifty enemies in rows ahead of the player, all in view.
     for (int i = 0; i < 50; ++i)
-        kit::CreateEnemy("Extra", centre + Vec3{static_cast<float>(i % 10) * 2.5f - 11.25f, 0, 12.0f + 3.0f * static_cast<float>(i / 10)}, 180);
+        kit::CreateEnemy("Extra",
+                         centre + Vec3{static_cast<float>(i % 10) * 2.5f - 11.25f, 0,
+                                       12.0f + 3.0f * static_cast<float>(i / 10)},
+                         180);
     for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
     if (moment == Moment::Play) {
         auto go = GameObject::Find("btnCloseBriefing");

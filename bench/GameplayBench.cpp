@@ -109,7 +109,11 @@ void GameplayLevelFrame(benchmark::State& state) {
     state.counters["game_share"] = ns > 0 ? gameNs / ns : 0;
     state.counters["enemies"] = kEnemies;
 }
-BENCHMARK(GameplayLevelFrame)->Name("Gameplay/LevelFrame200")->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameplayLevelFrame)
+    ->Name("Gameplay/LevelFrame200")
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace drev::bench

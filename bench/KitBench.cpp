@@ -50,7 +50,7 @@ std::vector<Vec3> Posts() {
 // The kit's world: the level, the player in the middle and, when asked, the enemies at their posts, every
 // one of them already after the player.
 class KitWorld {
-  public:
+public:
     explicit KitWorld(bool enemies, int farStepFrames = kit::EnemyDef{}.farStepFrames) {
         for (const Block& b : LevelBoxes()) {
             auto o = GameObject::Create("Box");
@@ -80,7 +80,7 @@ class KitWorld {
     }
     const kit::PlayerRig& rig() const { return rig_; }
 
-  private:
+private:
     Engine engine_{EngineOptions{}};
     kit::PlayerRig rig_;
     std::vector<Ref<kit::Enemy>> enemies_;
@@ -119,9 +119,11 @@ void KitChaseFrame(benchmark::State& state) {
         bulletNs = MeanNs([&] { bare.Step(); }, 200);
     }
     KitWorld world(true, static_cast<int>(state.range(0)));
-    const double ns = TimeEachFrame(state, [&] { world.Frame(); }, [&](std::int64_t frames) {
-        if (frames % kResetFrames == kResetFrames - 1) world.BackToPosts();
-    });
+    const double ns = TimeEachFrame(
+        state, [&] { world.Frame(); },
+        [&](std::int64_t frames) {
+            if (frames % kResetFrames == kResetFrames - 1) world.BackToPosts();
+        });
     ReportAgainst(state, ns, emptyNs, "empty_");
     ReportAgainst(state, ns, bulletNs, "bullet_");
     state.counters["enemies"] = kEnemies;
@@ -150,7 +152,7 @@ constexpr double kCrowdSettle = 20;  // seconds of game time for the crowd to ar
 // The crowd round a live player: the level, the player in the middle with hit points that outlast the run,
 // the enemies at CrowdPosts, alerted, and left to arrive and settle.
 class CrowdWorld {
-  public:
+public:
     CrowdWorld() {
         for (const Block& b : LevelBoxes()) {
             auto o = GameObject::Create("Box");
@@ -159,7 +161,8 @@ class CrowdWorld {
         }
         rig_ = kit::CreatePlayer({0, 0, 0});
         rig_.player->hitPoints = 1e9f;  // kept alive: the crowd keeps shooting
-        for (const Vec3& post : CrowdPosts()) enemies_.push_back(kit::CreateEnemy("Enemy", post, 0)->GetComponent<kit::Enemy>());
+        for (const Vec3& post : CrowdPosts())
+            enemies_.push_back(kit::CreateEnemy("Enemy", post, 0)->GetComponent<kit::Enemy>());
         engine_.Frame(kFrame);
         for (auto& e : enemies_) e->ApplyDamage(1, {0, 1.6f, 0}, true, false, nullptr);  // alerted: coming
         for (int i = 0; i < static_cast<int>(kCrowdSettle / kFrame); ++i) engine_.Frame(kFrame);
@@ -191,7 +194,7 @@ class CrowdWorld {
         return frames ? static_cast<double>(moved) / frames : 0;
     }
 
-  private:
+private:
     Engine engine_{EngineOptions{}};
     kit::PlayerRig rig_;
     std::vector<Ref<kit::Enemy>> enemies_;

@@ -60,7 +60,8 @@ double MeanFrameNs(int count, bool moveOne) {
 void StaticWorldAtRest(benchmark::State& state) {
     const double emptyNs = MeanFrameNs(0, false);
     BoxWorld world(kBoxes);
-    const double ns = TimeEachFrame(state, [&] { world.Frame(); }, [](std::int64_t) {});
+    const double ns = TimeEachFrame(
+        state, [&] { world.Frame(); }, [](std::int64_t) {});
     ReportAgainst(state, ns, emptyNs, "empty_");
     state.counters["us_above_empty"] = (ns - emptyNs) / 1000;
     state.counters["boxes"] = kBoxes;
@@ -74,13 +75,17 @@ void StaticWorldMovingOne(benchmark::State& state) {
     const double aloneNs = MeanFrameNs(1, true);
     const double restNs = MeanFrameNs(kBoxes, false);
     BoxWorld world(kBoxes);
-    const double ns = TimeEachFrame(state, [&] { world.Frame(); }, [&](std::int64_t) { world.MoveOne(); });
+    const double ns = TimeEachFrame(
+        state, [&] { world.Frame(); }, [&](std::int64_t) { world.MoveOne(); });
     state.counters["moving_us_above_empty"] = (ns - emptyNs) / 1000;
     state.counters["us_for_one"] = (ns - restNs) / 1000;
     state.counters["us_for_one_alone"] = (aloneNs - emptyNs) / 1000;
     state.counters["boxes"] = kBoxes;
 }
-BENCHMARK(StaticWorldMovingOne)->Name("Physics/MoveOneOf10000StaticBoxes")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(StaticWorldMovingOne)
+    ->Name("Physics/MoveOneOf10000StaticBoxes")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace drev::bench

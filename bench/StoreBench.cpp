@@ -23,9 +23,9 @@ constexpr int kCoinWrites = 1000;
 constexpr int kWarmUp = 16;  // commits before measuring, so the table and the log are in their steady state
 
 // The progress record's keys (game/progress/Preferences.cpp).
-const std::vector<std::string> kRecordKeys = {
-    "level", "levelUnlock", "levelm2",  "levelUnlockm2", "levelm3",      "levelUnlockm3",
-    "score", "rateUs",      "control", "swordSelected", "sword1Unlock", "sword2Unlock"};
+const std::vector<std::string> kRecordKeys = {"level",   "levelUnlock",   "levelm2",      "levelUnlockm2",
+                                              "levelm3", "levelUnlockm3", "score",        "rateUs",
+                                              "control", "swordSelected", "sword1Unlock", "sword2Unlock"};
 
 std::vector<std::string> CoinKeys(int n) {
     std::vector<std::string> keys;
@@ -38,8 +38,7 @@ std::vector<std::string> CoinKeys(int n) {
 class BareKv {
 public:
     explicit BareKv(const std::filesystem::path& path) {
-        ok_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK &&
+        ok_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
               exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
               exec("PRAGMA wal_autocheckpoint=128") && exec("PRAGMA journal_size_limit=524288") &&
               exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID") &&
@@ -136,8 +135,9 @@ public:
 
 void BaselineSqliteTxn(benchmark::State& state) {
     const auto rows = static_cast<int>(state.range(0));
-    const std::vector<std::string> keys = rows == 12 ? kRecordKeys : rows == 1 ? std::vector<std::string>{"Coins"}
-                                                                               : CoinKeys(rows);
+    const std::vector<std::string> keys = rows == 12  ? kRecordKeys
+                                          : rows == 1 ? std::vector<std::string>{"Coins"}
+                                                      : CoinKeys(rows);
     ScratchFile file("bare");
     BareKv bare(file.path());
     int value = 0;
@@ -250,10 +250,8 @@ constexpr int kSavedKeys = 200;
 void WriteSave(const std::filesystem::path& path) {
     Store store(path);
     for (int i = 0; i < kSavedKeys; ++i) {
-        if (i % 10 == 0)
-            store.SetString("name" + std::to_string(i), "player " + std::to_string(i));
-        else
-            store.SetInt("key" + std::to_string(i), i * 37);
+        if (i % 10 == 0) store.SetString("name" + std::to_string(i), "player " + std::to_string(i));
+        else store.SetInt("key" + std::to_string(i), i * 37);
     }
 }
 
@@ -286,10 +284,9 @@ void StoreOpen(benchmark::State& state) {
     WriteSave(file.path());
     bool ok = BareOpen(file.path(), nullptr);
     const double bare = MeanNs([&] { ok = BareOpen(file.path(), nullptr) && ok; }, state.max_iterations);
-    const double quick =
-        MeanNs([&] { ok = BareOpen(file.path(), "PRAGMA quick_check") && ok; }, state.max_iterations);
-    const double full =
-        MeanNs([&] { ok = BareOpen(file.path(), "PRAGMA integrity_check") && ok; }, state.max_iterations);
+    const double quick = MeanNs([&] { ok = BareOpen(file.path(), "PRAGMA quick_check") && ok; }, state.max_iterations);
+    const double full = MeanNs([&] { ok = BareOpen(file.path(), "PRAGMA integrity_check") && ok; },
+                               state.max_iterations);
     if (!ok) {
         state.SkipWithError("SQLite failed");
         return;

@@ -12,7 +12,7 @@ class Player;
 // up with it when it is not riding on the player's object, and draws the crosshair with the player's
 // crosshair size and reticle colour, after every per-frame step has had its say.
 class CameraController final : public Behaviour, public CameraDef {
-  public:
+public:
     static constexpr const char* kTypeName = "CameraController";
     static void Describe(TypeBuilder<CameraController>& t);
 

@@ -114,17 +114,14 @@ void Enemy::play(const std::string& clip) {
     if (auto source = GetComponent<AudioSource>()) source->PlayOneShot(clip);
 }
 
-void Enemy::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bool explosion,
-                        BodyPart* part) {
+void Enemy::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bool explosion, BodyPart* part) {
     if (hitPoints <= 0 || dead() || !(amount > 0)) return;
     const bool headShot = part && part->isHead() && fromPlayer && !explosion && !part->headShotRegistered &&
                           Vec3::Distance(attackerPosition, part->transform().position()) < headShotRange;
     if (headShot) {
         part->headShotRegistered = true;
-        if (auto source = part->GetComponent<AudioSource>())
-            source->PlayOneShot(part->headShotSound);
-        else
-            play(part->headShotSound);
+        if (auto source = part->GetComponent<AudioSource>()) source->PlayOneShot(part->headShotSound);
+        else play(part->headShotSound);
     }
     if (fromPlayer && state_ == EnemyState::Idle) state_ = EnemyState::Chase;  // shot at: it knows where from
     hitPoints -= amount;
@@ -161,8 +158,7 @@ Player* Enemy::target() {
 }
 
 bool Enemy::NeedsSightRay(const Vec3& target) {
-    if (dead() || hitPoints <= 0 || !isActiveAndEnabled() ||
-        Vec3::Distance(EyePosition(), target) > sightRange) {
+    if (dead() || hitPoints <= 0 || !isActiveAndEnabled() || Vec3::Distance(EyePosition(), target) > sightRange) {
         seesPlayer_ = false;
         return false;
     }
@@ -270,8 +266,7 @@ void Enemy::Update() {
     // A sweep costs microseconds: far from the player an enemy moves only every few frames, by the time
     // gathered meanwhile, each on a frame of its own.
     unmoved_ = std::min(unmoved_ + dt, kMostUnmoved);
-    if (far && farStepFrames > 1 &&
-        (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0)
+    if (far && farStepFrames > 1 && (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0)
         return;
     const float step = unmoved_;
     unmoved_ = 0;

@@ -16,7 +16,7 @@ class Player;
 // A part of an enemy's body: a child object whose collider carries the tag "Flesh". Hits on it reach its
 // enemy scaled by the part's damage factor. A part with a head-shot sound is a head.
 class BodyPart final : public Behaviour {
-  public:
+public:
     static constexpr const char* kTypeName = "BodyPart";
     static void Describe(TypeBuilder<BodyPart>& t);
 
@@ -38,7 +38,7 @@ class BodyPart final : public Behaviour {
 //
 // The enemy's own object is on the "Ignore Raycast" layer, so that rays pass its capsule and meet its parts.
 class Enemy final : public Behaviour, public EnemyDef {
-  public:
+public:
     static constexpr const char* kTypeName = "Enemy";
     static void Describe(TypeBuilder<Enemy>& t);
 
@@ -77,7 +77,7 @@ class Enemy final : public Behaviour, public EnemyDef {
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     void die(bool headShot);
     void shoot(Player& player);
     void putAwayCorpse();
@@ -92,7 +92,7 @@ class Enemy final : public Behaviour, public EnemyDef {
     bool grounded_ = false;
     bool corpseGone_ = false;
     float fallSpeed_ = 0;
-    float unmoved_ = 0;       // seconds of movement not yet stepped
+    float unmoved_ = 0;  // seconds of movement not yet stepped
     bool blocked_ = false;
     Vec3 blockedPlayerAt_;    // where the player stood when it came to rest blocked
     double recheckAt_ = 0;    // when a blocked enemy tries again

@@ -12,11 +12,7 @@ Static<KitHooks*>& Installed() {
 }
 }  // namespace
 
-void SetHooks(KitHooks* hooks) {
-    Installed() = hooks;
-}
-KitHooks* CurrentHooks() {
-    return Installed().get();
-}
+void SetHooks(KitHooks* hooks) { Installed() = hooks; }
+KitHooks* CurrentHooks() { return Installed().get(); }
 
 }  // namespace drev::kit

@@ -16,7 +16,7 @@ class Weapon;
 class Enemy;
 
 class KitHooks {
-  public:
+public:
     virtual ~KitHooks() = default;
     // At the very start of the player's per-frame update, before any of the kit's own work.
     virtual void OnPlayerUpdateStart(Player&) {}
@@ -36,13 +36,13 @@ KitHooks* CurrentHooks();
 
 // Installs hooks for its lifetime and puts back what was there before.
 class ScopedHooks {
-  public:
+public:
     explicit ScopedHooks(KitHooks& hooks) : previous_(CurrentHooks()) { SetHooks(&hooks); }
     ~ScopedHooks() { SetHooks(previous_); }
     ScopedHooks(const ScopedHooks&) = delete;
     ScopedHooks& operator=(const ScopedHooks&) = delete;
 
-  private:
+private:
     KitHooks* previous_;
 };
 

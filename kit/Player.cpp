@@ -70,9 +70,7 @@ void Player::Describe(TypeBuilder<Player>& t) {
 }
 
 namespace {
-float SignedAngle(float deg) {
-    return deg > 180 ? deg - 360 : deg;
-}
+float SignedAngle(float deg) { return deg > 180 ? deg - 360 : deg; }
 }  // namespace
 
 void Player::Awake() {
@@ -165,9 +163,7 @@ void Player::ApplyDamage(float amount) {
     hitPoints = std::max(0.0f, hitPoints - amount);
 }
 
-void Player::Jump() {
-    jumpQueued_ = true;
-}
+void Player::Jump() { jumpQueued_ = true; }
 
 void Player::Teleport(const Vec3& feet) {
     transform().SetPosition(feet);

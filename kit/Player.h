@@ -17,7 +17,7 @@ class Player;
 // line-of-sight questions per frame, for all enemies together, taking them in turn; an enemy acts on its
 // latest answer until its turn comes again. Enemies out of sight range need no ray and cost nothing.
 class SightRoster {
-  public:
+public:
     SightRoster() = default;
     // A copied player (a template's copy) is watched by its own enemies, not by the original's.
     SightRoster(const SightRoster&) {}
@@ -30,7 +30,7 @@ class SightRoster {
     // Rays cast by the last Run.
     int lastRays() const { return lastRays_; }
 
-  private:
+private:
     std::vector<Ref<Enemy>> enemies_;
     std::size_t next_ = 0;
     int lastRays_ = 0;
@@ -39,7 +39,7 @@ class SightRoster {
 // The player: hit points, movement on a CharacterController of its own object, look (yaw on this object,
 // pitch on the camera), jump and gravity, and the crosshair the kit draws.
 class Player final : public Behaviour, public PlayerDef {
-  public:
+public:
     static constexpr const char* kTypeName = "Player";
     static void Describe(TypeBuilder<Player>& t);
 
@@ -86,7 +86,7 @@ class Player final : public Behaviour, public PlayerDef {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void move(float dt, PlayerInput* in);
     void findCamera();
 

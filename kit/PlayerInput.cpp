@@ -69,9 +69,7 @@ Vec2 PlayerInput::TakeLook() {
 }
 
 namespace {
-bool KeyDown(const std::string& key) {
-    return !key.empty() && Input::GetKeyDown(key);
-}
+bool KeyDown(const std::string& key) { return !key.empty() && Input::GetKeyDown(key); }
 }  // namespace
 
 bool PlayerInput::TakeJump() {
@@ -94,13 +92,10 @@ int PlayerInput::TakeWeaponStep() {
     return step;
 }
 
-bool PlayerInput::FirePressedNow() const {
-    return firePressed || Input::GetMouseButtonDown(0) || KeyDown(fireKey);
-}
+bool PlayerInput::FirePressedNow() const { return firePressed || Input::GetMouseButtonDown(0) || KeyDown(fireKey); }
 
 bool PlayerInput::FireDown() const {
-    return FirePressedNow() || fireHeld || Input::GetMouseButton(0) ||
-           (!fireKey.empty() && Input::GetKey(fireKey));
+    return FirePressedNow() || fireHeld || Input::GetMouseButton(0) || (!fireKey.empty() && Input::GetKey(fireKey));
 }
 
 }  // namespace drev::kit

@@ -12,7 +12,7 @@ namespace drev::kit {
 // One-shot controls (jump, reload, weapon switch, fire press) are queued until the part of the kit that
 // uses them takes them, so a press is never lost to the order in which components update.
 class PlayerInput final : public Behaviour, public InputDef {
-  public:
+public:
     static constexpr const char* kTypeName = "PlayerInput";
     static void Describe(TypeBuilder<PlayerInput>& t);
 
@@ -47,7 +47,7 @@ class PlayerInput final : public Behaviour, public InputDef {
     // The fire control is down (held or pressed).
     bool FireDown() const;
 
-  private:
+private:
     Vec2 queuedLook_;
     Vec2 lastPointer_;
     bool dragging_ = false;

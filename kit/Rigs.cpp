@@ -11,8 +11,8 @@ Ref<Weapon> PlayerRig::weapon(int position) const {
     return weapons ? Ref<Weapon>(weapons->weaponAt(position)) : nullptr;
 }
 
-PlayerRig CreatePlayer(const Vec3& feet, float yawDeg, const std::vector<WeaponSlot>& slots,
-                       const PlayerDef& def, const PlayerBody& body) {
+PlayerRig CreatePlayer(const Vec3& feet, float yawDeg, const std::vector<WeaponSlot>& slots, const PlayerDef& def,
+                       const PlayerBody& body) {
     // Every value is in place before anything wakes.
     World::BuildScope build(CurrentWorld());
     PlayerRig rig;
@@ -44,8 +44,7 @@ PlayerRig CreatePlayer(const Vec3& feet, float yawDeg, const std::vector<WeaponS
     auto holder = GameObject::Create("Weapons", rig.camera);
     for (const WeaponSlot& slot : slots) {
         if (slot.position < 0) continue;
-        auto o = GameObject::Create(slot.name.empty() ? "Weapon" + std::to_string(slot.position) : slot.name,
-                                    holder);
+        auto o = GameObject::Create(slot.name.empty() ? "Weapon" + std::to_string(slot.position) : slot.name, holder);
         o->AddComponent<AudioSource>();
         auto w = o->AddComponent<Weapon>();
         w->Apply(slot.def);
@@ -110,8 +109,7 @@ Ref<GameObject> CreateEnemy(std::string name, const Vec3& feet, float yawDeg, co
     return root;
 }
 
-Ref<GameObject> CreateWaterZone(std::string name, const Vec3& centre, const Vec3& size,
-                                std::string splashClip) {
+Ref<GameObject> CreateWaterZone(std::string name, const Vec3& centre, const Vec3& size, std::string splashClip) {
     World::BuildScope build(CurrentWorld());
     auto o = GameObject::Create(std::move(name));
     o->SetTag("Water");

@@ -24,9 +24,7 @@ constexpr float kStandClear = 0.01f;  // feet this far above the ground found
 
 const std::string kNoPlayer = "no player in the scene";
 
-Player* ThePlayer() {
-    return FindObjectOfType<Player>().get();
-}
+Player* ThePlayer() { return FindObjectOfType<Player>().get(); }
 
 // The nearest active object tagged `tag`, the player's own objects left out.
 GameObject* NearestTagged(const std::string& tag, const Vec3& from, const GameObject& player) {
@@ -51,9 +49,7 @@ Vec3 AimPoint(const GameObject& o) {
     return o.transform.position();
 }
 
-float YawTowards(const Vec3& v) {
-    return std::atan2(v.x, v.z) * kRadToDeg;
-}
+float YawTowards(const Vec3& v) { return std::atan2(v.x, v.z) * kRadToDeg; }
 
 // The ground below `at` (its height), looking down from `fromHeight`, past the player's own capsule.
 std::optional<float> GroundBelow(Vec3 at, float fromHeight, const GameObject& player) {
@@ -104,8 +100,7 @@ std::optional<std::string> KillEnemies(int count, bool head) {
             if (!part || !part->isActiveAndEnabled()) return "enemy " + e->name() + " has no head to shoot";
         } else {
             for (auto& p : e->parts())
-                if (BodyPart* candidate = p.get();
-                    candidate && !candidate->isHead() && candidate->damageFactor > 0) {
+                if (BodyPart* candidate = p.get(); candidate && !candidate->isHead() && candidate->damageFactor > 0) {
                     part = candidate;
                     break;
                 }
@@ -150,10 +145,8 @@ std::optional<std::string> PlaceNear(const std::string& tag, float distance) {
     }
     away = away.magnitude() < 1e-3f ? Vec3{0, 0, -1} : away.normalized();
     Vec3 spot = base + away * distance;
-    if (auto ground = GroundBelow(spot, base.y + kLiftAbove, player->object()))
-        spot.y = *ground + kStandClear;
-    else
-        spot.y = base.y;
+    if (auto ground = GroundBelow(spot, base.y + kLiftAbove, player->object())) spot.y = *ground + kStandClear;
+    else spot.y = base.y;
     player->Teleport(spot);
     player->SetLook(YawTowards(base - spot), 0);
     return std::nullopt;
@@ -190,8 +183,7 @@ std::optional<std::string> FallIntoWater() {
     float top = centre.y;
     if (auto* box = dynamic_cast<BoxCollider*>(trigger.get()))
         top += std::fabs(box->size.y * box->transform().localScale().y) / 2;
-    else if (auto* sphere = dynamic_cast<SphereCollider*>(trigger.get()))
-        top += sphere->radius;
+    else if (auto* sphere = dynamic_cast<SphereCollider*>(trigger.get())) top += sphere->radius;
     // Just above the surface and falling, so that the next steps see the player come in from outside.
     player->Teleport({centre.x, top + kDropAbove, centre.z});
     player->StartFall();

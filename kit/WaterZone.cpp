@@ -22,8 +22,7 @@ void WaterZone::OnTriggerEnter(Ref<Collider> other) {
     if (!o || o->tag() != playerTag) return;
     Ref<Player> player = o->GetComponent<Player>();
     if (!player) {
-        Log::Write("WaterZone " + name() + ": " + o->name() + " is tagged " + playerTag +
-                   " but has no Player");
+        Log::Write("WaterZone " + name() + ": " + o->name() + " is tagged " + playerTag + " but has no Player");
         return;
     }
     if (!player->jumping() && player->grounded()) return;  // waded in

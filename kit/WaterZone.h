@@ -11,7 +11,7 @@ namespace drev::kit {
 // falling or jumping into it splashes: the splash object is shown, the splash sound plays and the game's
 // water hook is called. Walking in on the ground, and anything else entering, does nothing.
 class WaterZone final : public Behaviour, public WaterDef {
-  public:
+public:
     static constexpr const char* kTypeName = "WaterZone";
     static void Describe(TypeBuilder<WaterZone>& t);
 
@@ -24,7 +24,7 @@ class WaterZone final : public Behaviour, public WaterDef {
     void Awake() override;
     void OnTriggerEnter(Ref<Collider> other) override;
 
-  private:
+private:
     int splashes_ = 0;
 };
 

@@ -84,12 +84,10 @@ bool Weapon::Fire() {
         if (Physics::Raycast(ray, hit, range)) {
             lastHit_ = hit.gameObject;
             if (GameObject* o = hit.gameObject.get())
-                if (auto part = o->GetComponent<BodyPart>())
-                    part->ApplyDamage(damage, ray.origin, true, false);
+                if (auto part = o->GetComponent<BodyPart>()) part->ApplyDamage(damage, ray.origin, true, false);
             // What the damage handling left standing may still be pushed.
             if (Collider* c = hit.collider.get(); c && !c->isDestroying())
-                if (auto body = c->attachedRigidbody())
-                    body->AddForce(ray.direction * force, ForceMode::Impulse);
+                if (auto body = c->attachedRigidbody()) body->AddForce(ray.direction * force, ForceMode::Impulse);
         }
     } else {
         Log::Write("Weapon " + name() + ": no main camera to aim with");
@@ -127,9 +125,7 @@ void Weapon::Update() {
     in->firePressed = false;  // this frame's press has been handled
 }
 
-void Weapon::OnDisable() {
-    reloading_ = false;
-}
+void Weapon::OnDisable() { reloading_ = false; }
 
 // ---- manager ------------------------------------------------------------------------------------------
 
@@ -153,9 +149,7 @@ Weapon* WeaponManager::weaponAt(int position) const {
     return weapons[static_cast<std::size_t>(position)].get();
 }
 
-Weapon* WeaponManager::current() const {
-    return weaponAt(current_);
-}
+Weapon* WeaponManager::current() const { return weaponAt(current_); }
 
 PlayerInput* WeaponManager::inputSource() {
     if (!input) input = GetComponent<PlayerInput>();
@@ -177,10 +171,8 @@ int WeaponManager::NextCarried(int from, int step) const {
 void WeaponManager::Awake() {
     instance = this;
     for (std::size_t i = 0; i < weapons.size(); ++i) {
-        if (Weapon* w = weapons[i].get())
-            w->manager_ = Ref<WeaponManager>(this);
-        else
-            Log::Write("WeaponManager: no weapon at position " + std::to_string(i) + ", skipped");
+        if (Weapon* w = weapons[i].get()) w->manager_ = Ref<WeaponManager>(this);
+        else Log::Write("WeaponManager: no weapon at position " + std::to_string(i) + ", skipped");
     }
 }
 
@@ -255,10 +247,8 @@ void WeaponManager::Update() {
         if (!swapped_ && now >= swapAt_) {
             swapped_ = true;
             Weapon* next = weaponAt(target_);
-            if (next && next->haveWeapon)
-                Equip(target_);
-            else
-                switching_ = false;  // taken away meanwhile: stay with what is in hand
+            if (next && next->haveWeapon) Equip(target_);
+            else switching_ = false;  // taken away meanwhile: stay with what is in hand
         }
         if (now >= doneAt_) switching_ = false;
     }
@@ -271,10 +261,8 @@ void WeaponManager::Update() {
         }
     }
     if (PlayerInput* in = inputSource()) {
-        if (int step = in->TakeWeaponStep(); step > 0)
-            NextWeapon();
-        else if (step < 0)
-            PreviousWeapon();
+        if (int step = in->TakeWeaponStep(); step > 0) NextWeapon();
+        else if (step < 0) PreviousWeapon();
         if (!current()) in->firePressed = false;  // no weapon to take this frame's press
     }
 }

@@ -17,7 +17,7 @@ class WeaponManager;
 // Shots are rays from the main camera through the centre of the view; an enemy body part that a shot hits
 // takes the weapon's damage times the part's factor.
 class Weapon final : public Behaviour, public WeaponDef {
-  public:
+public:
     static constexpr const char* kTypeName = "Weapon";
     static void Describe(TypeBuilder<Weapon>& t);
 
@@ -45,7 +45,7 @@ class Weapon final : public Behaviour, public WeaponDef {
     void Update() override;
     void OnDisable() override;  // put away: a reload in progress is abandoned
 
-  private:
+private:
     friend class WeaponManager;
     PlayerInput* resolveInput();
     void play(const std::string& clip);
@@ -63,7 +63,7 @@ class Weapon final : public Behaviour, public WeaponDef {
 // in hand; switching to another takes switchTime, the old weapon going down in the first half and the new
 // one coming up in the second. A later switch takes over from one still running.
 class WeaponManager final : public Behaviour, public WeaponManagerDef {
-  public:
+public:
     static constexpr const char* kTypeName = "WeaponManager";
     static void Describe(TypeBuilder<WeaponManager>& t);
 
@@ -99,7 +99,7 @@ class WeaponManager final : public Behaviour, public WeaponManagerDef {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void beginSwitch(int position, float duration);
 
     int current_ = -1;

@@ -7,8 +7,8 @@ namespace {
 using game::Mission;
 
 // Where each environment's fighting happens, for the briefings.
-constexpr const char* kPlaces[5] = {"the market square", "the container quay", "the logging camp",
-                                    "the radar station", "the downtown plaza"};
+constexpr const char* kPlaces[5] = {"the market square", "the container quay", "the logging camp", "the radar station",
+                                    "the downtown plaza"};
 constexpr const char* kPlaceNames[5] = {"Desert town", "Harbour", "Forest", "Snow base", "City at night"};
 
 std::string Count(int n, const char* one, const char* many) {

@@ -10,23 +10,23 @@
 #include "engine/ui/UI.h"
 #include "game/ads/Share.h"
 #include "game/gameplay/AutoFire.h"
-#include "game/gameplay/Enemies.h"
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/BombCharge.h"
+#include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/MissionUI.h"
-#include "game/gameplay/Tutorial.h"
-#include "game/gameplay/TouchControls.h"
-#include "game/gameplay/TutorialControls.h"
-#include "game/menus/EntrySound.h"
-#include "game/menus/ShowCoins.h"
 #include "game/gameplay/Objective.h"
 #include "game/gameplay/Score.h"
+#include "game/gameplay/TouchControls.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/TutorialControls.h"
 #include "game/loadout/GunLoader.h"
 #include "game/loadout/InLevel.h"
+#include "game/menus/EntrySound.h"
+#include "game/menus/ShowCoins.h"
 #include "kit/Rigs.h"
 #include "scenes/Briefings.h"
 #include "scenes/GamePlayLevels.h"
@@ -109,7 +109,8 @@ std::vector<Ref<GameObject>> BuildEnvironments() {
             Block("Ground", root, {0, -0.5f, 0}, {240, 1, 240}, env.ground);
         }
         // Props off the play lanes: houses, crates, trees, huts or towers by environment.
-        const ShapeKind kinds[5] = {ShapeKind::Box, ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Box, ShapeKind::Box};
+        const ShapeKind kinds[5] = {ShapeKind::Box, ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Box,
+                                    ShapeKind::Box};
         const float heights[5] = {4, 3, 9, 3.5f, 14};
         for (int k = 0; k < 8; ++k) {
             float side = k % 2 ? 1.0f : -1.0f;
@@ -296,9 +297,8 @@ void BuildGamePlay() {
     flare.bulletsPerClip = 1;
     flare.damage = 60;
     flare.fireRate = 0.5f;
-    std::vector<kit::WeaponSlot> slots = {{0, "Fists", fists, false, 0},
-                                          {1, "Knife", knife, true, 0},
-                                          {2, "Pistol", pistol, true, 60}};
+    std::vector<kit::WeaponSlot> slots = {
+        {0, "Fists", fists, false, 0}, {1, "Knife", knife, true, 0}, {2, "Pistol", pistol, true, 60}};
     const char* const kitOwn[6] = {"Machete", "Crossbow", "FlareGun", "Taser", "Grenade", "Crowbar"};
     for (int k = 0; k < 6; ++k) slots.push_back({8 + k, kitOwn[k], k % 2 ? flare : knife, false, 0});
     const auto guns = ShopGuns();
@@ -425,7 +425,8 @@ void BuildGamePlay() {
     auto tutorialPanel = Element(play, "pnTutorial", {240, 560, 800, 80});
     int step = 0;
     for (const std::string& message : TutorialMessages()) {
-        auto text = Label(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80}, message);
+        auto text = Label(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80},
+                          message);
         text->gameObject()->SetActive(false);
         s.tutorialMessages.push_back(text->gameObject());
     }

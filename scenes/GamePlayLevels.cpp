@@ -3,6 +3,8 @@
 namespace drev::scenes {
 
 namespace {
+// Tables laid out by hand: five levels a row.
+// clang-format off
 
 using enum game::Mission;
 
@@ -62,6 +64,7 @@ constexpr LevelExtra kExtras[] = {
     {3, 1, 5, true, true, false},    {3, 7, 14, true, false, false}, {3, 15, 16, true, true, true},
 };
 
+// clang-format on
 }  // namespace
 
 std::span<const LevelExtra> LevelExtras() { return kExtras; }

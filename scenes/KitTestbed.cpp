@@ -74,8 +74,8 @@ void BuildKitTestbed() {
         const char* name;
         Vec3 feet;
     };
-    for (Spot s : {Spot{"EnemyWest", {-8, 0, 15}}, Spot{"EnemyMiddle", {0, 0, 20}},
-                   Spot{"EnemyEast", {8, 0, 15}}, Spot{"EnemyFar", {0, 0, 32}}}) {
+    for (Spot s : {Spot{"EnemyWest", {-8, 0, 15}}, Spot{"EnemyMiddle", {0, 0, 20}}, Spot{"EnemyEast", {8, 0, 15}},
+                   Spot{"EnemyFar", {0, 0, 32}}}) {
         auto enemy = CreateEnemy(s.name, s.feet, 180);
         enemy->SetTag("Enemy");
     }
@@ -83,8 +83,6 @@ void BuildKitTestbed() {
 
 }  // namespace
 
-void AddKitTestbed(SceneCatalog& catalog) {
-    catalog.Add("KitTestbed", BuildKitTestbed);
-}
+void AddKitTestbed(SceneCatalog& catalog) { catalog.Add("KitTestbed", BuildKitTestbed); }
 
 }  // namespace drev::scenes

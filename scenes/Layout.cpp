@@ -54,8 +54,8 @@ Ref<GameObject> Shaped(Ref<GameObject> parent, const std::string& name, Vec3 at,
     return o;
 }
 
-RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner, Ref<Component> screen,
-                                    Rect button, Rect counter) {
+RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner, Ref<Component> screen, Rect button,
+                                    Rect counter) {
     RewardedCoinsParts parts;
     parts.prefab = owner->AddComponent<Prefabs>()->Create("Coin");
     parts.prefab->AddComponent<RectTransform>()->rect = {0, 0, 48, 48};

@@ -37,8 +37,8 @@ constexpr int kRewardedCoinsAmount = 25;
 struct RewardedCoinsParts {
     Ref<GameObject> prefab, counter, button;
 };
-RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner, Ref<Component> screen,
-                                    Rect button, Rect counter);
+RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner, Ref<Component> screen, Rect button,
+                                    Rect counter);
 
 // Hands a screen the parts of its rewarded-coins flow: the coins fly to the counter and draw on `canvas`.
 template <class Screen>

@@ -73,7 +73,8 @@ void BuildLevelSelection() {
     auto modeThreeButton = ButtonAt(choice, "btnMode3", {660, 200, 280, 100}, screen, "modethree");
     Captioned(modeThreeButton, "Mode 3");
     Captioned(ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back"), "Back");
-    RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 200, 200, 80}, {1080, 530, 160, 60});
+    RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 200, 200, 80},
+                                                {1080, 530, 160, 60});
     GiveRewardedCoins(*screen, coins, canvas);
 
     Ref<GameObject>* panels[] = {&screen->mode1, &screen->mode2, &screen->mode3, &screen->mode4, &screen->mode5};

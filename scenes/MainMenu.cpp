@@ -84,8 +84,7 @@ void BuildMainMenu() {
     toggle->onValueChanged.Bind(settingsMenu, "InvertYChanged");
     Label(invert, "txtInvertY", {460, 200, 360, 60}, "Invert Y");
     settingsMenu->tglInvertY = toggle;
-    Captioned(ButtonAt(settings, "btnCloseSettings", {540, 120, 200, 60}, settingsMenu, "btn_close_settings"),
-              "Close");
+    Captioned(ButtonAt(settings, "btnCloseSettings", {540, 120, 200, 60}, settingsMenu, "btn_close_settings"), "Close");
     settings->SetActive(false);
     settingsMenu->settingsPanel = settings;
 
@@ -98,7 +97,8 @@ void BuildMainMenu() {
           "We use your data to show adverts. Read our privacy policy, then press Continue to agree.");
     Captioned(ButtonAt(panel, "btnQuit", {140, 200, 300, 90}, consent, "OnClickQuitButton"), "Quit");
     Captioned(ButtonAt(panel, "btnContinue", {490, 200, 300, 90}, consent, "OnClickContinueButton"), "Continue");
-    Captioned(ButtonAt(panel, "btnPrivacyPolicy", {840, 200, 300, 90}, consent, "OnClickPrivayButton"), "Privacy policy");
+    Captioned(ButtonAt(panel, "btnPrivacyPolicy", {840, 200, 300, 90}, consent, "OnClickPrivayButton"),
+              "Privacy policy");
 }
 
 }  // namespace drev::scenes

@@ -2,8 +2,8 @@
 
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
-#include "scenes/Promotions.h"
 #include "scenes/Layout.h"
+#include "scenes/Promotions.h"
 
 namespace drev::scenes {
 

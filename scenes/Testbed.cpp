@@ -7,9 +7,9 @@
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "scenes/Catalog.h"
-#include "scenes/PromoTestbed.h"
 #include "scenes/KitTestbed.h"
 #include "scenes/Layout.h"
+#include "scenes/PromoTestbed.h"
 
 namespace drev::scenes {
 

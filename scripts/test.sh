@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the game optimised with warnings as errors (release, the game alone),
-# every test optimised (default) and with AddressSanitizer and UndefinedBehaviorSanitizer (asan), the two
+# Builds and runs the whole test suite: the sources checked against .clang-format, the game optimised with
+# warnings as errors (release, the game alone), every test optimised (default) and with AddressSanitizer and UndefinedBehaviorSanitizer (asan), the two
 # builds' autoplay compared, and the programs that run threads under ThreadSanitizer (tsan). The screenshot
 # tests start an Xvfb of their own, so no display is needed. JOBS caps the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+echo "== format"
+bash scripts/format.sh --check
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 echo "== release"
 cmake --preset release -DDREV_WERROR=ON >/dev/null

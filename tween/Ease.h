@@ -3,6 +3,8 @@
 #include <cstdint>
 
 namespace drev::tween {
+// A table of eases laid out by hand, one a line.
+// clang-format off
 
 // The eases, numbered in the order tween users know them: 0 unset, 1 linear, then in, out and in-out of
 // each family. Scenes and saved designs refer to them by number, so the numbers never change.
@@ -29,4 +31,5 @@ inline constexpr float kBackOvershoot = 1.70158f;
 // elastic and back leave [0, 1] on the way. Unset eases as linear, and so does a number outside the set.
 float Evaluate(Ease ease, float t);
 
+// clang-format on
 }  // namespace drev::tween

@@ -116,7 +116,12 @@ const Glyph* Font::glyph(std::uint32_t codepoint, int pixelSize) {
         reset();
         return glyph(codepoint, pixelSize);
     }
-    Glyph g{penX_, penY_, w, h, f->glyph->bitmap_left, f->glyph->bitmap_top,
+    Glyph g{penX_,
+            penY_,
+            w,
+            h,
+            f->glyph->bitmap_left,
+            f->glyph->bitmap_top,
             static_cast<float>(f->glyph->advance.x) / 64.0f};
     for (int row = 0; row < h; ++row)
         std::copy_n(bm.buffer + row * bm.pitch, w,
@@ -183,8 +188,9 @@ std::vector<PlacedGlyph> Font::Layout(std::string_view text, int pixelSize, cons
             const Glyph* g = glyph(codepoints[i], pixelSize);
             if (!g) continue;
             if (g->width > 0 && g->height > 0) {
-                Rect r{std::round(pen) + static_cast<float>(g->left), std::round(baseline) + static_cast<float>(g->top - g->height),
-                       static_cast<float>(g->width), static_cast<float>(g->height)};
+                Rect r{std::round(pen) + static_cast<float>(g->left),
+                       std::round(baseline) + static_cast<float>(g->top - g->height), static_cast<float>(g->width),
+                       static_cast<float>(g->height)};
                 out.push_back({r, *g});
             }
             pen += g->advance;

@@ -57,8 +57,8 @@ private:
     Metrics metrics(int pixelSize);
     void reset();
 
-    void* library_ = nullptr;  // FT_Library
-    void* face_ = nullptr;     // FT_Face
+    void* library_ = nullptr;             // FT_Library
+    void* face_ = nullptr;                // FT_Face
     std::vector<std::uint8_t> fontData_;  // the face's file, which FreeType reads in place
     std::vector<std::uint8_t> atlas_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;

@@ -35,7 +35,8 @@ std::string KeyName(SDL_Keycode key) {
 }
 
 Vec2 InputMapper::ToReference(int x, int y) const {
-    float w = static_cast<float>(windowWidth > 0 ? windowWidth : 1), h = static_cast<float>(windowHeight > 0 ? windowHeight : 1);
+    float w = static_cast<float>(windowWidth > 0 ? windowWidth : 1),
+          h = static_cast<float>(windowHeight > 0 ? windowHeight : 1);
     return {static_cast<float>(x) / w * 1280.0f, (1.0f - static_cast<float>(y) / h) * 720.0f};
 }
 
@@ -151,8 +152,7 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
                 if (takenByInterface_[0]) sink.PointerCancel();
                 takenByInterface_[0] = false;
                 sink.Focus(false);
-            }
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 windowWidth = e.window.data1;
                 windowHeight = e.window.data2;
             }

@@ -8,9 +8,7 @@ namespace drev::desktop {
 
 namespace {
 
-void Vertex(MeshData& m, Vec3 p, Vec3 n) {
-    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
+void Vertex(MeshData& m, Vec3 p, Vec3 n) { m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
 std::uint16_t Count(const MeshData& m) { return static_cast<std::uint16_t>(m.vertices.size() / 6); }
 

@@ -442,8 +442,8 @@ bool Renderer::buildGpu(std::string& error) {
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                     data.vertices.data(), GL_STATIC_DRAW);
         ShapeAttributes();
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
@@ -518,7 +518,8 @@ Renderer::Veil Renderer::foldVeils() {
     Veil total;
     std::size_t next = veils_.size();
     auto take = [&](const Veil& v) {
-        total = {v.m * total.m, {v.k[0] * total.m + total.k[0], v.k[1] * total.m + total.k[1], v.k[2] * total.m + total.k[2]}};
+        total = {v.m * total.m,
+                 {v.k[0] * total.m + total.k[0], v.k[1] * total.m + total.k[1], v.k[2] * total.m + total.k[2]}};
     };
     for (std::size_t d = draws_.size(); d-- > 0;) {
         while (next > 0 && veils_[next - 1].at > d) take(veils_[--next]);
@@ -529,7 +530,8 @@ Renderer::Veil Renderer::foldVeils() {
             if (draw.look == Look::Sprite) {
                 // The texture multiplies the colour, so the veil's own light is added after it.
                 v.r *= total.m, v.g *= total.m, v.b *= total.m;
-                v.ar = v.ar * total.m + total.k[0], v.ag = v.ag * total.m + total.k[1], v.ab = v.ab * total.m + total.k[2];
+                v.ar = v.ar * total.m + total.k[0], v.ag = v.ag * total.m + total.k[1],
+                v.ab = v.ab * total.m + total.k[2];
             } else {
                 v.r = v.r * total.m + total.k[0], v.g = v.g * total.m + total.k[1], v.b = v.b * total.m + total.k[2];
             }
@@ -562,7 +564,8 @@ void Renderer::submit() {
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     // The whole interface in one upload; each draw reads its own stretch.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex2D)), batch_.data(),
+                 GL_STREAM_DRAW);
     ++stats_.uploads;
     GLuint program = 0, texture = 0;
     for (const UiDraw& d : draws_) {
@@ -571,7 +574,8 @@ void Renderer::submit() {
         if (p != program) {
             program = p;
             glUseProgram(p);
-            glUniform2f(uScreen_[static_cast<std::size_t>(d.look)], static_cast<float>(width_), static_cast<float>(height_));
+            glUniform2f(uScreen_[static_cast<std::size_t>(d.look)], static_cast<float>(width_),
+                        static_cast<float>(height_));
         }
         if (d.look != Look::Solid && d.texture != texture) {
             texture = d.texture;
@@ -688,7 +692,8 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
     // Everything in one upload, and none when nothing moved; each draw reads its own stretch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     if (staged_ != uploadedInstances_) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged_.size() * sizeof(float)), staged_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged_.size() * sizeof(float)), staged_.data(),
+                     GL_STREAM_DRAW);
         uploadedInstances_ = staged_;
         ++stats_.uploads;
     }
@@ -738,7 +743,9 @@ void Renderer::drawBanded(const Banded& box) {
     ++stats_.drawCalls;
 }
 
-Rect Renderer::toPixels(const Rect& r) const { return {r.x * scaleX_, r.y * scaleY_, r.width * scaleX_, r.height * scaleY_}; }
+Rect Renderer::toPixels(const Rect& r) const {
+    return {r.x * scaleX_, r.y * scaleY_, r.width * scaleX_, r.height * scaleY_};
+}
 
 void Renderer::use(Look look, GLuint texture) {
     if (look == Look::Solid) texture = 0;
@@ -782,7 +789,8 @@ const Renderer::Sprite& Renderer::sprite(const std::string& name) {
 
 GLuint Renderer::pictureTexture(const std::shared_ptr<const Texture>& texture) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
+        texture->pixels.size() <
+            static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
         return 0;
     auto it = pictures_.find(texture.get());
     // The same address under a picture that went is a new picture.
@@ -863,7 +871,8 @@ void Renderer::drawElement(const GameObject& o, const GameObject& root, float al
         auto button = o.GetComponent<Button>();
         auto toggle = o.GetComponent<Toggle>();
         if (button || toggle) {
-            bool usable = button ? button->enabled() && button->interactable : toggle->enabled() && toggle->interactable;
+            bool usable = button ? button->enabled() && button->interactable
+                                 : toggle->enabled() && toggle->interactable;
             usable = usable && ui::GroupsInteractable(o);
             if (!usable) {
                 rgb = 0.5f;
@@ -904,8 +913,8 @@ void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
         border = s.border;
     }
     const Rect px = toPixels(rect);
-    if (!texture && fill >= 1 && !veilsOff_ && px.x <= 0 && px.y <= 0 && px.x + px.width >= static_cast<float>(width_) &&
-        px.y + px.height >= static_cast<float>(height_)) {
+    if (!texture && fill >= 1 && !veilsOff_ && px.x <= 0 && px.y <= 0 &&
+        px.x + px.width >= static_cast<float>(width_) && px.y + px.height >= static_cast<float>(height_)) {
         // A veil over the whole target: folded into the colours beneath instead of blended over each pixel.
         Veil v;
         v.m = 1 - tint.a;
@@ -929,8 +938,8 @@ void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
             quad(toPixels({rect.x, rect.y, rect.width * fill, rect.height}), 0, vBottom, fill, vTop, tint);
             return;
         case FillMethod::Vertical:
-            quad(toPixels({rect.x, rect.y, rect.width, rect.height * fill}), 0, vBottom, 1, vBottom + (vTop - vBottom) * fill,
-                 tint);
+            quad(toPixels({rect.x, rect.y, rect.width, rect.height * fill}), 0, vBottom, 1,
+                 vBottom + (vTop - vBottom) * fill, tint);
             return;
         case FillMethod::Radial360: break;
     }
@@ -974,7 +983,8 @@ void Renderer::drawText(const Text& text, const Rect& rect, float alpha) {
     for (const PlacedGlyph& g : placed) {
         // The atlas's first row sits at v = 0 and the bitmap's top row is its first: v runs downwards.
         float u0 = static_cast<float>(g.glyph.x) * inv, u1 = static_cast<float>(g.glyph.x + g.glyph.width) * inv;
-        float vTop = static_cast<float>(g.glyph.y) * inv, vBottom = static_cast<float>(g.glyph.y + g.glyph.height) * inv;
+        float vTop = static_cast<float>(g.glyph.y) * inv,
+              vBottom = static_cast<float>(g.glyph.y + g.glyph.height) * inv;
         quad(g.screen, u0, vBottom, u1, vTop, c);
     }
 }

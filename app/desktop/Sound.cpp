@@ -137,7 +137,8 @@ void Sound::Update(const AudioState& audio, bool restarted) {
         const std::string& name = started[heard_];
         auto it = clips_.find(name);
         if (it == clips_.end())
-            it = clips_.emplace(name, std::make_shared<const std::vector<float>>(SynthesiseClip(name, kSampleRate))).first;
+            it = clips_.emplace(name, std::make_shared<const std::vector<float>>(SynthesiseClip(name, kSampleRate)))
+                     .first;
         fresh.push_back({it->second, 0});
     }
     SDL_LockAudioDevice(device_);

@@ -25,7 +25,8 @@ Picture Paint(int w, int h, const std::function<Rgba(float, float)>& at) {
             Rgba c = at((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
                         (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
             auto* px = &p.rgba[static_cast<std::size_t>((y * w + x) * 4)];
-            for (float v : {c.r, c.g, c.b, c.a}) *px++ = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+            for (float v : {c.r, c.g, c.b, c.a})
+                *px++ = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
         }
     return p;
 }
@@ -119,7 +120,8 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "panel" || name == "message")
         return Panel({0.06f, 0.08f, 0.12f, 0.92f}, {0.12f, 0.15f, 0.22f, 0.92f}, {0.4f, 0.48f, 0.6f, 1}, 8);
     if (name == "lock" || name == "lockm2" || name == "lockm3") return Padlock();
-    if (name == "menu_background") return Gradient({0.08f, 0.1f, 0.08f, 1}, {0.3f, 0.36f, 0.28f, 1}, {0.4f, 0.45f, 0.3f, 0.12f});
+    if (name == "menu_background")
+        return Gradient({0.08f, 0.1f, 0.08f, 1}, {0.3f, 0.36f, 0.28f, 1}, {0.4f, 0.45f, 0.3f, 0.12f});
     if (name == "selection_background")
         return Gradient({0.1f, 0.08f, 0.06f, 1}, {0.38f, 0.3f, 0.2f, 1}, {0.5f, 0.4f, 0.25f, 0.12f});
     if (name == "loading") return Gradient({0.02f, 0.02f, 0.04f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0, 0, 0, 0});
@@ -136,7 +138,8 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "stat_bar") return Bar({0.15f, 0.55f, 0.2f, 1}, {0.45f, 0.85f, 0.4f, 1});
     if (name == "coin") return Coin();
     if (name == "lock_overlay") return Paint(8, 8, [](float, float) { return Rgba{0.03f, 0.03f, 0.05f, 0.62f}; });
-    if (name == "autofire") return Panel({0.45f, 0.22f, 0.05f, 1}, {0.75f, 0.42f, 0.12f, 1}, {0.98f, 0.8f, 0.55f, 1}, 10);
+    if (name == "autofire")
+        return Panel({0.45f, 0.22f, 0.05f, 1}, {0.75f, 0.42f, 0.12f, 1}, {0.98f, 0.8f, 0.55f, 1}, 10);
     if (name.starts_with("gun") && name.ends_with("_picture")) return GunPlate();
     if (name == "house_banner") return Gradient({0.85f, 0.45f, 0.05f, 1}, {0.98f, 0.7f, 0.15f, 1}, {1, 1, 1, 0.2f});
     if (name == "house_interstitial") return Gradient({0.1f, 0.2f, 0.5f, 1}, {0.35f, 0.6f, 0.9f, 1}, {1, 1, 1, 0.15f});

@@ -24,8 +24,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     std::unique_ptr<Window> w(new Window);
     w->options_ = options;
-    w->window_ = SDL_CreateWindow("Drevmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow("Drevmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -76,7 +76,8 @@ Window::~Window() {
 void Window::Present(World& world, const PointerView& pointer) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    int w = options_.fixedWidth > 0 ? options_.fixedWidth : dw, h = options_.fixedHeight > 0 ? options_.fixedHeight : dh;
+    int w = options_.fixedWidth > 0 ? options_.fixedWidth : dw,
+        h = options_.fixedHeight > 0 ? options_.fixedHeight : dh;
     target_->Resize(w, h);
     target_->Bind();
     renderer_->Draw(world, target_->width(), target_->height(), pointer);
@@ -87,7 +88,8 @@ void Window::Present(World& world, const PointerView& pointer) {
 bool Window::SaveScreenshot(const std::filesystem::path& file) const {
     if (target_->width() <= 0) return false;
     auto pixels = target_->ReadPixels();
-    return stbi_write_png(file.c_str(), target_->width(), target_->height(), 4, pixels.data(), target_->width() * 4) != 0;
+    return stbi_write_png(file.c_str(), target_->width(), target_->height(), 4, pixels.data(), target_->width() * 4) !=
+           0;
 }
 
 }  // namespace drev::desktop

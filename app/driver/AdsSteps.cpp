@@ -3,8 +3,8 @@
 #include "adnet/Advertisements.h"
 #include "adnet/HouseAds.h"
 #include "app/driver/Domains.h"
-#include "app/driver/Words.h"
 #include "app/driver/Session.h"
+#include "app/driver/Words.h"
 #include "engine/core/Platform.h"
 
 namespace drev::driver {
@@ -46,6 +46,8 @@ const RecordingUrlOpener* Opened(Session& s) {
 
 }  // namespace
 
+// Each step laid out the same way by hand.
+// clang-format off
 void AddAdsSteps(Vocabulary& vocabulary) {
     vocabulary.steps.push_back(DomainStep{
         "ads",
@@ -119,6 +121,7 @@ void AddAdsSteps(Vocabulary& vocabulary) {
             const RecordingUrlOpener* rec = Opened(s);
             return Compared(rec ? static_cast<int>(rec->opened.size()) : 0, w[0]);
         }});
+    // clang-format on
 }
 
 }  // namespace drev::driver

@@ -30,25 +30,27 @@ const AppEvent* Find(const std::string& word) {
 }  // namespace
 
 void AddAppSteps(Vocabulary& vocabulary) {
-    vocabulary.steps.push_back(
-        {"app",
-         [](const Words& w) {
-             words::Usage(w.size() == 1 && Find(w[0]), "app background|foreground|low-memory|terminating");
-         },
-         [](Session& s, const Words& w) -> std::optional<std::string> {
-             Lifecycle& life = s.engine().lifecycle();
-             (life.*Find(w[0])->report)();
-             return std::nullopt;
-         }});
+    vocabulary.steps.push_back({"app",
+                                [](const Words& w) {
+                                    words::Usage(w.size() == 1 && Find(w[0]),
+                                                 "app background|foreground|low-memory|terminating");
+                                },
+                                [](Session& s, const Words& w) -> std::optional<std::string> {
+                                    Lifecycle& life = s.engine().lifecycle();
+                                    (life.*Find(w[0])->report)();
+                                    return std::nullopt;
+                                }});
     // Whether the store's file holds every change made so far: a flush leaves nothing pending.
-    vocabulary.expectations.push_back(
-        {"store",
-         [](const Words& w) { words::Usage(w.size() == 1 && (w[0] == "saved" || w[0] == "pending"), "store saved|pending"); },
-         [](Session& s, const Words& w) -> std::optional<std::string> {
-             bool pending = s.engine().store().HasPending();
-             if (pending == (w[0] == "pending")) return std::nullopt;
-             return pending ? "changes pending" : "every change saved";
-         }});
+    vocabulary.expectations.push_back({"store",
+                                       [](const Words& w) {
+                                           words::Usage(w.size() == 1 && (w[0] == "saved" || w[0] == "pending"),
+                                                        "store saved|pending");
+                                       },
+                                       [](Session& s, const Words& w) -> std::optional<std::string> {
+                                           bool pending = s.engine().store().HasPending();
+                                           if (pending == (w[0] == "pending")) return std::nullopt;
+                                           return pending ? "changes pending" : "every change saved";
+                                       }});
 }
 
 }  // namespace drev::driver

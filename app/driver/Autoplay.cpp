@@ -12,7 +12,8 @@ namespace drev::driver {
 
 namespace {
 // The bot's route through the game, in the scenario language, so that it stays readable and checked.
-constexpr const char* kRoute = R"(# autoplay: from the splash through consent, the main menu and the shop to a won level of mode 1.
+constexpr const char* kRoute =
+    R"(# autoplay: from the splash through consent, the main menu and the shop to a won level of mode 1.
 # The consent panel is asked for again, so that the bot agrees to it whatever the store holds.
 pref PolicyAgreed 0
 until scene MainMenu within 4
@@ -106,8 +107,7 @@ std::string Summary(const AutoplayReport& r) {
     if (r.level > 0)
         s += "Level " + std::to_string(r.level) + " of mode " + std::to_string(r.mode) + ": " + r.outcome + ", " +
              std::to_string(r.coins) + (r.coins == 1 ? " coin" : " coins") + " earned\n";
-    else
-        s += "No level reached\n";
+    else s += "No level reached\n";
     char line[160];
     const double speed = r.wallSeconds > 0 ? r.playSeconds / r.wallSeconds : 0;
     if (speed >= 1)

@@ -80,7 +80,8 @@ constexpr Option kOptions[] = {
      }},
     {"--no-vsync", "", kWindow | kShot, "do not wait for the display's refresh",
      [](CommandLine& c, std::string_view) { c.vsync = false; }},
-    {"--fps-cap", "N", kWindow, "draw at most N frames a second; 0: no cap (default: the display's refresh rate, or 60)",
+    {"--fps-cap", "N", kWindow,
+     "draw at most N frames a second; 0: no cap (default: the display's refresh rate, or 60)",
      [](CommandLine& c, std::string_view v) { c.fpsCap = Number<int>("--fps-cap", v, 0); }},
 };
 
@@ -188,8 +189,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 std::string Usage() {
     std::string u =
         "usage: drevmark [OPTION ...]                    play in a window (headless autoplay where no display exists)\n"
-        "       drevmark --headless [OPTION ...]         play without a window: a scenario, the bot, or until the game quits\n"
-        "       drevmark --screenshot FILE [OPTION ...]  play a scenario in the window and save its last frame as a PNG\n"
+        "       drevmark --headless [OPTION ...]         play without a window: a scenario, the bot, or until the game "
+        "quits\n"
+        "       drevmark --screenshot FILE [OPTION ...]  play a scenario in the window and save its last frame as a "
+        "PNG\n"
         "       drevmark --list-buttons                  print every scene's buttons by path\n"
         "       drevmark --help | -h | --version\n";
     std::vector<unsigned> groups;

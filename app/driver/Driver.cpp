@@ -66,8 +66,7 @@ int RunHeadless(Options options) {
         }
     } else if (!hasGameScenes) {
         // Nothing to play or to test against yet.
-        std::cout << "Drevmark has no game scenes yet; this build holds " << catalog.Names().size()
-                  << " test scenes: ";
+        std::cout << "Drevmark has no game scenes yet; this build holds " << catalog.Names().size() << " test scenes: ";
         auto names = catalog.Names();
         for (std::size_t i = 0; i < names.size(); ++i) std::cout << (i ? ", " : "") << names[i];
         std::cout << "\n";

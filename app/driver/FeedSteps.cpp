@@ -10,8 +10,8 @@
 
 #include "app/driver/Domains.h"
 #include "app/driver/RefusingPort.h"
-#include "app/driver/Words.h"
 #include "app/driver/Session.h"
+#include "app/driver/Words.h"
 #include "engine/core/Log.h"
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"
@@ -177,7 +177,8 @@ void CheckKind(const std::string& kind) {
 }  // namespace
 
 void UseOfflineFeed(Session& session) {
-    if (auto why = session.Feature<FeedState>().Fail()) Log::Write("The offline feed could not be set up: needs " + *why);
+    if (auto why = session.Feature<FeedState>().Fail())
+        Log::Write("The offline feed could not be set up: needs " + *why);
 }
 
 void AddFeedSteps(Vocabulary& v) {
@@ -186,7 +187,8 @@ void AddFeedSteps(Vocabulary& v) {
         [](const std::vector<std::string>& w) {
             if (w.empty()) throw std::invalid_argument("expected `feed serve FILE`, `feed fail` or `feed url ADDRESS`");
             if (w[0] == "serve" || w[0] == "url") {
-                if (w.size() != 2) throw std::invalid_argument("expected `feed " + w[0] + (w[0] == "serve" ? " FILE`" : " ADDRESS`"));
+                if (w.size() != 2)
+                    throw std::invalid_argument("expected `feed " + w[0] + (w[0] == "serve" ? " FILE`" : " ADDRESS`"));
             } else if (w[0] == "fail") {
                 if (w.size() != 1) throw std::invalid_argument("expected `feed fail`");
             } else {
@@ -210,7 +212,8 @@ void AddFeedSteps(Vocabulary& v) {
         [](const std::vector<std::string>& w) {
             bool shows = w.size() == 3 && w[1] == "shows";
             bool hidden = w.size() == 2 && w[1] == "hidden";
-            if (!shows && !hidden) throw std::invalid_argument("expected `promo KIND shows TEXT` or `promo KIND hidden`");
+            if (!shows && !hidden)
+                throw std::invalid_argument("expected `promo KIND shows TEXT` or `promo KIND hidden`");
             CheckKind(w[0]);
         },
         [](Session& s, const std::vector<std::string>& w) -> std::optional<std::string> {

@@ -18,7 +18,8 @@ void Check(const Words& w) {
     const std::string& what = w[0];
     if (what == "kill") {
         Usage((w.size() == 2 || (w.size() == 3 && w[2] == "head")), "kit kill N|all [head]");
-        if (w[1] != "all" && (!Int(w[1]) || *Int(w[1]) < 1)) throw std::invalid_argument("bad count " + words::Shown(w[1]));
+        if (w[1] != "all" && (!Int(w[1]) || *Int(w[1]) < 1))
+            throw std::invalid_argument("bad count " + words::Shown(w[1]));
     } else if (what == "near") {
         Usage(w.size() == 3, "kit near TAG DISTANCE");
         NumberOr(w[2], "distance");

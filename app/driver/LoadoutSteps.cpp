@@ -28,7 +28,7 @@ std::optional<std::string> RunDrag(Session& session, const Words& w) {
     using namespace words;
     const std::string& path = w[0];
     Ref<GameObject> target = path.find('/') != std::string::npos ? session.engine().world().FindPath(path)
-                                                                  : GameObject::Find(path);
+                                                                 : GameObject::Find(path);
     if (!target || !target->activeInHierarchy()) return "no shown object at " + path;
     Ref<Camera> cam = Camera::main();
     if (!cam) return std::string("no main camera to drag through");

@@ -112,7 +112,8 @@ std::optional<std::string> CheckField(const Expectation& e) {
     std::size_t index = p.index.value_or(0);
     if (p.index) {
         std::size_t size = f.size(*c);
-        if (index >= size) return "no element " + std::to_string(index) + " (the array holds " + std::to_string(size) + ")";
+        if (index >= size)
+            return "no element " + std::to_string(index) + " (the array holds " + std::to_string(size) + ")";
     }
     Value got = f.get(*c, index);
     switch (e.shown) {
@@ -157,7 +158,7 @@ std::optional<std::string> CheckField(const Expectation& e) {
             int g = std::get<int>(got);
             if (g == std::get<int>(e.value)) return std::nullopt;
             return g >= 0 && static_cast<std::size_t>(g) < f.enumNames.size() ? f.enumNames[static_cast<std::size_t>(g)]
-                                                                                : std::to_string(g);
+                                                                              : std::to_string(g);
         }
         case FieldKind::Vec3: {
             Vec3 g = std::get<Vec3>(got), w = std::get<Vec3>(e.value);
@@ -166,14 +167,12 @@ std::optional<std::string> CheckField(const Expectation& e) {
         }
         case FieldKind::Color: {
             Color g = std::get<Color>(got), w = std::get<Color>(e.value);
-            bool near = std::fabs(g.r - w.r) <= 1e-3f && std::fabs(g.g - w.g) <= 1e-3f && std::fabs(g.b - w.b) <= 1e-3f &&
-                        std::fabs(g.a - w.a) <= 1e-3f;
+            bool near = std::fabs(g.r - w.r) <= 1e-3f && std::fabs(g.g - w.g) <= 1e-3f &&
+                        std::fabs(g.b - w.b) <= 1e-3f && std::fabs(g.a - w.a) <= 1e-3f;
             return near ? std::nullopt : std::optional(Describe(got));
         }
-        case FieldKind::Text:
-            return got == e.value ? std::nullopt : std::optional(Quoted(std::get<std::string>(got)));
-        default:
-            return got == e.value ? std::nullopt : std::optional(Describe(got));
+        case FieldKind::Text: return got == e.value ? std::nullopt : std::optional(Quoted(std::get<std::string>(got)));
+        default: return got == e.value ? std::nullopt : std::optional(Describe(got));
     }
 }
 
@@ -225,8 +224,7 @@ std::optional<std::string> Check(const Expectation& e, Session& s) {
     using K = Expectation::Kind;
     if (AsksTheScene(e.kind) && !engine.sceneStarted()) return StillLoading(engine);
     switch (e.kind) {
-        case K::Scene:
-            return engine.activeScene() == e.text ? std::nullopt : std::optional(engine.activeScene());
+        case K::Scene: return engine.activeScene() == e.text ? std::nullopt : std::optional(engine.activeScene());
         case K::TimeScale: {
             double got = engine.timeScale();
             return std::fabs(got - AsNumber(e.value)) <= 1e-4 ? std::nullopt : std::optional(Num(got));
@@ -236,7 +234,8 @@ std::optional<std::string> Check(const Expectation& e, Session& s) {
         case K::Pref:
         case K::PrefAbsent: {
             Store& store = engine.store();
-            if (!store.HasKey(e.text)) return e.kind == K::PrefAbsent ? std::nullopt : std::optional<std::string>("absent");
+            if (!store.HasKey(e.text))
+                return e.kind == K::PrefAbsent ? std::nullopt : std::optional<std::string>("absent");
             int got = store.GetInt(e.text, 0);
             if (e.kind == K::PrefAbsent) return std::to_string(got);
             return got == std::get<int>(e.value) ? std::nullopt : std::optional(std::to_string(got));
@@ -373,13 +372,12 @@ private:
         Component* c = engine.world().FirstOfType(type, true);
         if (!c) throw Failure{"an active " + type.name + " " + purpose, "none"};
         if (auto* b = dynamic_cast<Behaviour*>(c); b && b->startPending())
-            throw Failure{"an active " + type.name + " " + purpose, "one on " + c->object().path() + " whose create has not run"};
+            throw Failure{"an active " + type.name + " " + purpose,
+                          "one on " + c->object().path() + " whose create has not run"};
         return c;
     }
 
-    long FramesFor(double seconds) const {
-        return static_cast<long>(std::ceil(seconds * s_.options().fps - 1e-9));
-    }
+    long FramesFor(double seconds) const { return static_cast<long>(std::ceil(seconds * s_.options().fps - 1e-9)); }
     static std::string Join(const std::vector<std::string>& w) {
         std::string out;
         for (auto& x : w) out += (out.empty() ? "" : " ") + x;

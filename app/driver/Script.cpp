@@ -1,13 +1,13 @@
 #include "app/driver/Script.h"
 
-#include "app/driver/Words.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "app/driver/Words.h"
 
 namespace drev::driver {
 
@@ -17,8 +17,8 @@ namespace {
 
 std::string Quote(const std::string& s) { return words::Shown(s); }
 
-using words::Int;
 using words::Double;
+using words::Int;
 
 std::vector<float> ToNumbers(const std::string& w, std::size_t count, const char* what) {
     std::vector<float> out;
@@ -53,8 +53,7 @@ const TypeInfo& TypeNamed(const std::string& name) {
 
 FieldPath ParseFieldPath(const std::string& word) {
     auto dot = word.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == word.size())
-        Fail("expected Type.field, got " + Quote(word));
+    if (dot == std::string::npos || dot == 0 || dot + 1 == word.size()) Fail("expected Type.field, got " + Quote(word));
     FieldPath p;
     p.spelled = word;
     p.type = &TypeNamed(word.substr(0, dot));
@@ -99,8 +98,8 @@ std::optional<Compare> CompareWord(const std::string& w) {
 }
 
 bool IsObjectState(const std::string& w) {
-    static const std::set<std::string> states{"active",   "inactive",         "interactable",
-                                              "not-interactable", "enabled", "disabled"};
+    static const std::set<std::string> states{"active",           "inactive", "interactable",
+                                              "not-interactable", "enabled",  "disabled"};
     return states.contains(w);
 }
 
@@ -191,7 +190,10 @@ Expectation ParseExpectation(const std::vector<std::string>& w, const Vocabulary
         e.text = w[1];
     } else if (head == "log" || head == "no-log" || head == "log-prefix" || head == "no-log-prefix") {
         Need(w, 2, (head + " TEXT").c_str());
-        e.kind = head == "log" ? K::Log : head == "no-log" ? K::NoLog : head == "log-prefix" ? K::LogPrefix : K::NoLogPrefix;
+        e.kind = head == "log"          ? K::Log
+                 : head == "no-log"     ? K::NoLog
+                 : head == "log-prefix" ? K::LogPrefix
+                                        : K::NoLogPrefix;
         e.text = w[1];
     } else if (head == "sound") {
         Need(w, 2, "sound NAME");
@@ -233,8 +235,10 @@ Expectation ParseExpectation(const std::vector<std::string>& w, const Vocabulary
             e.shown = Shown::ObjectState;
         } else if (f.kind == FieldKind::Component) {
             const std::string& target = f.refTypeName;
-            e.shown = target == "Text" ? Shown::Text : target == "Image" ? Shown::Fill
-                    : target == "Toggle" ? Shown::Toggle : Shown::ObjectState;
+            e.shown = target == "Text"     ? Shown::Text
+                      : target == "Image"  ? Shown::Fill
+                      : target == "Toggle" ? Shown::Toggle
+                                           : Shown::ObjectState;
             numeric = e.shown == Shown::Fill;
         }
         if (e.compare != Compare::Equal && !numeric)
@@ -242,8 +246,10 @@ Expectation ParseExpectation(const std::vector<std::string>& w, const Vocabulary
         switch (e.shown) {
             case Shown::ObjectState:
                 if (!IsObjectState(v))
-                    Fail(e.field.spelled + " refers to an object: expected active, inactive, interactable, "
-                                           "not-interactable, enabled or disabled, got " + Quote(v));
+                    Fail(e.field.spelled +
+                         " refers to an object: expected active, inactive, interactable, "
+                         "not-interactable, enabled or disabled, got " +
+                         Quote(v));
                 e.state = v;
                 break;
             case Shown::Text: e.value = v; break;
@@ -294,7 +300,8 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
         if (rest.size() >= 3 && rest[rest.size() - 2] == "within") {
             auto x = Double(rest.back());
             if (!x || *x < 0) Fail("bad seconds " + Quote(rest.back()) + " after within");
-            if (*x > words::kMaxSeconds) Fail("too many seconds " + Quote(rest.back()) + " after within: at most 86400");
+            if (*x > words::kMaxSeconds)
+                Fail("too many seconds " + Quote(rest.back()) + " after within: at most 86400");
             s.seconds = *x;
             rest.resize(rest.size() - 2);
         }
@@ -318,9 +325,9 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
             if (kind == FieldKind::Object || kind == FieldKind::Component)
                 Fail(w[1] + " takes an object: a script cannot pass one");
             try {
-                s.args.push_back(ParseValue(w[2 + i], kind,
-                                            i < s.op->paramEnumNames.size() ? s.op->paramEnumNames[i]
-                                                                            : std::vector<std::string>{}));
+                s.args.push_back(
+                    ParseValue(w[2 + i], kind,
+                               i < s.op->paramEnumNames.size() ? s.op->paramEnumNames[i] : std::vector<std::string>{}));
             } catch (const std::invalid_argument& err) {
                 Fail(w[1] + " argument " + std::to_string(i + 1) + ": " + err.what());
             }
@@ -344,7 +351,8 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
         s.text = w[1];
     } else if (cmd == "key") {
         Need(w, 2, "key NAME");
-        if (!KeyNames().contains(w[1])) Fail("unknown key " + Quote(w[1]) + ": escape, alpha0 ... alpha9, letters, ...");
+        if (!KeyNames().contains(w[1]))
+            Fail("unknown key " + Quote(w[1]) + ": escape, alpha0 ... alpha9, letters, ...");
         s.kind = K::Key;
         s.text = w[1];
     } else if (cmd == "focus") {

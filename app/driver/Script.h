@@ -57,8 +57,25 @@ enum class Shown { None, Text, Fill, Toggle, ObjectState };
 
 struct Expectation {
     enum class Kind {
-        Scene, TimeScale, Quit, Pref, PrefAbsent, Present, Absent, Field, Object, Tappable, Untappable,
-        Log, NoLog, LogPrefix, NoLogPrefix, Sound, AudioPaused, AudioPlaying, Domain
+        Scene,
+        TimeScale,
+        Quit,
+        Pref,
+        PrefAbsent,
+        Present,
+        Absent,
+        Field,
+        Object,
+        Tappable,
+        Untappable,
+        Log,
+        NoLog,
+        LogPrefix,
+        NoLogPrefix,
+        Sound,
+        AudioPaused,
+        AudioPlaying,
+        Domain
     };
     Kind kind{};
     std::string text;  // scene, key, path, log text, clip, type name

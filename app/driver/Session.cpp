@@ -1,8 +1,8 @@
 #include "app/driver/Session.h"
 
 #include <cstdlib>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "game/promo/PromoFeed.h"

@@ -2,15 +2,14 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <typeindex>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Engine.h"

@@ -11,7 +11,9 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-const RecordingJavaBridge* Java(Session& s) { return dynamic_cast<const RecordingJavaBridge*>(&s.engine().javaBridge()); }
+const RecordingJavaBridge* Java(Session& s) {
+    return dynamic_cast<const RecordingJavaBridge*>(&s.engine().javaBridge());
+}
 
 // A chooser that offers the game's own message as plain text.
 bool IsGameShare(const RecordingJavaBridge::Chooser& c) {
@@ -66,8 +68,7 @@ void OneWord(const Words& w, const char* usage) { words::Usage(w.size() == 1, us
 }  // namespace
 
 void AddShareSteps(Vocabulary& vocabulary) {
-    vocabulary.expectations.push_back(
-        {"share", [](const Words& w) { OneWord(w, "share TITLE"); }, ShareHolds});
+    vocabulary.expectations.push_back({"share", [](const Words& w) { OneWord(w, "share TITLE"); }, ShareHolds});
     vocabulary.expectations.push_back(
         {"shares",
          [](const Words& w) { words::Usage(w.size() == 1 && words::Int(w[0]) && *words::Int(w[0]) >= 0, "shares N"); },

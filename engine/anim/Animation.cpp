@@ -73,9 +73,7 @@ void Animation::Update() {
         case WrapMode::Once:
             if (time_ >= length) Stop();
             break;
-        case WrapMode::Loop:
-            time_ = std::fmod(time_, length);
-            break;
+        case WrapMode::Loop: time_ = std::fmod(time_, length); break;
         case WrapMode::PingPong:
             if (time_ >= length) {
                 time_ = 2 * length - time_;

@@ -36,7 +36,7 @@ struct EngineOptions {
     std::optional<std::uint32_t> seed;
     PlatformKind platform = PlatformKind::Desktop;
     std::string applicationId = "com.drevmark.game";
-    std::unique_ptr<UrlOpener> urlOpener;  // default: recording
+    std::unique_ptr<UrlOpener> urlOpener;    // default: recording
     std::unique_ptr<JavaBridge> javaBridge;  // default: recording (the Android build brings the JNI one)
     std::unique_ptr<Clipboard> clipboard;    // default: recording (the desktop window brings the real one)
 };

@@ -32,8 +32,8 @@ void Transform::SetPosition(const Vec3& world) {
     const Transform& pt = p->transform;
     Vec3 local = pt.rotation().inverse() * (world - pt.position());
     auto safe = [](float s) { return s == 0 ? 1.0f : s; };
-    SetLocalPosition({local.x / safe(pt.localScale_.x), local.y / safe(pt.localScale_.y),
-                      local.z / safe(pt.localScale_.z)});
+    SetLocalPosition(
+        {local.x / safe(pt.localScale_.x), local.y / safe(pt.localScale_.y), local.z / safe(pt.localScale_.z)});
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -133,9 +133,7 @@ Ref<GameObject> GameObject::FindChild(std::string_view path) const {
     return Ref<GameObject>(const_cast<GameObject*>(at));
 }
 
-std::string GameObject::path() const {
-    return parentRaw_ ? parentRaw_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parentRaw_ ? parentRaw_->path() + "/" + name_ : name_; }
 
 bool GameObject::IsChildOf(const GameObject& ancestor) const {
     for (const GameObject* g = this; g; g = g->parentRaw_)

@@ -56,7 +56,9 @@ struct Transform {
     // A direction in the object's own axes turned into world axes (rotation only).
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     // Turns the object about one of its own axes by `degrees`.
-    void RotateLocal(const Vec3& axis, float degrees) { SetLocalRotation(localRotation_ * Quat::AngleAxis(degrees, axis)); }
+    void RotateLocal(const Vec3& axis, float degrees) {
+        SetLocalRotation(localRotation_ * Quat::AngleAxis(degrees, axis));
+    }
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
 
 private:

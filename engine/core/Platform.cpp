@@ -111,7 +111,6 @@ JavaBridge& Application::javaBridge() { return Engine::Current().javaBridge(); }
 Clipboard& Application::clipboard() { return Engine::Current().clipboard(); }
 void Application::Quit() { Engine::Current().RequestQuit(); }
 
-
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         Log::Write("Refused to open \"" + std::string(url) + "\": only http, https and market addresses are opened");

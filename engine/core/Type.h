@@ -49,7 +49,7 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     std::size_t arity = 0;
-    std::vector<FieldKind> params;                       // the kind of each argument
+    std::vector<FieldKind> params;                         // the kind of each argument
     std::vector<std::vector<std::string>> paramEnumNames;  // per argument, for enumerations
     std::function<void(Component&, std::span<const Value>)> invoke;
     // The member pointer's bytes, so that Invoke(&T::f, ...) can find its name.
@@ -113,12 +113,9 @@ Value ToValue(const F& v) {
                   std::is_same_v<F, double> || std::is_same_v<F, std::string> || std::is_same_v<F, Vec3> ||
                   std::is_same_v<F, Color> || std::is_same_v<F, Ref<GameObject>>)
         return Value(v);
-    else if constexpr (std::is_enum_v<F>)
-        return Value(static_cast<int>(v));
-    else if constexpr (IsRef<F>::value)
-        return Value(Ref<Component>(v));
-    else
-        static_assert(sizeof(F) == 0, "unsupported field type");
+    else if constexpr (std::is_enum_v<F>) return Value(static_cast<int>(v));
+    else if constexpr (IsRef<F>::value) return Value(Ref<Component>(v));
+    else static_assert(sizeof(F) == 0, "unsupported field type");
 }
 
 // Converts a value to a field or argument type, widening numbers; throws BindingError otherwise.

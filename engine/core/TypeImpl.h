@@ -149,15 +149,12 @@ void TypeBuilder<T>::add(std::string name, F T::*member, bool readOnly) {
             return detail::ToValue<F>(static_cast<const T&>(c).*member);
         };
         if (!readOnly)
-            f.set = [member](Component& c, const Value& v) {
-                static_cast<T&>(c).*member = detail::FromValue<F>(v);
-            };
+            f.set = [member](Component& c, const Value& v) { static_cast<T&>(c).*member = detail::FromValue<F>(v); };
     }
     f.refTypeName = detail::RefTypeName<F>();
     if (f.kind == FieldKind::Object || f.kind == FieldKind::Component)
-        info_.remappers.push_back([member](Component& c, const RefRemap& remap) {
-            detail::RemapField(static_cast<T&>(c).*member, remap);
-        });
+        info_.remappers.push_back(
+            [member](Component& c, const RefRemap& remap) { detail::RemapField(static_cast<T&>(c).*member, remap); });
     info_.fields.push_back(std::move(f));
 }
 
@@ -221,15 +218,16 @@ template <class T>
 void Behaviour::Invoke(void (T::*op)(), double delay) {
     T* self = static_cast<T*>(this);
     const OpInfo* info = type().OpByMember(detail::MemberBytes(op).data(), sizeof(op));
-    scheduleInvoke(info ? info->name : std::string("(unregistered)"), [self, op] { (self->*op)(); }, delay, -1);
+    scheduleInvoke(
+        info ? info->name : std::string("(unregistered)"), [self, op] { (self->*op)(); }, delay, -1);
 }
 
 template <class T>
 void Behaviour::InvokeRepeating(void (T::*op)(), double delay, double rate) {
     T* self = static_cast<T*>(this);
     const OpInfo* info = type().OpByMember(detail::MemberBytes(op).data(), sizeof(op));
-    scheduleInvoke(info ? info->name : std::string("(unregistered)"), [self, op] { (self->*op)(); }, delay,
-                   rate);
+    scheduleInvoke(
+        info ? info->name : std::string("(unregistered)"), [self, op] { (self->*op)(); }, delay, rate);
 }
 
 }  // namespace drev

@@ -73,7 +73,7 @@ public:
     void OnTagChanged(GameObject& o, const std::string& oldTag);
     void Register(GameObject& o);
     void Register(Component& c, GameObject& owner);
-    void Adopt(std::shared_ptr<GameObject> root);  // a root object joins the scene
+    void Adopt(std::shared_ptr<GameObject> root);       // a root object joins the scene
     std::shared_ptr<GameObject> Detach(GameObject& o);  // removes from its parent or the root list
 
     std::size_t ObjectCount() const { return objects_.size(); }

@@ -98,8 +98,7 @@ void InputState::Sample() {
     for (const TouchEvent& e : queuedTouches_) {
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
         // A finger that went down this frame is seen down before it lifts: its lift waits a frame.
-        if (deferred.contains(e.id) ||
-            (it != touches_.end() && it->phase == TouchPhase::Began && Lifted(e.phase))) {
+        if (deferred.contains(e.id) || (it != touches_.end() && it->phase == TouchPhase::Began && Lifted(e.phase))) {
             deferred.insert(e.id);
             later.push_back(e);
             continue;

@@ -218,7 +218,8 @@ void HttpClient::run() {
         Result r{t.id, {}, 0, {}, nullptr};
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (t.shared->cancelled) r.error = "cancelled";
-        else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) r.error = "the answer is larger than " + std::to_string(t.limits.maxBytes) + " bytes";
+        else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+            r.error = "the answer is larger than " + std::to_string(t.limits.maxBytes) + " bytes";
         else if (code != CURLE_OK) r.error = t.errors[0] ? t.errors : curl_easy_strerror(code);
         else if (r.status < 200 || r.status > 299) r.error = "HTTP " + std::to_string(r.status);
         if (r.error.empty() && t.kind == DownloadKind::Picture) {

@@ -55,8 +55,8 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 bool XmlDocument::Parse(std::string_view text) {
     impl_->parsed = false;
     error_.clear();
-    pugi::xml_parse_result r =
-        impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
+    pugi::xml_parse_result r = impl_->doc.load_buffer(text.data(), text.size(),
+                                                      pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
     if (r.status != pugi::status_ok) {
         error_ = std::string(r.description()) + " at offset " + std::to_string(r.offset);
         impl_->doc.reset();

@@ -24,7 +24,8 @@ void Collider::OnDisable() { CurrentPhysics().Remove(*this); }
 
 Vec3 Collider::worldCenter() const {
     const Transform& t = transform();
-    return t.position() + t.rotation() * Vec3{center.x * t.localScale().x, center.y * t.localScale().y, center.z * t.localScale().z};
+    return t.position() +
+           t.rotation() * Vec3{center.x * t.localScale().x, center.y * t.localScale().y, center.z * t.localScale().z};
 }
 
 Ref<Rigidbody> Collider::attachedRigidbody() const {
@@ -33,13 +34,15 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
-    t.field("isTrigger", &BoxCollider::isTrigger).field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+    t.field("isTrigger", &BoxCollider::isTrigger)
+        .field("center", &BoxCollider::center)
+        .field("size", &BoxCollider::size);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
     const Vec3& s = transform().localScale();
-    return std::make_unique<btBoxShape>(btVector3(std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2,
-                                                  std::fabs(size.z * s.z) / 2));
+    return std::make_unique<btBoxShape>(
+        btVector3(std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2));
 }
 
 bool BoxCollider::Contains(const Vec3& world) const {

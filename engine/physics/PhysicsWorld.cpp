@@ -19,7 +19,9 @@ namespace drev {
 namespace {
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())}; }
+Vec3 FromBt(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
 btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBt(const btQuaternion& q) {
     return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
@@ -27,7 +29,7 @@ Quat FromBt(const btQuaternion& q) {
 
 // What a Bullet object stands for.
 struct Owner {
-    Collider* collider = nullptr;             // a collider (static, kinematic or a rigid body)
+    Collider* collider = nullptr;              // a collider (static, kinematic or a rigid body)
     CharacterController* character = nullptr;  // or a character's capsule
     GameObject* object() const {
         Component* c = collider ? static_cast<Component*>(collider) : static_cast<Component*>(character);
@@ -102,7 +104,8 @@ struct PhysicsWorld::Impl {
     static btTransform PoseOf(const Component& c, const Vec3& center) {
         const Transform& t = c.transform();
         Quat r = t.rotation();
-        Vec3 p = t.position() + r * Vec3{center.x * t.localScale().x, center.y * t.localScale().y, center.z * t.localScale().z};
+        Vec3 p = t.position() +
+                 r * Vec3{center.x * t.localScale().x, center.y * t.localScale().y, center.z * t.localScale().z};
         return btTransform(ToBt(r), ToBt(p));
     }
 
@@ -186,8 +189,8 @@ struct PhysicsWorld::Impl {
     }
 
     bool changed(const Collider& col, const Entry& e) const {
-        return col.transform().localScale() != e.scale || col.ShapeParams() != e.params ||
-               col.isTrigger != e.trigger || col.center != e.center;
+        return col.transform().localScale() != e.scale || col.ShapeParams() != e.params || col.isTrigger != e.trigger ||
+               col.center != e.center;
     }
 
     void syncFresh() {
@@ -215,7 +218,8 @@ struct PhysicsWorld::Impl {
         e.owner = std::make_unique<Owner>(Owner{nullptr, &cc});
         e.object = std::make_unique<btCollisionObject>();
         e.object->setCollisionShape(e.shape.get());
-        e.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(cc.transform().position() + cc.center)));
+        e.object->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), ToBt(cc.transform().position() + cc.center)));
         e.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         e.object->setUserPointer(e.owner.get());
         e.object->setUserIndex(cc.object().layer);
@@ -300,7 +304,8 @@ struct PhysicsWorld::Impl {
             Transform& tr = col->transform();
             Quat r = FromBt(t.getRotation());
             tr.SetRotation(r);
-            tr.SetPosition(FromBt(t.getOrigin()) - r * Vec3{col->center.x * tr.localScale().x, col->center.y * tr.localScale().y,
+            tr.SetPosition(FromBt(t.getOrigin()) - r * Vec3{col->center.x * tr.localScale().x,
+                                                            col->center.y * tr.localScale().y,
                                                             col->center.z * tr.localScale().z});
             e->written = PoseOf(*col, col->center);
         }
@@ -313,8 +318,8 @@ struct PhysicsWorld::Impl {
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                      const btCollisionObjectWrapper* b, int, int) override {
                 if (cp.getDistance() > 0) return 0;
-                const btCollisionObject* other =
-                    a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+                const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject()
+                                                                                 : a->getCollisionObject();
                 found.insert(other);
                 return 0;
             }

@@ -127,8 +127,8 @@ struct JniBridge::Impl {
     jclass stringClass = nullptr, classClass = nullptr, methodClass = nullptr, fieldClass = nullptr,
            systemClass = nullptr, throwableClass = nullptr;
     jmethodID classGetMethods{}, classGetField{}, classGetName{}, classIsPrimitive{}, methodGetName{},
-        methodGetModifiers{}, methodGetParameterTypes{}, methodGetReturnType{}, methodIsBridge{},
-        fieldGetModifiers{}, fieldGetType{}, identityHashCode{}, throwableGetMessage{};
+        methodGetModifiers{}, methodGetParameterTypes{}, methodGetReturnType{}, methodIsBridge{}, fieldGetModifiers{},
+        fieldGetType{}, identityHashCode{}, throwableGetMessage{};
 
     std::unordered_map<std::string, jclass> classes;
     struct Handle {
@@ -234,17 +234,13 @@ struct JniBridge::Impl {
         std::string kind = "an exception";
         jclass cls = env->GetObjectClass(thrown);
         auto name = static_cast<jstring>(env->CallObjectMethod(cls, classGetName));
-        if (env->ExceptionCheck())
-            env->ExceptionClear();
-        else if (name)
-            kind = Text(name);
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        else if (name) kind = Text(name);
         env->ExceptionClear();  // Text's own failure leaves the name out, nothing more
         std::string message;
         auto said = static_cast<jstring>(env->CallObjectMethod(thrown, throwableGetMessage));
-        if (env->ExceptionCheck())
-            env->ExceptionClear();
-        else if (said)
-            message = ": " + Text(said);
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        else if (said) message = ": " + Text(said);
         env->ExceptionClear();
         env->DeleteLocalRef(said);
         env->DeleteLocalRef(name);
@@ -407,7 +403,8 @@ struct JniBridge::Impl {
             return nullptr;
         }
         if (best.size() != 1) {
-            Fail(what + ": " + std::to_string(best.empty() ? fitting.size() : best.size()) + " overloads of " + name + " take these " + shape);
+            Fail(what + ": " + std::to_string(best.empty() ? fitting.size() : best.size()) + " overloads of " + name +
+                 " take these " + shape);
             return nullptr;
         }
 
@@ -420,9 +417,9 @@ struct JniBridge::Impl {
             auto rname = static_cast<jstring>(env->CallObjectMethod(ret, classGetName));
             if (Threw(what)) return nullptr;
             static const std::unordered_map<std::string, Returns> kinds = {
-                {"void", Returns::Void},   {"boolean", Returns::Boolean}, {"byte", Returns::Byte},
-                {"char", Returns::Char},   {"short", Returns::Short},     {"int", Returns::Int},
-                {"long", Returns::Long},   {"float", Returns::Float},     {"double", Returns::Double},
+                {"void", Returns::Void}, {"boolean", Returns::Boolean}, {"byte", Returns::Byte},
+                {"char", Returns::Char}, {"short", Returns::Short},     {"int", Returns::Int},
+                {"long", Returns::Long}, {"float", Returns::Float},     {"double", Returns::Double},
             };
             const std::string kind = Text(rname);
             if (Threw(what)) return nullptr;
@@ -441,8 +438,8 @@ struct JniBridge::Impl {
 
     // Calls a static method of cls (target null) or a method of target; result is a local reference in the
     // caller's frame, null for null or a primitive. False when the call failed.
-    bool Invoke(jclass cls, jobject target, const std::string& name, const std::vector<JavaArg>& args,
-                jobject& result, const std::string& what) {
+    bool Invoke(jclass cls, jobject target, const std::string& name, const std::vector<JavaArg>& args, jobject& result,
+                const std::string& what) {
         result = nullptr;
         std::vector<jvalue> values(args.size());
         std::vector<jclass> argClasses(args.size());
@@ -465,7 +462,8 @@ struct JniBridge::Impl {
         const jvalue* a = values.data();
         switch (m->returns) {
             case Returns::Object:
-                result = isStatic ? env->CallStaticObjectMethodA(cls, m->id, a) : env->CallObjectMethodA(target, m->id, a);
+                result = isStatic ? env->CallStaticObjectMethodA(cls, m->id, a)
+                                  : env->CallObjectMethodA(target, m->id, a);
                 break;
             case Returns::Void:
                 isStatic ? env->CallStaticVoidMethodA(cls, m->id, a) : env->CallVoidMethodA(target, m->id, a);
@@ -512,9 +510,8 @@ struct JniBridge::Impl {
         return text;
     }
 
-    std::optional<std::string> CallForText(const std::string& className, JavaObject target,
-                                           const std::string& method, const std::vector<JavaArg>& args,
-                                           const std::string& what) {
+    std::optional<std::string> CallForText(const std::string& className, JavaObject target, const std::string& method,
+                                           const std::vector<JavaArg>& args, const std::string& what) {
         if (!OnOwnThread(what) || !Begin(what)) return std::nullopt;
         LocalFrame frame(env, Capacity(args));
         if (Threw(what)) return std::nullopt;

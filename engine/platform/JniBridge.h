@@ -65,8 +65,7 @@ public:
     // Calls of methods returning a String: no text for a null result (or a failure, as failed() tells).
     std::optional<std::string> CallStaticText(const std::string& className, const std::string& method,
                                               const std::vector<JavaArg>& args);
-    std::optional<std::string> CallText(JavaObject target, const std::string& method,
-                                        const std::vector<JavaArg>& args);
+    std::optional<std::string> CallText(JavaObject target, const std::string& method, const std::vector<JavaArg>& args);
 
     // Lets the Java object behind a handle go; the handle no longer works.
     void Release(JavaObject object);

@@ -4,7 +4,9 @@
 
 namespace drev {
 
-std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t d) { return Engine::Current().store().GetInt(key, d); }
+std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t d) {
+    return Engine::Current().store().GetInt(key, d);
+}
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t v) { Engine::Current().store().SetInt(key, v); }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view d) {
     return Engine::Current().store().GetString(key, d);

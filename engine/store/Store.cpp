@@ -1,10 +1,11 @@
 #include "engine/store/Store.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -47,20 +48,15 @@ bool isDamage(int rc) {
 
 // Our own rows never break a constraint of our own table: a refusal comes from a constraint or trigger
 // that something else put on kv, and it will refuse later saves too.
-bool isRefusal(int rc) {
-    return (rc & 0xff) == SQLITE_CONSTRAINT;
-}
+bool isRefusal(int rc) { return (rc & 0xff) == SQLITE_CONSTRAINT; }
 
 // What a full disk (or a file size limit) looks like from a commit.
-bool isOutOfRoom(int rc) {
-    return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
-}
+bool isOutOfRoom(int rc) { return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE; }
 
 // Errors that say something about this moment, not about the file's contents.
 bool isTransient(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_INTERRUPT;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT;
 }
 
 std::string describe(sqlite3* db, int rc) {
@@ -115,16 +111,11 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
 
 const char* typeName(int type) {
     switch (type) {
-        case SQLITE_INTEGER:
-            return "integer";
-        case SQLITE_FLOAT:
-            return "real";
-        case SQLITE_TEXT:
-            return "text";
-        case SQLITE_BLOB:
-            return "blob";
-        default:
-            return "null";
+        case SQLITE_INTEGER: return "integer";
+        case SQLITE_FLOAT: return "real";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "blob";
+        default: return "null";
     }
 }
 
@@ -206,8 +197,7 @@ private:
 
 Store::Store(std::filesystem::path path, StoreSync sync) : Store(std::move(path), StoreOptions{sync}) {}
 
-Store::Store(std::filesystem::path path, const StoreOptions& options)
-    : path_(std::move(path)), sync_(options.sync) {
+Store::Store(std::filesystem::path path, const StoreOptions& options) : path_(std::move(path)), sync_(options.sync) {
     if (path_.empty()) return;
     try {
         openAtStart(options.openPatience);
@@ -215,8 +205,7 @@ Store::Store(std::filesystem::path path, const StoreOptions& options)
         close();
         lock_.reset();
         openFailed_ = true;
-        Log::Write("store: cannot open " + path_.string() +
-                   " (out of memory); this run's progress is not being saved");
+        Log::Write("store: cannot open " + path_.string() + " (out of memory); this run's progress is not being saved");
     }
 }
 
@@ -256,9 +245,7 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
     return std::string(defaultValue);
 }
 
-bool Store::HasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
-}
+bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Store::SetInt(std::string_view key, std::int32_t value) {
     auto it = values_.find(key);
@@ -340,13 +327,11 @@ bool Store::Flush() {
         pending_.clear();
         eraseAllPending_ = false;
         openFailed_ = true;
-        Log::Write("store: cannot save to " + path_.string() + ": " + why +
-                   "; this run's progress is not being saved");
+        Log::Write("store: cannot save to " + path_.string() + ": " + why + "; this run's progress is not being saved");
         return false;
     }
     // One line per run of failures: a full disk would otherwise repeat itself every frame.
-    if (!failing_)
-        Log::Write("store: cannot save to " + path_.string() + ": " + why + "; changes stay pending");
+    if (!failing_) Log::Write("store: cannot save to " + path_.string() + ": " + why + "; changes stay pending");
     failing_ = true;
     return false;
 }
@@ -382,10 +367,8 @@ int Store::commitPending(std::string& why) {
         if (it == values_.end()) continue;  // cannot happen: DeleteAll clears pending with the values
         rc = bindText(upsert_, 1, key);
         if (rc == SQLITE_OK) {
-            if (const auto* number = std::get_if<std::int32_t>(&it->second))
-                rc = sqlite3_bind_int(upsert_, 2, *number);
-            else
-                rc = bindText(upsert_, 2, std::get<std::string>(it->second));
+            if (const auto* number = std::get_if<std::int32_t>(&it->second)) rc = sqlite3_bind_int(upsert_, 2, *number);
+            else rc = bindText(upsert_, 2, std::get<std::string>(it->second));
         }
         if (rc == SQLITE_OK) rc = stepOnce(upsert_);
         sqlite3_clear_bindings(upsert_);
@@ -427,12 +410,11 @@ void Store::openAtStart(std::chrono::milliseconds patience) {
         std::error_code ec;
         if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);  // failure shows below
         if (!lock_)
-            lockedByAnother_ =
-                StoreLock::Take(path_.string() + ".lock", lock_, why) == StoreLock::Result::HeldByAnother;
+            lockedByAnother_ = StoreLock::Take(path_.string() + ".lock", lock_, why) ==
+                               StoreLock::Result::HeldByAnother;
         if (lock_) result = open(why);
         if (result == OpenResult::Opened) {
-            if (tries > 1)
-                Log::Write("store: opened " + path_.string() + " after waiting for it");
+            if (tries > 1) Log::Write("store: opened " + path_.string() + " after waiting for it");
             return;
         }
         // Damage that starting fresh did not cure will not pass with time.
@@ -456,8 +438,7 @@ Store::OpenResult Store::open(std::string& why) {
             return result;
         }
         // Closing would checkpoint the log into the damaged file; it is moved aside as it was instead.
-        if (result == OpenResult::Damaged && db_)
-            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (result == OpenResult::Damaged && db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         close();
         if (result == OpenResult::Failed) return result;
         std::string moveWhy;
@@ -490,8 +471,7 @@ Store::OpenResult Store::openOnce(std::string& why, Map& loaded) {
     if (rc != SQLITE_OK) return failed("journal mode", rc);
     if (mode != "wal") Log::Write("store: " + path_.string() + " runs in journal mode " + mode + ", not wal");
 
-    const char* syncPragma =
-        sync_ == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    const char* syncPragma = sync_ == StoreSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     rc = sqlite3_exec(db_, syncPragma, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed("synchronous", rc);
     const std::string logPragmas = "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
@@ -512,17 +492,15 @@ Store::OpenResult Store::openOnce(std::string& why, Map& loaded) {
     rc = checkSchema(why);
     if (rc != SQLITE_OK) return isTransient(rc) ? OpenResult::Failed : OpenResult::Damaged;
 
-    rc = sqlite3_exec(
-        db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
-        nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed("schema", rc);
 
     const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     };
-    rc = prepare(
-        "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-        &upsert_);
+    rc = prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 &upsert_);
     if (rc == SQLITE_OK) rc = prepare("DELETE FROM kv", &erase_);
     if (rc == SQLITE_OK) rc = prepare("BEGIN IMMEDIATE", &begin_);
     if (rc == SQLITE_OK) rc = prepare("COMMIT", &commit_);
@@ -581,8 +559,7 @@ int Store::loadAll(Map& loaded, std::string& why) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
             key.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
         } else {
-            Log::Write(std::string("store: skipping a row with a ") + typeName(keyType) + " key in " +
-                       path_.string());
+            Log::Write(std::string("store: skipping a row with a ") + typeName(keyType) + " key in " + path_.string());
             continue;
         }
         // The key is the table's own order, so a second row of it is a broken table: a save would update
@@ -596,16 +573,14 @@ int Store::loadAll(Map& loaded, std::string& why) {
             const sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
             if (number < std::numeric_limits<std::int32_t>::min() ||
                 number > std::numeric_limits<std::int32_t>::max()) {
-                Log::Write("store: skipping key '" + key + "': " + std::to_string(number) +
-                           " does not fit 32 bits");
+                Log::Write("store: skipping key '" + key + "': " + std::to_string(number) + " does not fit 32 bits");
                 continue;
             }
             loaded.emplace(std::move(key), static_cast<std::int32_t>(number));
         } else if (valueType == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            loaded.emplace(
-                std::move(key),
-                std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
+            loaded.emplace(std::move(key),
+                           std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
         } else {
             Log::Write("store: skipping key '" + key + "': " + typeName(valueType) + " value");
         }

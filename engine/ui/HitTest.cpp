@@ -39,9 +39,8 @@ Behaviour* ButtonOf(const GameObject& o) {
 // What the press would call, with a create of its own still to run.
 const Component* NotStarted(const Behaviour& button) {
     if (button.startPending()) return &button;
-    const ClickEvent& event =
-        dynamic_cast<const Button*>(&button) ? static_cast<const Button&>(button).onClick
-                                             : static_cast<const Toggle&>(button).onValueChanged;
+    const ClickEvent& event = dynamic_cast<const Button*>(&button) ? static_cast<const Button&>(button).onClick
+                                                                   : static_cast<const Toggle&>(button).onValueChanged;
     for (const Ref<Component>& target : event.targets())
         if (auto* b = dynamic_cast<const Behaviour*>(target.get()); b && b->startPending()) return b;
     return nullptr;

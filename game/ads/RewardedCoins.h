@@ -15,8 +15,8 @@ namespace drev::game {
 class RewardedCoins {
 public:
     static constexpr const char* kCoinsKey = "Coins";
-    static constexpr float kScatter = 600;  // the scatter point lies within this of the screen's object
-    static constexpr float kOutMin = 0.3f, kOutMax = 0.6f;      // step 1: out to the scatter point
+    static constexpr float kScatter = 600;                  // the scatter point lies within this of the screen's object
+    static constexpr float kOutMin = 0.3f, kOutMax = 0.6f;  // step 1: out to the scatter point
     static constexpr float kHomeMin = 0.25f, kHomeMax = 0.5f;  // step 2: on to the destination
 
     // What one burst is made of, as the screen's scene set it.

@@ -28,7 +28,7 @@ public:
     void FinishScene();
 
 private:
-    bool finishPending_ = false;  // one scheduled FinishScene at a time
+    bool finishPending_ = false;       // one scheduled FinishScene at a time
     std::vector<GameObject*> bodies_;  // the enemy bodies found this frame, the room kept for the next
 };
 

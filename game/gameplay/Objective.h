@@ -9,8 +9,9 @@
 namespace drev::game {
 
 // A level's objective: the player reaching its trigger tells the level's mission it is done, once; a bomb
-// site the player reaches without the charge stays live (MissionAI::MissionDone). In the first level it is the tutorial's last step instead: reaching it counts only once the tutorial takes it (its
-// last message showing), and until then the beacon stays live for the player's next visit.
+// site the player reaches without the charge stays live (MissionAI::MissionDone). In the first level it is the
+// tutorial's last step instead: reaching it counts only once the tutorial takes it (its last message showing), and
+// until then the beacon stays live for the player's next visit.
 class Objective : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Objective";

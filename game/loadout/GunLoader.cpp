@@ -53,8 +53,7 @@ void GunLoader::PickGun(int GunNumber) {
         w->haveWeapon = true;
         if (auto& manager = kit::WeaponManager::instance; manager && manager->gameObject())
             StartCoroutine(manager->SelectWeapon(WeaponPosition(GunNumber), false, false));
-        else
-            Log::Write("GunLoader: no weapon manager to switch to gun " + std::to_string(GunNumber));
+        else Log::Write("GunLoader: no weapon manager to switch to gun " + std::to_string(GunNumber));
         Log::Write("ENTER1");
     }
     if (w->haveWeapon) {

@@ -43,5 +43,4 @@ Routine entrysound::second() {
     sound = false;
 }
 
-
 }  // namespace drev::game

@@ -17,5 +17,4 @@ public:
     Routine second();
 };
 
-
 }  // namespace drev::game

@@ -13,8 +13,8 @@ public:
     static constexpr const char* kTypeName = "KeyPressPaused";
     static void Describe(TypeBuilder<KeyPressPaused>& t);
 
-    std::string motionSlow0 = "alpha7";  // time scale 0
-    std::string motionSlow1 = "alpha8";  // 0.05
+    std::string motionSlow0 = "alpha7";   // time scale 0
+    std::string motionSlow1 = "alpha8";   // 0.05
     std::string motionMedium = "alpha9";  // 0.3
     std::string motionFast = "alpha0";    // 1
 

@@ -83,12 +83,15 @@ void LevelSelection::Start() {
     m1 = true;
     Time::SetTimeScale(1);
 
-    LockLevels(levels, [] { return static_cast<int>(Preferences::Instance().LevelUnlock()); }, "lock", lockSprite,
-               multipleLockSprite, "levels", "multipleLockSprite");
-    LockLevels(levelsm2, [] { return static_cast<int>(Preferences::Instance().LevelUnlockm2()); }, "lockm2",
-               lockSpritem2, multipleLockSpritem2, "levelsm2", "multipleLockSpritem2");
-    LockLevels(levelsm3, [] { return static_cast<int>(Preferences::Instance().LevelUnlockm3()); }, "lockm3",
-               lockSpritem3, multipleLockSpritem3, "levelsm3", "multipleLockSpritem3");
+    LockLevels(
+        levels, [] { return static_cast<int>(Preferences::Instance().LevelUnlock()); }, "lock", lockSprite,
+        multipleLockSprite, "levels", "multipleLockSprite");
+    LockLevels(
+        levelsm2, [] { return static_cast<int>(Preferences::Instance().LevelUnlockm2()); }, "lockm2", lockSpritem2,
+        multipleLockSpritem2, "levelsm2", "multipleLockSpritem2");
+    LockLevels(
+        levelsm3, [] { return static_cast<int>(Preferences::Instance().LevelUnlockm3()); }, "lockm3", lockSpritem3,
+        multipleLockSpritem3, "levelsm3", "multipleLockSpritem3");
 }
 
 void LevelSelection::OpenEnvironment(const Ref<GameObject>& button, const char* field) {
@@ -118,8 +121,9 @@ void LevelSelection::LockLevels(std::vector<Ref<Button>>& buttons, int (*counter
         int unlocked = counter();
         if (unlocked < 1) {
             // A damaged counter must not lock a mode's first level, which is always open.
-            if (i == 0) Log::Write(std::string(arrayField) + ": stored unlock counter " + std::to_string(unlocked) +
-                                   " is below 1; level 1 stays open");
+            if (i == 0)
+                Log::Write(std::string(arrayField) + ": stored unlock counter " + std::to_string(unlocked) +
+                           " is below 1; level 1 stays open");
             unlocked = 1;
         }
         if (static_cast<long long>(i) >= unlocked) {

@@ -4,6 +4,8 @@
 #include <memory>
 
 namespace drev::game {
+// Accessors a line each, laid out by hand.
+// clang-format off
 
 // The progress record: twelve integers, each under a key of its own in the store. Every property write
 // saves the whole record and flushes it in one commit, so the twelve keys reach storage together or not at
@@ -65,4 +67,5 @@ private:
     static std::unique_ptr<Preferences> _instance;
 };
 
+// clang-format on
 }  // namespace drev::game

@@ -14,8 +14,8 @@ public:
     CrossPromo() = default;
     CrossPromo(const CrossPromo& o);
 
-    Ref<Text> txtTitle;        // when the scene leaves it empty: the text on "_t8t_title"
-    Ref<Image> imgPromo512;    // when the scene leaves it empty: the image on "_promo512"
+    Ref<Text> txtTitle;      // when the scene leaves it empty: the text on "_t8t_title"
+    Ref<Image> imgPromo512;  // when the scene leaves it empty: the image on "_promo512"
 
     // Prepares the next game.
     void requestVantroAds();
@@ -46,8 +46,8 @@ private:
     bool prepared() const { return network && www && www->ok(); }
 
     Ref<Canvas> thisCanv;
-    DownloadHandle www;       // the current picture
-    std::string wwwLink_;     // the link of the game whose picture www is
+    DownloadHandle www;    // the current picture
+    std::string wwwLink_;  // the link of the game whose picture www is
 };
 
 }  // namespace drev::game

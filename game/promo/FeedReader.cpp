@@ -34,7 +34,8 @@ std::int16_t ReadId(const XmlNode& node, const char* what) {
     auto id = node.Attribute("id");
     if (!id) throw FeedFault(std::string("a ") + what + " without an id");
     auto v = ParseNumber(*id);
-    if (!v) throw FeedFault(std::string("a ") + what + " id that is not a 16-bit number: \"" + id->substr(0, 40) + "\"");
+    if (!v)
+        throw FeedFault(std::string("a ") + what + " id that is not a 16-bit number: \"" + id->substr(0, 40) + "\"");
     return *v;
 }
 

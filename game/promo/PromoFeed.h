@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 #include "engine/net/Xml.h"
-#include "game/promo/FeedReader.h"
 #include "engine/ui/UI.h"
+#include "game/promo/FeedReader.h"
 
 namespace drev::game {
 
@@ -29,9 +29,9 @@ inline constexpr std::string_view kFeedFileIOS = "/Int_Qorv_Apple.xml";
 
 // Log texts that tell the three promotions apart.
 struct PromoTexts {
-    const char* kind;       // the component's type name
-    const char* skipped;    // the running game was picked
-    bool logsThumbStart;    // "starting thumb setting : URL" before each picture
+    const char* kind;     // the component's type name
+    const char* skipped;  // the running game was picked
+    bool logsThumbStart;  // "starting thumb setting : URL" before each picture
 };
 
 // What the interstitial, the banner and the icon share: the three feed addresses, the rotation's state as

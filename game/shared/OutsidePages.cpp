@@ -36,7 +36,9 @@ std::string OutsidePages::DetailsPage() const {
     return WithoutTrailingSlash(storeAddress) + "/store/apps/details?id=" + EncodeQueryValue(applicationId);
 }
 
-std::string OutsidePages::PrivacyPolicyPage() const { return WithoutTrailingSlash(privacySite) + "/PrivacyPolicy.html"; }
+std::string OutsidePages::PrivacyPolicyPage() const {
+    return WithoutTrailingSlash(privacySite) + "/PrivacyPolicy.html";
+}
 
 const OutsidePages& OutsidePages::Game() {
     static const OutsidePages pages;

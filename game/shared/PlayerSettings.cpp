@@ -12,8 +12,8 @@ int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 
 PlayerSettings PlayerSettings::Load() {
     PlayerSettings s;
-    s.lookSensitivity =
-        Clamp(PlayerPrefs::GetInt(kLookSensitivityKey, s.lookSensitivity), kMinSensitivity, kMaxSensitivity);
+    s.lookSensitivity = Clamp(PlayerPrefs::GetInt(kLookSensitivityKey, s.lookSensitivity), kMinSensitivity,
+                              kMaxSensitivity);
     s.invertY = PlayerPrefs::GetInt(kInvertYKey, 0) != 0;
     s.masterVolume = Clamp(PlayerPrefs::GetInt(kMasterVolumeKey, s.masterVolume), 0, 100);
     s.effectsVolume = Clamp(PlayerPrefs::GetInt(kEffectsVolumeKey, s.effectsVolume), 0, 100);

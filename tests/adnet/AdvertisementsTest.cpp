@@ -90,7 +90,8 @@ TEST_F(AdvertisementsTest, StoredConsentIsSetWhenTheKeyExists) {
         int value;
         int network;  // what the network is told: 0 nothing, 1 accepted, 2 refused
     };
-    const Case cases[] = {{std::nullopt, false, 0, 0}, {1, true, 1, 1}, {2, true, 2, 2}, {0, true, 0, 2}, {7, true, 7, 2}};
+    const Case cases[] = {
+        {std::nullopt, false, 0, 0}, {1, true, 1, 1}, {2, true, 2, 2}, {0, true, 0, 2}, {7, true, 7, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         Launch();

@@ -66,7 +66,8 @@ TEST_F(ShareTest, ThePressSendsTheAndroidIntentInItsExactOrder) {
         EXPECT_EQ(java().choosers()[0].title, "Share your high score");
         EXPECT_EQ(java().choosers()[0].extras.at("android.intent.extra.TEXT"), share::Message());
         // Without a share sheet, the desktop puts the message where the player can paste it.
-        EXPECT_EQ(clipboard().texts, c.clipboard ? std::vector<std::string>{share::Message()} : std::vector<std::string>{});
+        EXPECT_EQ(clipboard().texts,
+                  c.clipboard ? std::vector<std::string>{share::Message()} : std::vector<std::string>{});
     }
 }
 

@@ -55,8 +55,8 @@ TEST(AppEvents, TheFrameCapFollowsTheDisplayUnlessOneIsGiven) {
     const Case cases[] = {
         {kDisplay, 144, 144},  // the display's rate
         {kDisplay, 0, 60},     // unknown: 60
-        {0, 144, 0},     // no cap asked for
-        {30, 144, 30},   // the option wins
+        {0, 144, 0},           // no cap asked for
+        {30, 144, 30},         // the option wins
     };
     for (const Case& c : cases) EXPECT_EQ(FrameCap(c.option, c.refresh), c.cap) << c.option << " " << c.refresh;
 }

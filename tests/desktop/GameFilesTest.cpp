@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/desktop/GameFiles.h"
 
@@ -24,7 +25,8 @@ TEST(GameFiles, AFileIsReadWholeOrNotAtAll) {
         fs::path file;
         bool read;
     };
-    const Case cases[] = {{dir / "font.ttf", true}, {dir / "empty.ttf", false}, {dir / "none.ttf", false}, {dir, false}};
+    const Case cases[] = {
+        {dir / "font.ttf", true}, {dir / "empty.ttf", false}, {dir / "none.ttf", false}, {dir, false}};
     for (const Case& c : cases) {
         std::vector<std::uint8_t> data{1, 2, 3};
         EXPECT_EQ(ReadGameFile(c.file, data), c.read) << c.file;

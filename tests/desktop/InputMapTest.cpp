@@ -108,15 +108,17 @@ struct Case {
     float sensitivity = 1;
     bool invertY = false;
     std::vector<std::string> keysDown{};  // KeyDown in the next frame
-    int pointerDown = -1;                // the mouse button the game sees go down, -1 none
-    Vec2 look{};                         // the "Mouse X" and "Mouse Y" axes of the next frame
-    std::string calls{};                 // what the window was asked
-    Vec2 pointer{-1, -1};                // the pointer position, when the case moves it
-    std::string fingers{};               // the fingers of the next frame
+    int pointerDown = -1;                 // the mouse button the game sees go down, -1 none
+    Vec2 look{};                          // the "Mouse X" and "Mouse Y" axes of the next frame
+    std::string calls{};                  // what the window was asked
+    Vec2 pointer{-1, -1};                 // the pointer position, when the case moves it
+    std::string fingers{};                // the fingers of the next frame
 };
 
 TEST(InputMap, EachEventReachesTheGameAsTheInputModelNamesIt) {
     const float k = InputMapper::kLookPerPixel;
+    // A table laid out by hand, a case a line or two.
+    // clang-format off
     const Case cases[] = {
         {.what = "a letter", .event = Key(SDLK_w, true), .keysDown = {"w"}},
         {.what = "a digit is alpha N", .event = Key(SDLK_7, true), .keysDown = {"alpha7"}},
@@ -163,6 +165,7 @@ TEST(InputMap, EachEventReachesTheGameAsTheInputModelNamesIt) {
         {.what = "the mouse's motion made from a touch does not look", .event = FromTouch(Motion(0, 0, 10, 4)),
          .looking = true},
     };
+    // clang-format on
     const char* watched[] = {"w", "alpha7", "space", "r", "escape", "tab", "e", "q"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,9 +288,18 @@ TEST(InputMap, LookGatheredOverSeveralEventsIsOneFramesAxisAndThenClears) {
 
 TEST(InputMap, KeysHaveTheEngineNames) {
     const std::pair<SDL_Keycode, const char*> names[] = {
-        {SDLK_a, "a"},           {SDLK_z, "z"},         {SDLK_0, "alpha0"},     {SDLK_9, "alpha9"},
-        {SDLK_F1, "f1"},         {SDLK_F12, "f12"},     {SDLK_RETURN, "return"}, {SDLK_BACKSPACE, "backspace"},
-        {SDLK_LSHIFT, "leftshift"}, {SDLK_UP, "up"},    {SDLK_LEFT, "left"},    {SDLK_PRINTSCREEN, ""},
+        {SDLK_a, "a"},
+        {SDLK_z, "z"},
+        {SDLK_0, "alpha0"},
+        {SDLK_9, "alpha9"},
+        {SDLK_F1, "f1"},
+        {SDLK_F12, "f12"},
+        {SDLK_RETURN, "return"},
+        {SDLK_BACKSPACE, "backspace"},
+        {SDLK_LSHIFT, "leftshift"},
+        {SDLK_UP, "up"},
+        {SDLK_LEFT, "left"},
+        {SDLK_PRINTSCREEN, ""},
         {SDLK_AC_BACK, "back"},
     };
     for (auto [key, name] : names) EXPECT_EQ(KeyName(key), name) << SDL_GetKeyName(key);

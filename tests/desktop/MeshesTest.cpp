@@ -71,8 +71,10 @@ TEST(MeshesTest, FogBandedBoxCoversTheFacesTowardsTheEyeWithPiecesThatNeverCross
     const Case cases[] = {
         // Standing on the ground: only its top is seen, and the cuts cross it.
         {"on the ground, level", ground, {{0, 1.7f, -40}, {0, 0, 1}, 40, 220}, 240 * 240},
-        {"on the ground, looking down and aside", ground,
-         {{30, 1.7f, 20}, Vec3{0.5f, -0.4f, 0.6f}.normalized(), 15, 130}, 240 * 240},
+        {"on the ground, looking down and aside",
+         ground,
+         {{30, 1.7f, 20}, Vec3{0.5f, -0.4f, 0.6f}.normalized(), 15, 130},
+         240 * 240},
         // Fog beyond the whole box, and fog already complete before it: one piece a face.
         {"fog beyond it", ground, {{0, 1.7f, 0}, {0, 0, 1}, 500, 900}, 240 * 240},
         // From beyond its near end the thin side facing the eye shows too.
@@ -82,8 +84,10 @@ TEST(MeshesTest, FogBandedBoxCoversTheFacesTowardsTheEyeWithPiecesThatNeverCross
         // Outside a turned box, above it and off two of its sides: three faces, 40 × 30, 50 × 40 and 30 × 50.
         {"beside a turned box", turned, {{60, 60, -30}, Vec3{-0.5f, -0.5f, 0.7f}.normalized(), 20, 90}, 4700},
         // A mirrored box (a negative scale on one axis) still shows its outer faces, wound outwards.
-        {"on a mirrored ground", {{0, -0.5f, 0}, {-240, 0, 0}, {0, 1, 0}, {0, 0, 240}},
-         {{0, 1.7f, -40}, {0, 0, 1}, 40, 220}, 240 * 240},
+        {"on a mirrored ground",
+         {{0, -0.5f, 0}, {-240, 0, 0}, {0, 1, 0}, {0, 0, 240}},
+         {{0, 1.7f, -40}, {0, 0, 1}, 40, 220},
+         240 * 240},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +99,8 @@ TEST(MeshesTest, FogBandedBoxCoversTheFacesTowardsTheEyeWithPiecesThatNeverCross
         const float cuts[2] = {c.view.fogStart, c.view.fogEnd};
         auto depthOf = [&](const Vec3& p) { return Vec3::Dot(p - c.view.eye, c.view.forward); };
         for (std::size_t t = 0; t < out.size(); t += 18) {
-            const Vec3 p[3] = {{out[t], out[t + 1], out[t + 2]}, {out[t + 6], out[t + 7], out[t + 8]},
+            const Vec3 p[3] = {{out[t], out[t + 1], out[t + 2]},
+                               {out[t + 6], out[t + 7], out[t + 8]},
                                {out[t + 12], out[t + 13], out[t + 14]}};
             const Vec3 normal{out[t + 3], out[t + 4], out[t + 5]};
             const Vec3 n = Vec3::Cross(p[1] - p[0], p[2] - p[0]);

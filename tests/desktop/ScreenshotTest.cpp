@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,7 +42,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x720x24", "-nolisten",  "tcp",      nullptr};
         int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -137,8 +138,8 @@ protected:
         fs::path file = dir_ / (name + ".png"), scen = dir_ / (name + ".scen"), err = dir_ / (name + ".err"),
                  out = dir_ / (name + ".out");
         std::ofstream(scen) << script;
-        std::vector<std::string> args{DREV_GAME, "--screenshot", file.string(), "--quiet", "--store",
-                                      (dir_ / (name + ".db")).string()};
+        std::vector<std::string> args{DREV_GAME, "--screenshot", file.string(),
+                                      "--quiet", "--store",      (dir_ / (name + ".db")).string()};
         if (!script.empty()) args.insert(args.end(), {"--script", scen.string()});
         args.insert(args.end(), {"--gl", GetParam()});
         args.insert(args.end(), extra.begin(), extra.end());

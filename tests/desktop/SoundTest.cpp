@@ -26,7 +26,8 @@ TEST(AudioDrivers, OnlyDriversThatCanPlayHereAreTried) {
     for (const Case& c : cases) {
         std::string all;
         for (auto& d : c.available) all += d + " ";
-        EXPECT_EQ(AudioDrivers(c.available, c.soundCard), c.tried) << all << (c.soundCard ? "with" : "without") << " a card";
+        EXPECT_EQ(AudioDrivers(c.available, c.soundCard), c.tried)
+            << all << (c.soundCard ? "with" : "without") << " a card";
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(AdsStepsTest, VideoStepsEndTheVideoShowingAndSayWhenThereIsNone) {
         std::optional<bool> completed;
         ads().ShowRewardedVideo([&](bool c, std::string) { completed = c; });
         auto [s, m] = Play(std::string("expect ads videos ") + (end[0] == 's' ? "1" : "2") + "\nads " + end +
-                          "\nexpect object HouseVideo inactive\nframes 1");
+                           "\nexpect object HouseVideo inactive\nframes 1");
         ASSERT_EQ(s, 0) << m;
         ASSERT_TRUE(completed);
         EXPECT_EQ(*completed, end[0] == 'f');
@@ -66,10 +66,12 @@ TEST_F(AdsStepsTest, AdvertExpectationsSayWhatWasFound) {
     ads().SetUserConsent(true);  // two preloads
     ads().ShowBanner(adnet::BannerPosition::Bottom, adnet::BannerType::SmartBanner);
     ASSERT_EQ(Play("expect ads banner bottom\nexpect ads banner bottom smart").first, 0);
-    EXPECT_EQ(Play("expect ads banner bottom plain").second, "t.scen:1: expected ads banner bottom plain, got bottom smart\n");
+    EXPECT_EQ(Play("expect ads banner bottom plain").second,
+              "t.scen:1: expected ads banner bottom plain, got bottom smart\n");
     EXPECT_EQ(Play("expect ads requests 1").second, "t.scen:1: expected ads requests 1, got 3\n");
     EXPECT_EQ(Play("expect ads splashes 1").second, "t.scen:1: expected ads splashes 1, got 0\n");
-    EXPECT_EQ(Play("expect opened https://x.example").second, "t.scen:1: expected opened https://x.example, got nothing opened\n");
+    EXPECT_EQ(Play("expect opened https://x.example").second,
+              "t.scen:1: expected opened https://x.example, got nothing opened\n");
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ protected:
 };
 
 TEST_F(AppStepsTest, MalformedAppStepsAreScriptErrors) {
-    const char* bad[] = {"app", "app asleep", "app background now", "expect store", "expect store flushed",
-                         "expect store saved now"};
+    const char* bad[] = {"app",          "app asleep",           "app background now",
+                         "expect store", "expect store flushed", "expect store saved now"};
     for (const char* line : bad) EXPECT_THROW(ParseScript(line, "t.scen", vocabulary), ScriptError) << line;
 }
 

@@ -26,7 +26,8 @@ TEST_F(DocsTest, EveryScenarioOnThePagePlaysAsWritten) {
     for (const auto& example : examples.scenarios) {
         SCOPED_TRACE("docs/scenarios.md:" + std::to_string(example.line) + " (" + example.section + ")");
         const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("drev-docs-" + std::to_string(::getpid()) + "-" + std::to_string(example.line));
+                                          ("drev-docs-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(example.line));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Launch({}, dir / "store.db");  // a file, so that a restart keeps it

@@ -28,10 +28,10 @@ protected:
 };
 
 TEST_F(FeedStepsTest, MiswrittenFeedStepsAreScriptErrors) {
-    for (const char* bad : {"feed", "feed serve", "feed serve a b", "feed fail now", "feed url", "feed stop",
-                            "expect promo tank hidden", "expect promo banner shows", "expect promo banner visible",
-                            "expect feed requests", "expect feed requests -1", "expect feed requests two",
-                            "expect feed answers 2", "expect feed settled now"})
+    for (const char* bad :
+         {"feed", "feed serve", "feed serve a b", "feed fail now", "feed url", "feed stop", "expect promo tank hidden",
+          "expect promo banner shows", "expect promo banner visible", "expect feed requests", "expect feed requests -1",
+          "expect feed requests two", "expect feed answers 2", "expect feed settled now"})
         EXPECT_THROW(ParseScript(bad, "t.scen", vocabulary), ScriptError) << bad;
 }
 
@@ -40,16 +40,18 @@ TEST_F(FeedStepsTest, AnOutsideFeedServerServesTheScenesLoadedAfterwards) {
     testing::LoopbackServer outside([&](const std::string& path) {
         if (path == "/games.xml")
             return testing::LoopbackServer::Ok("<games><game id='1'><promoText>Sky Raid</promoText><thumbURL>" +
-                                               std::string("/pic.png") + "</thumbURL><Link>https://x</Link></game></games>");
+                                               std::string("/pic.png") +
+                                               "</thumbURL><Link>https://x</Link></game></games>");
         return testing::LoopbackServer::Status(404);
     });
-    auto [status, errors] = Play("feed url " + outside.base() + "/games.xml\n"
-                                "load PromoTestbed\n"
-                                "until CrossPromo.network true within 5\n"
-                                "expect CrossPromo.promoText \"Sky Raid\"\n"
-                                "expect promo banner hidden\n"
-                                "expect feed requests 0\n"
-                                "expect promo icon shows \"Sky Raid\"\n");
+    auto [status, errors] = Play("feed url " + outside.base() +
+                                 "/games.xml\n"
+                                 "load PromoTestbed\n"
+                                 "until CrossPromo.network true within 5\n"
+                                 "expect CrossPromo.promoText \"Sky Raid\"\n"
+                                 "expect promo banner hidden\n"
+                                 "expect feed requests 0\n"
+                                 "expect promo icon shows \"Sky Raid\"\n");
     EXPECT_EQ(status, 1);
     // The relative picture address is not one: the icon stays hidden, and says so.
     EXPECT_EQ(errors, "t.scen:7: expected promo icon shows \"Sky Raid\", got hidden\n");
@@ -64,7 +66,8 @@ TEST_F(FeedStepsTest, SettledHoldsOnceNoDownloadIsInFlight) {
     auto [status, errors] = Play(use + "expect feed settled\n");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, "t.scen:3: expected feed settled, got 3 downloads in flight\n");
-    std::tie(status, errors) = Play(use + "until feed settled within 5\nexpect log-prefix \"No promotions: the feed \"\n");
+    std::tie(status,
+             errors) = Play(use + "until feed settled within 5\nexpect log-prefix \"No promotions: the feed \"\n");
     EXPECT_EQ(status, 0) << errors;
 }
 

@@ -7,10 +7,10 @@
 
 #include "app/driver/Driver.h"
 #include "app/driver/Runner.h"
-#include "engine/core/Log.h"
-#include "tests/driver/DriverSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "scenes/Catalog.h"
+#include "tests/driver/DriverSupport.h"
 #include "tests/support/HoldingChild.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -39,7 +39,8 @@ TEST_F(RunnerTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
         {"expect TestbedProbe.mode Busy", "t.scen:1: expected TestbedProbe.mode Busy, got Idle\n"},
         {"expect TestbedProbe.title Pressed", "t.scen:1: expected TestbedProbe.title Pressed, got \"Testbed\"\n"},
         {"expect TestbedProbe.hidden active", "t.scen:1: expected TestbedProbe.hidden active, got inactive\n"},
-        {"expect TestbedProbe.values[5] 1", "t.scen:1: expected TestbedProbe.values[5] 1, got no element 5 (the array holds 3)\n"},
+        {"expect TestbedProbe.values[5] 1",
+         "t.scen:1: expected TestbedProbe.values[5] 1, got no element 5 (the array holds 3)\n"},
         {"expect pref coins 3", "t.scen:1: expected pref coins 3, got absent\n"},
         {"expect Camera present", "t.scen:1: expected Camera present, got none active\n"},
         {"expect Button absent", "t.scen:1: expected Button absent, got one on Canvas/btnCount\n"},
@@ -47,21 +48,27 @@ TEST_F(RunnerTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
         {"tap btnHidden", "t.scen:1: expected tappable btnHidden, got not shown\n"},
         {"tap btnDisabled", "t.scen:1: expected tappable btnDisabled, got its button element is disabled\n"},
         {"tap btnNowhere", "t.scen:1: expected tappable btnNowhere, got missing\n"},
-        {"tap btnTwin", "t.scen:1: expected tappable btnTwin, got 2 shown objects named btnTwin (Canvas/pnLeft/btnTwin, "
-                        "Canvas/pnRight/btnTwin): name it by its path\n"},
+        {"tap btnTwin",
+         "t.scen:1: expected tappable btnTwin, got 2 shown objects named btnTwin (Canvas/pnLeft/btnTwin, "
+         "Canvas/pnRight/btnTwin): name it by its path\n"},
         {"expect tappable btnCovered", "t.scen:1: expected tappable btnCovered, got under Overlay/pnCover\n"},
         {"expect tappable btnFaded", "t.scen:1: expected tappable btnFaded, got at opacity 0\n"},
         {"expect untappable btnCount", "t.scen:1: expected untappable btnCount, got tappable\n"},
-        {"expect object Canvas/btnLocked interactable", "t.scen:1: expected object Canvas/btnLocked interactable, got not-interactable\n"},
+        {"expect object Canvas/btnLocked interactable",
+         "t.scen:1: expected object Canvas/btnLocked interactable, got not-interactable\n"},
         {"expect quit", "t.scen:1: expected quit, got the game still running\n"},
         {"expect audio paused", "t.scen:1: expected audio paused, got playing\n"},
         {"call TestbedProbe.Play a\nexpect sound b", "t.scen:2: expected sound b, got a\n"},
-        {"call TestbedProbe.Log one\nexpect log one\nexpect log one", "t.scen:3: expected log one, got no such line after \"one\"\n"},
-        {"call TestbedProbe.Log one\nexpect no-log one", "t.scen:2: expected no-log one, got it at line 2 of the log\n"},
-        {"until TestbedProbe.flag true within 0.5", "t.scen:1: expected TestbedProbe.flag true within 0.5 s, got false\n"},
+        {"call TestbedProbe.Log one\nexpect log one\nexpect log one",
+         "t.scen:3: expected log one, got no such line after \"one\"\n"},
+        {"call TestbedProbe.Log one\nexpect no-log one",
+         "t.scen:2: expected no-log one, got it at line 2 of the log\n"},
+        {"until TestbedProbe.flag true within 0.5",
+         "t.scen:1: expected TestbedProbe.flag true within 0.5 s, got false\n"},
         {"load Testbed2\ncall TestbedProbe.Reveal\nexpect TestbedProbe.label \"\"",
          "t.scen:3: expected TestbedProbe.label \"\", got \"second\"\n"},
-        {"call TestbedProbe.Quit\nframes 1\nexpect quit\nframes 1", "t.scen:4: expected the game running, got it quit\n"},
+        {"call TestbedProbe.Quit\nframes 1\nexpect quit\nframes 1",
+         "t.scen:4: expected the game running, got it quit\n"},
     };
     for (const Case& c : cases) {
         Launch("Testbed");
@@ -95,8 +102,7 @@ TEST_F(RunnerTest, ExpectLogKeepsItsPlaceWhenMemoryHasDroppedTheLinesBehindIt) {
               "t.scen:1: expected no-log third, got it at line " + third + " of the log\n")
         << "lines are numbered from the start, not from the oldest kept";
     EXPECT_EQ(Play("expect log third").second, "");
-    EXPECT_EQ(Play("expect log second").second,
-              "t.scen:1: expected log second, got no such line after \"third\"\n")
+    EXPECT_EQ(Play("expect log second").second, "t.scen:1: expected log second, got no such line after \"third\"\n")
         << "the cursor stays past the match";
 
     for (std::size_t i = 0; i < Log::kKeptLines; ++i) Log::Write("filler");
@@ -157,13 +163,22 @@ TEST_F(DriverMainTest, ExitStatusesAndMessages) {
     };
     const std::vector<Case> cases = {
         {{"--headless", "--quiet", "--store", store}, "load Testbed\nexpect TestbedProbe present\n", 0, ""},
-        {{"--headless", "--quiet", "--store", store}, "load Testbed\nexpect scene Testbed2\n", 1,
+        {{"--headless", "--quiet", "--store", store},
+         "load Testbed\nexpect scene Testbed2\n",
+         1,
          file + ":2: expected scene Testbed2, got Testbed"},
-        {{"--headless", "--quiet", "--store", store}, "load Testbed\nfrobnicate\n", 2, file + ":2: unknown command 'frobnicate'"},
-        {{"--headless", "--script", (dir / "none.scen").string()}, "", 2,
+        {{"--headless", "--quiet", "--store", store},
+         "load Testbed\nfrobnicate\n",
+         2,
+         file + ":2: unknown command 'frobnicate'"},
+        {{"--headless", "--script", (dir / "none.scen").string()},
+         "",
+         2,
          (dir / "none.scen").string() + ":0: cannot read the script"},
         // A folder reads as nothing: it must not pass as an empty scenario.
-        {{"--headless", "--quiet", "--store", store, "--script", dir.string()}, "", 2,
+        {{"--headless", "--quiet", "--store", store, "--script", dir.string()},
+         "",
+         2,
          dir.string() + ":0: is a folder, not a script"},
         {{"--headless", "--fps", "0"}, "", 2, "drevmark: --fps takes a whole number from 1, not '0'"},
         {{"--headless", "--seed"}, "", 2, "drevmark: --seed needs a value"},
@@ -183,9 +198,10 @@ TEST_F(DriverMainTest, TheFeedAddressOnTheCommandLineIsWhereThePromotionsFetch) 
                                     : testing::LoopbackServer::Status(404);
     });
     std::string store = (dir / "store.db").string();
-    auto [status, message] = Main({"--headless", "--quiet", "--store", store, "--feed-url", server.base() + "/games.xml"},
-                                  "pref PolicyAgreed 1\nload MainMenu\nuntil feed settled within 5\n"
-                                  "expect no-log-prefix \"No promotions\"\n");
+    auto [status,
+          message] = Main({"--headless", "--quiet", "--store", store, "--feed-url", server.base() + "/games.xml"},
+                          "pref PolicyAgreed 1\nload MainMenu\nuntil feed settled within 5\n"
+                          "expect no-log-prefix \"No promotions\"\n");
     EXPECT_EQ(status, 0) << message;
     EXPECT_GE(server.requests(), 1);
 }
@@ -193,9 +209,11 @@ TEST_F(DriverMainTest, TheFeedAddressOnTheCommandLineIsWhereThePromotionsFetch) 
 TEST_F(DriverMainTest, TheStoreOutlivesTheRunAndTheLogGoesToItsFile) {
     std::string store = (dir / "store.db").string();
     std::string log = (dir / "game.log").string();
-    ASSERT_EQ(Main({"--headless", "--quiet", "--scene", "Testbed", "--store", store, "--log", log}, "tap btnCount\n").first, 0);
-    auto [status, message] =
-        Main({"--headless", "--quiet", "--store", store}, "load Testbed\nexpect pref testbed.presses 1\n");
+    ASSERT_EQ(
+        Main({"--headless", "--quiet", "--scene", "Testbed", "--store", store, "--log", log}, "tap btnCount\n").first,
+        0);
+    auto [status, message] = Main({"--headless", "--quiet", "--store", store},
+                                  "load Testbed\nexpect pref testbed.presses 1\n");
     EXPECT_EQ(status, 0) << message;
     std::ifstream in(log);
     std::string first;

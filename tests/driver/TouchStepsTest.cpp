@@ -68,7 +68,7 @@ TEST_F(TouchStepsTest, EachFingerKeepsTheControlItBeganOn) {
 
 TEST_F(TouchStepsTest, BadTouchStepsAreScriptErrors) {
     const char* bad[] = {
-        "touch",          "touch press 1 0 0", "touch down 1 0",     "touch down x 0 0", "touch down -1 0 0",
+        "touch",          "touch press 1 0 0", "touch down 1 0",      "touch down x 0 0",   "touch down -1 0 0",
         "touch up 1 5 5", "touch cancel",      "touch move 1 1281 0", "touch down 1 0 721", "touch move 1 a 0",
     };
     for (const char* line : bad) {

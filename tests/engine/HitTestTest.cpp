@@ -63,7 +63,8 @@ TEST_F(HitTest, AButtonTakesAPressOnlyWhenNothingDrawnOverItTakesItFirst) {
         {"a group above it at opacity 0", [](Screen& s) { s.canvas->AddComponent<CanvasGroup>()->alpha = 0; },
          "at opacity 0"},
         {"a group above it not interactable",
-         [](Screen& s) { s.canvas->AddComponent<CanvasGroup>()->interactable = false; }, "not interactable (its group)"},
+         [](Screen& s) { s.canvas->AddComponent<CanvasGroup>()->interactable = false; },
+         "not interactable (its group)"},
         {"a group above it that lets presses through",
          [](Screen& s) { s.canvas->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
          "its group lets presses through"},
@@ -92,13 +93,12 @@ TEST_F(HitTest, AButtonTakesAPressOnlyWhenNothingDrawnOverItTakesItFirst) {
         {"a sheet above at opacity 0",
          [](Screen& s) { s.Sheet("sheet", s.CanvasAt("Above", 5))->AddComponent<CanvasGroup>()->alpha = 0; }, ""},
         {"a sheet above that lets presses through",
-         [](Screen& s) { s.Sheet("sheet", s.CanvasAt("Above", 5))->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
-         ""},
-        {"a sheet above that is no raycast target",
          [](Screen& s) {
-             s.Sheet("sheet", s.CanvasAt("Above", 5))->GetComponent<Image>()->raycastTarget = false;
+             s.Sheet("sheet", s.CanvasAt("Above", 5))->AddComponent<CanvasGroup>()->blocksRaycasts = false;
          },
          ""},
+        {"a sheet above that is no raycast target",
+         [](Screen& s) { s.Sheet("sheet", s.CanvasAt("Above", 5))->GetComponent<Image>()->raycastTarget = false; }, ""},
         {"a button above that is not interactable",
          [](Screen& s) { s.Sheet("other", s.CanvasAt("Above", 5))->AddComponent<Button>()->interactable = false; },
          "under Above/other"},

@@ -50,8 +50,8 @@ TEST_F(Lifecycle, HookOrderOfLoadFrameAndUnload) {
              t.engine->QueueFocus(false);
              t.engine->Frame(0.01);
          },
-         {"a:Focus(false)", "b:Focus(false)", "a:FixedUpdate", "b:FixedUpdate", "a:Update", "b:Update",
-          "a:LateUpdate", "b:LateUpdate"}},
+         {"a:Focus(false)", "b:Focus(false)", "a:FixedUpdate", "b:FixedUpdate", "a:Update", "b:Update", "a:LateUpdate",
+          "b:LateUpdate"}},
         {"a load at the end of the frame: old scene disabled and destroyed, new one woken",
          [](Lifecycle& t) {
              SceneManager::LoadScene("Other");
@@ -59,8 +59,7 @@ TEST_F(Lifecycle, HookOrderOfLoadFrameAndUnload) {
              t.engine->Frame(0.01);
          },
          // "off" was never woken, so it gets no end hooks either.
-         {"a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy", "disabled:OnDestroy", "c:Awake",
-          "c:OnEnable"}},
+         {"a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy", "disabled:OnDestroy", "c:Awake", "c:OnEnable"}},
         {"the new scene's creates run in the next frame",
          [](Lifecycle& t) { t.engine->Frame(0.02); },
          {"c:Start", "c:FixedUpdate", "c:Update", "c:LateUpdate"}},

@@ -182,11 +182,13 @@ TEST_F(Objects, FindingSeesActiveObjectsOnlyAndTheTagIndexFollowsEveryChange) {
     };
     const std::vector<Change> changes = {
         {"deactivate one", [&] { e0->SetActive(false); }, 2},
-        {"deactivate its parent instead", [&] {
+        {"deactivate its parent instead",
+         [&] {
              e0->SetActive(true);
              e0->SetParent(GameObject::Find("chooser"));
              GameObject::Find("chooser")->SetActive(false);
-         }, 2},
+         },
+         2},
         {"reactivate the parent", [&] { CurrentWorld().FindPath("chooser")->SetActive(true); }, 3},
         {"rename a tag", [&] { e1->SetTag("Friend"); }, 2},
         {"rename it back", [&] { e1->SetTag("Enemy"); }, 3},
@@ -293,7 +295,8 @@ TEST_F(Objects, FieldsAndOperationsByName) {
     };
     const std::vector<Bad> bad = {
         {"too few arguments", [&] { t->Op("PickMany")->invoke(c, std::vector<Value>{Value(1)}); }},
-        {"text for an integer", [&] {
+        {"text for an integer",
+         [&] {
              t->Op("PickMany")->invoke(c, std::vector<Value>{Value(std::string("x")), Value(1), Value(std::string())});
          }},
         {"unknown enumeration name", [&] { t->Field("mode")->set(c, Value(std::string("Medium"))); }},

@@ -11,9 +11,7 @@ namespace {
 class Runner : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Runner";
-    static void Describe(TypeBuilder<Runner>& t) {
-        t.op("Tick", &Runner::Tick).op("Once", &Runner::Once);
-    }
+    static void Describe(TypeBuilder<Runner>& t) { t.op("Tick", &Runner::Tick).op("Once", &Runner::Once); }
     bool flag = false;
 
     Routine Seconds(double s) {
@@ -152,7 +150,7 @@ TEST_F(Routines, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
 
 TEST_F(Routines, ScheduledCallsRunOnGameTimeAndStopWithTheirObject) {
     // Frame numbers continue from the fixture's first frame (frame 1).
-    runner->Invoke(&Runner::Once, 0.5);                // 30 frames later
+    runner->Invoke(&Runner::Once, 0.5);                 // 30 frames later
     runner->InvokeRepeating(&Runner::Tick, 0.25, 0.5);  // 15 frames later, then every 30
     Frames(80);
     EXPECT_EQ(Take(), (std::vector<std::string>{"tick@16", "once@31", "tick@46", "tick@76"}));

@@ -63,7 +63,9 @@ TEST_F(Services, OnlyWebAndStoreAddressesReachThePlatform) {
         // Bytes that are no UTF-8.
         {"https://a.org/\x80", false},
         {"https://a.org/\xC2", false},
-        {"https://a.org/\xC2" "x", false},
+        {"https://a.org/\xC2"
+         "x",
+         false},
         {"https://a.org/\xC0\xAF", false},
         {"https://a.org/\xE0\x80\xAF", false},
         {"https://a.org/\xE2\x80", false},

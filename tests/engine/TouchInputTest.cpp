@@ -48,9 +48,14 @@ struct Case {
 TEST(TouchInput, FingersGoThroughTheirPhasesFrameByFrame) {
     const Case cases[] = {
         {"down, held still, moved, lifted, gone",
-         {[](InputState& in) { in.QueueTouchDown(3, {100, 200}); }, [](InputState&) {},
-          [](InputState& in) { in.QueueTouchMove(3, {130, 190}); }, [](InputState& in) { in.QueueTouchUp(3); },
-          [](InputState&) {}},
+         {[](InputState& in) {
+              in.QueueTouchDown(3, {100, 200});
+          },
+          [](InputState&) {},
+          [](InputState& in) {
+              in.QueueTouchMove(3, {130, 190});
+          },
+          [](InputState& in) { in.QueueTouchUp(3); }, [](InputState&) {}},
          {"3 began 100,200 | b0 down", "3 stationary 100,200 | b0 held", "3 moved 130,190 by 30,-10 | b0 held",
           "3 ended 130,190 | b0 up", ""}},
         {"a tap within one frame is seen down first, then up",
@@ -61,15 +66,19 @@ TEST(TouchInput, FingersGoThroughTheirPhasesFrameByFrame) {
           [](InputState&) {}},
          {"1 began 10,10 | b0 down", "1 ended 10,10 | b0 up"}},
         {"moves between two frames add up",
-         {[](InputState& in) { in.QueueTouchDown(1, {0, 0}); },
+         {[](InputState& in) {
+              in.QueueTouchDown(1, {0, 0});
+          },
           [](InputState& in) {
               in.QueueTouchMove(1, {5, 0});
               in.QueueTouchMove(1, {12, 4});
           }},
          {"1 began 0,0 | b0 down", "1 moved 12,4 by 12,4 | b0 held"}},
         {"a cancelled finger lifts as cancelled",
-         {[](InputState& in) { in.QueueTouchDown(2, {50, 50}); }, [](InputState& in) { in.QueueTouchCancel(2); },
-          [](InputState&) {}},
+         {[](InputState& in) {
+              in.QueueTouchDown(2, {50, 50});
+          },
+          [](InputState& in) { in.QueueTouchCancel(2); }, [](InputState&) {}},
          {"2 began 50,50 | b0 down", "2 cancelled 50,50 | b0 up", ""}},
         {"several fingers at once, in the order they went down; button 0 is the first",
          {[](InputState& in) {
@@ -79,24 +88,30 @@ TEST(TouchInput, FingersGoThroughTheirPhasesFrameByFrame) {
           [](InputState& in) { in.QueueTouchUp(2); }},
          {"5 began 1,1; 2 began 2,2 | b0 down", "5 stationary 1,1; 2 ended 2,2 | b0 held"}},
         {"a finger the interface took is not button 0",
-         {[](InputState& in) { in.QueueTouchDown(0, {1, 1}); },
+         {[](InputState& in) {
+              in.QueueTouchDown(0, {1, 1});
+          },
           [](InputState& in) {
               in.TakeTouch(0);
               in.QueueTouchDown(1, {9, 9});
           }},
          {"0 began 1,1 | b0 down", "0 stationary 1,1; 1 began 9,9 | b0 down"}},
         {"the mouse as a finger is not button 0 a second time",
-         {[](InputState& in) { in.QueueTouchDown(InputState::kMouseFinger, {4, 4}); }},
+         {[](InputState& in) {
+             in.QueueTouchDown(InputState::kMouseFinger, {4, 4});
+         }},
          {"-1 began 4,4"}},
         {"a repeated down and a move of a finger not down change nothing",
          {[](InputState& in) {
-              in.QueueTouchDown(1, {1, 1});
-              in.QueueTouchDown(1, {8, 8});
-              in.QueueTouchMove(6, {3, 3});
-          }},
+             in.QueueTouchDown(1, {1, 1});
+             in.QueueTouchDown(1, {8, 8});
+             in.QueueTouchMove(6, {3, 3});
+         }},
          {"1 began 1,1 | b0 down"}},
         {"an id lifted and down again in one frame is a new finger the frame after",
-         {[](InputState& in) { in.QueueTouchDown(1, {1, 1}); },
+         {[](InputState& in) {
+              in.QueueTouchDown(1, {1, 1});
+          },
           [](InputState& in) {
               in.QueueTouchUp(1);
               in.QueueTouchDown(1, {7, 7});

@@ -1,5 +1,3 @@
-#include "engine/platform/JniBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/JniBridge.h"
 #include "tests/jni/Jvm.h"
 
 namespace drev {
@@ -43,7 +42,9 @@ protected:
         EXPECT_EQ(printed.find("WARNING"), std::string::npos) << printed;
     }
 
-    std::string Echo(const std::string& text) { return bridge->CallStaticText(kProbe, "echo", {text}).value_or("<none>"); }
+    std::string Echo(const std::string& text) {
+        return bridge->CallStaticText(kProbe, "echo", {text}).value_or("<none>");
+    }
 
     std::unique_ptr<JniBridge> bridge;
 };
@@ -58,11 +59,13 @@ TEST_F(JniBridgeTest, TextsCrossBothWaysExactly) {
     const std::vector<Case> cases = {
         {"share", "0073 0068 0061 0072 0065"},
         {"", ""},
-        {"h\xC3\xA9", "0068 00e9"},                                  // two bytes
-        {"\xE2\x82\xAC\xE4\xB8\xAD", "20ac 4e2d"},                   // three bytes
-        {"\xF0\x9F\x98\x80", "d83d de00"},                           // past the basic plane: a surrogate pair
-        {"a\xF0\x9F\x8E\xAF" "b\xF4\x8F\xBF\xBF", "0061 d83c dfaf 0062 dbff dfff"},
-        {std::string("a\0b", 3), "0061 0000 0062"},                  // an embedded NUL
+        {"h\xC3\xA9", "0068 00e9"},                 // two bytes
+        {"\xE2\x82\xAC\xE4\xB8\xAD", "20ac 4e2d"},  // three bytes
+        {"\xF0\x9F\x98\x80", "d83d de00"},          // past the basic plane: a surrogate pair
+        {"a\xF0\x9F\x8E\xAF"
+         "b\xF4\x8F\xBF\xBF",
+         "0061 d83c dfaf 0062 dbff dfff"},
+        {std::string("a\0b", 3), "0061 0000 0062"},  // an embedded NUL
         {std::string("\0", 1), "0000"},
         {std::string("\xF0\x9F\x98\x80\0\n", 6), "d83d de00 0000 000a"},
     };
@@ -84,11 +87,13 @@ TEST_F(JniBridgeTest, TextsThatAreNoCharactersBecomeReplacements) {
         std::string units;
     };
     const std::vector<Case> toJava = {
-        {"a\xFF" "b", "0061 fffd 0062"},
-        {"\xC0\x80", "fffd fffd"},                   // modified UTF-8's NUL is no UTF-8
+        {"a\xFF"
+         "b",
+         "0061 fffd 0062"},
+        {"\xC0\x80", "fffd fffd"},                                      // modified UTF-8's NUL is no UTF-8
         {"\xED\xA0\xBD\xED\xB8\x80", "fffd fffd fffd fffd fffd fffd"},  // a surrogate pair written as UTF-8
-        {"\xE2\x82", "fffd fffd"},                   // cut short
-        {"\xF4\x90\x80\x80", "fffd fffd fffd fffd"},  // past U+10FFFF
+        {"\xE2\x82", "fffd fffd"},                                      // cut short
+        {"\xF4\x90\x80\x80", "fffd fffd fffd fffd"},                    // past U+10FFFF
         {"\x80x", "fffd 0078"},
     };
     for (const Case& c : toJava) {
@@ -96,7 +101,9 @@ TEST_F(JniBridgeTest, TextsThatAreNoCharactersBecomeReplacements) {
         EXPECT_EQ(bridge->CallStaticText(kProbe, "units", {c.text}), c.units);
     }
     const std::vector<Case> fromJava = {
-        {"a\xEF\xBF\xBD" "b", "0061 d800 0062"},  // a lone high surrogate
+        {"a\xEF\xBF\xBD"
+         "b",
+         "0061 d800 0062"},                         // a lone high surrogate
         {"\xEF\xBF\xBD", "dc00"},                   // a lone low one
         {"\xEF\xBF\xBD\xEF\xBF\xBD", "de00 d83d"},  // a pair the wrong way round
     };
@@ -139,7 +146,8 @@ TEST_F(JniBridgeTest, FailuresAreOneLogLineAndTheBridgeGoesOn) {
         std::string logged;
     };
     const std::vector<Case> cases = {
-        {"a throw", [&] { EXPECT_EQ(bridge->CallStatic(kProbe, "fail", {std::string("boom \xF0\x9F\x92\xA5")}), JavaObject{}); },
+        {"a throw",
+         [&] { EXPECT_EQ(bridge->CallStatic(kProbe, "fail", {std::string("boom \xF0\x9F\x92\xA5")}), JavaObject{}); },
          "com.drevmark.test.Probe.fail threw java.lang.IllegalStateException: boom \xF0\x9F\x92\xA5"},
         {"a checked throw", [&] { EXPECT_EQ(bridge->CallStaticText(kProbe, "failChecked", {}), std::nullopt); },
          "com.drevmark.test.Probe.failChecked threw java.io.IOException: the disk is gone"},
@@ -171,11 +179,15 @@ TEST_F(JniBridgeTest, FailuresAreOneLogLineAndTheBridgeGoesOn) {
          "com.drevmark.test.Probe.length threw java.lang.NullPointerException"},
         {"only a primitive parameter", [&] { bridge->CallStatic(kProbe, "twice", {std::string("2")}); },
          "no public static method twice takes these 1 argument"},
-        {"two overloads fit as well", [&] { bridge->Call(probe, "pick", {std::string("x"), JavaObject{}}); },
+        {"two overloads fit as well",
+         [&] {
+             bridge->Call(probe, "pick", {std::string("x"), JavaObject{}});
+         },
          "2 overloads of pick take these 2 arguments"},
         {"a call on null", [&] { bridge->Call(JavaObject{}, "self", {}); }, "#0.self: called on null"},
         {"a released handle", [&] { bridge->Call(released, "self", {}); }, "is no Java object"},
-        {"a released handle as argument", [&] { bridge->CallText(probe, "describe", {released}); }, "is no Java object"},
+        {"a released handle as argument", [&] { bridge->CallText(probe, "describe", {released}); },
+         "is no Java object"},
         {"a result that is no text", [&] { EXPECT_EQ(bridge->CallStaticText(kProbe, "notText", {}), std::nullopt); },
          "the result is no String"},
     };
@@ -242,7 +254,8 @@ TEST_F(JniBridgeTest, TheGamesShareReachesTheActivity) {
 
     EXPECT_EQ(bridge->CallStaticText(kActivity, "lastShared", {}),
               "Share your high score | android.intent.action.SEND text/plain android.intent.extra.SUBJECT=Drevmark "
-              "android.intent.extra.TEXT=" + message);
+              "android.intent.extra.TEXT=" +
+                  message);
     EXPECT_EQ(bridge->CallText(intent, "getStringExtra", {std::string("android.intent.extra.TEXT")}), message);
     EXPECT_EQ(Log::Lines().size(), 0u);
 }

@@ -10,7 +10,7 @@ namespace drev::test {
 // thread, with the test's Java classes on its class path and the JNI checks on.
 struct Jvm {
     static JavaVM* vm();
-    static JNIEnv* env();          // the main thread's
+    static JNIEnv* env();               // the main thread's
     static const std::string& error();  // why there is no JVM, when there is none
 
     // What the JVM printed (its -Xcheck:jni warnings among it) since the last Take.

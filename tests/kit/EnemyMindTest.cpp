@@ -12,7 +12,7 @@ namespace {
 using kit::EnemyState;
 
 class EnemyMindTest : public ::testing::Test, public KitFixture {
-  protected:
+protected:
     void SetUp() override { Ground(); }
     static kit::EnemyDef SureShot() {
         kit::EnemyDef def;
@@ -112,9 +112,9 @@ TEST_F(EnemyMindTest, ACrowdReachesThePlayerSpreadsRoundItAndAttacks) {
     def.hitChance = 1;
     std::vector<Ref<GameObject>> crowd;
     for (int i = 0; i < 50; ++i)
-        crowd.push_back(kit::CreateEnemy("E" + std::to_string(i),
-                                         {-9.0f + 2 * static_cast<float>(i % 10), 0, 20.0f + 2 * static_cast<float>(i / 10)},
-                                         180, def));
+        crowd.push_back(kit::CreateEnemy(
+            "E" + std::to_string(i),
+            {-9.0f + 2 * static_cast<float>(i % 10), 0, 20.0f + 2 * static_cast<float>(i / 10)}, 180, def));
     Frames(1);
     for (auto& o : crowd) EnemyOf(o).ApplyDamage(1, rig.player->EyePosition(), true, false, nullptr);
     Seconds(25);
@@ -174,8 +174,7 @@ TEST_F(EnemyMindTest, SightChecksAreSharedOutAFewAFrame) {
         kit::EnemyDef def;
         def.attackRate = 0;  // watching only
         def.moveSpeed = 0;
-        ring.push_back(
-            kit::CreateEnemy("E" + std::to_string(i), {20 * std::sin(a), 0, 20 * std::cos(a)}, 0, def));
+        ring.push_back(kit::CreateEnemy("E" + std::to_string(i), {20 * std::sin(a), 0, 20 * std::cos(a)}, 0, def));
     }
     auto seeing = [&] {
         int n = 0;

@@ -33,7 +33,7 @@ struct RecordingHooks : kit::KitHooks {
 
 // An engine with no scene, the recording hooks installed, and helpers to build a small yard.
 class KitFixture : public EngineFixture {
-  public:
+public:
     KitFixture() { Start(); }
 
     Ref<GameObject> Block(const char* name, Vec3 centre, Vec3 size) {
@@ -56,9 +56,7 @@ class KitFixture : public EngineFixture {
 };
 
 // The enemy component on an object built by CreateEnemy.
-inline kit::Enemy& EnemyOf(const Ref<GameObject>& o) {
-    return *o->GetComponent<kit::Enemy>();
-}
+inline kit::Enemy& EnemyOf(const Ref<GameObject>& o) { return *o->GetComponent<kit::Enemy>(); }
 inline kit::BodyPart& Part(const Ref<GameObject>& enemy, const char* name) {
     return *enemy->FindChild(name)->GetComponent<kit::BodyPart>();
 }

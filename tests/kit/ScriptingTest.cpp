@@ -14,7 +14,7 @@ using kit::EnemyState;
 
 // The scripting steps, played in the kit's testbed scene.
 class ScriptingTest : public ::testing::Test, public EngineFixture {
-  protected:
+protected:
     void SetUp() override {
         kit::RegisterKitTypes();
         scenes::AddKitTestbed(catalog);
@@ -125,10 +125,10 @@ TEST(ScriptingErrors, StepsNameWhatIsMissing) {
                                   [] { return kit::PressFire(); }};
     std::vector<std::string> none;
     for (auto& step : steps) none.push_back(step().value_or("(done)"));
-    EXPECT_EQ(none, (std::vector<std::string>{"no player in the scene", "no player in the scene",
-                                              "no player in the scene", "no player in the scene",
-                                              "no player in the scene", "no player in the scene",
-                                              "no player input in the scene"}));
+    EXPECT_EQ(none,
+              (std::vector<std::string>{"no player in the scene", "no player in the scene", "no player in the scene",
+                                        "no player in the scene", "no player in the scene", "no player in the scene",
+                                        "no player input in the scene"}));
 
     kit::CreatePlayer({0, 0, 0});
     EXPECT_EQ(kit::KillEnemies(-1, false), "no alive enemy");

@@ -8,7 +8,7 @@ namespace {
 
 // Pools on level ground: the water from x = 4 to 10, up to 1 unit deep, one lane per pool.
 class WaterTest : public ::testing::Test, public KitFixture {
-  protected:
+protected:
     void SetUp() override { Ground(); }
     Ref<kit::WaterZone> Pool(float z) {
         return kit::CreateWaterZone("Pool", {7, 0.5f, z}, {6, 1, 6})->GetComponent<kit::WaterZone>();
@@ -45,9 +45,7 @@ TEST_F(WaterTest, OnlyAPlayerInTheAirSplashes) {
                 ASSERT_FALSE(rig.player->jumping());
                 ASSERT_FALSE(rig.player->grounded());
                 break;
-            case Way::WalkIn:
-                rig.input->SetJoystick(0, 1);
-                break;
+            case Way::WalkIn: rig.input->SetJoystick(0, 1); break;
         }
         Seconds(0.8);
         EXPECT_GT(rig.root->transform.position().x, 4.5f) << "in the water";

@@ -12,7 +12,7 @@ using kit::FireMode;
 // The player at the origin facing +z, carrying fists (0), a pistol (2) and a rifle (3); positions 1 and 4
 // are holes and the shotgun at 5 is not carried.
 class WeaponTest : public ::testing::Test, public KitFixture {
-  protected:
+protected:
     void SetUp() override {
         Ground();
         kit::WeaponDef fists;

@@ -100,8 +100,7 @@ std::string List(const std::vector<std::string>& names) {
 }
 
 bool IsSource(const fs::path& p) {
-    static const std::set<std::string> kExtensions{".h",   ".hh",  ".hpp", ".cpp",
-                                                   ".cc",  ".cxx", ".inl", ".ipp"};
+    static const std::set<std::string> kExtensions{".h", ".hh", ".hpp", ".cpp", ".cc", ".cxx", ".inl", ".ipp"};
     return kExtensions.contains(p.extension().string());
 }
 
@@ -184,20 +183,17 @@ Table ParseTable(std::string_view markdown, const std::string& document) {
             if (key == header.size() || allowed == header.size()) continue;  // a table of something else
             const int line = static_cast<int>(i) + 1;
             const std::vector<std::string> cells = Cells(lines[i]);
-            const std::vector<std::string> names =
-                key < cells.size() ? Quoted(cells[key]) : std::vector<std::string>{};
+            const std::vector<std::string> names = key < cells.size() ? Quoted(cells[key]) : std::vector<std::string>{};
             if (names.size() != 1 || !IsProjectName(names.front())) {
                 problem(line, "a row must name exactly one folder or file of the project in backticks");
                 continue;
             }
-            std::vector<std::string> may =
-                allowed < cells.size() ? Quoted(cells[allowed]) : std::vector<std::string>{};
+            std::vector<std::string> may = allowed < cells.size() ? Quoted(cells[allowed]) : std::vector<std::string>{};
             for (const std::string& n : may)
                 if (!IsProjectName(n)) problem(line, "`" + n + "` is not a path inside the project");
             std::erase_if(may, [](const std::string& n) { return !IsProjectName(n); });
             const std::string& name = names.front();
-            if (!(exceptions ? files : folders).insert(name).second)
-                problem(line, "`" + name + "` has two rows");
+            if (!(exceptions ? files : folders).insert(name).second) problem(line, "`" + name + "` has two rows");
             if (exceptions) {
                 table.exceptions.push_back({name, std::move(may), line});
             } else {
@@ -206,8 +202,7 @@ Table ParseTable(std::string_view markdown, const std::string& document) {
             }
         }
     }
-    if (table.rules.empty())
-        problem(1, "the \"## Layers\" section has no table with a \"may include\" column");
+    if (table.rules.empty()) problem(1, "the \"## Layers\" section has no table with a \"may include\" column");
     return table;
 }
 
@@ -272,8 +267,7 @@ std::vector<Finding> Check(const Table& table, const fs::path& rootGiven, const 
             const std::string target = Resolve(root, file, name, angled);
             if (target.empty()) {
                 // <...> is a system or library header unless it names one of ours.
-                if (!angled)
-                    findings.push_back({where, "includes \"" + name + "\", which is no file of the project"});
+                if (!angled) findings.push_back({where, "includes \"" + name + "\", which is no file of the project"});
                 continue;
             }
             if (target.starts_with(rule->folder)) continue;
@@ -294,9 +288,8 @@ std::vector<Finding> Check(const Table& table, const fs::path& rootGiven, const 
     for (const auto& [key, wasUsed] : used) {
         const auto& [exception, name] = key;
         if (!wasUsed)
-            findings.push_back({at(exception->line), "`" + exception->file +
-                                                         "` no longer includes anything in `" + name +
-                                                         "`: the exception can go"});
+            findings.push_back({at(exception->line), "`" + exception->file + "` no longer includes anything in `" +
+                                                         name + "`: the exception can go"});
     }
     return findings;
 }

@@ -46,7 +46,6 @@ Table ParseTable(std::string_view markdown, const std::string& document);
 // ("..." or a <...> that names a project file) that its row does not allow, each source no row covers, each
 // quoted include that names no project file, and every name in the table that has gone stale (a folder or
 // file that is not there, an exception no include uses any more).
-std::vector<Finding> Check(const Table& table, const std::filesystem::path& root,
-                           const std::string& document);
+std::vector<Finding> Check(const Table& table, const std::filesystem::path& root, const std::string& document);
 
 }  // namespace drev::layers

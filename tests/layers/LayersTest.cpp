@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -36,27 +37,26 @@ TEST(ProjectLayers, EveryIncludeStaysInsideTheLayerTable) {
 }
 
 // A small project: three layers, a deeper row, an exception, and a section after the layers.
-const char* const kDocument =
-    "# Architecture\n"
-    "\n"
-    "## Layers\n"
-    "\n"
-    "| folder | what it holds | may include |\n"
-    "|---|---|---|\n"
-    "| `low/` | the bottom | (its own files only) |\n"
-    "| `mid/` | the middle | `low/` |\n"
-    "| `mid/deep/` | a deeper row wins | `low/only.h` |\n"
-    "| `top/` | the top | `mid/`, `low/` |\n"
-    "\n"
-    "| file | may also include | why |\n"
-    "|---|---|---|\n"
-    "| `low/back.cpp` | `top/Top.h` | a link the design needs |\n"
-    "\n"
-    "## Later\n"
-    "\n"
-    "| folder | may include |\n"
-    "|---|---|\n"
-    "| `later/` | `top/` |\n";
+const char* const kDocument = "# Architecture\n"
+                              "\n"
+                              "## Layers\n"
+                              "\n"
+                              "| folder | what it holds | may include |\n"
+                              "|---|---|---|\n"
+                              "| `low/` | the bottom | (its own files only) |\n"
+                              "| `mid/` | the middle | `low/` |\n"
+                              "| `mid/deep/` | a deeper row wins | `low/only.h` |\n"
+                              "| `top/` | the top | `mid/`, `low/` |\n"
+                              "\n"
+                              "| file | may also include | why |\n"
+                              "|---|---|---|\n"
+                              "| `low/back.cpp` | `top/Top.h` | a link the design needs |\n"
+                              "\n"
+                              "## Later\n"
+                              "\n"
+                              "| folder | may include |\n"
+                              "|---|---|\n"
+                              "| `later/` | `top/` |\n";
 
 const std::vector<std::pair<std::string, std::string>> kTree{
     {"low/Low.h", "#pragma once\n"},
@@ -105,8 +105,7 @@ const std::string kUnreadable = WithRow("| low and mid | two names | `low/` |\n|
 class LayerRulesTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("drev_layers_" + std::to_string(::getpid()) + "_" + GetParam().name);
+        root_ = fs::temp_directory_path() / ("drev_layers_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::remove_all(root_);
         for (const auto& [path, text] : kTree) Write(path, text);
     }
@@ -144,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ALowerLayerIncludingAHigherOneIsNamedWithItsRow",
              {{"low/Bad.cpp", "#include \"low/Low.h\"\n\n#include \"mid/Mid.h\"\n"}},
              {{"low/Bad.cpp:3", "includes \"mid/Mid.h\", but `low/` may include only its own files and "
-                                "nothing else (the layer table, " + Doc("| `low/`") + ")"}}},
+                                "nothing else (the layer table, " +
+                                    Doc("| `low/`") + ")"}}},
         Case{"TheDeepestRowDecidesAndReplacesTheOneAboveIt",
-             {{"mid/deep/More.cpp",
-               "#include \"low/only.h\"\n#include \"low/Low.h\"\n#include \"mid/Mid.h\"\n"}},
+             {{"mid/deep/More.cpp", "#include \"low/only.h\"\n#include \"low/Low.h\"\n#include \"mid/Mid.h\"\n"}},
              {{"mid/deep/More.cpp:2", "`mid/deep/` may include only its own files and `low/only.h`"},
               {"mid/deep/More.cpp:3", "includes \"mid/Mid.h\""}}},
         Case{"AnExceptionOpensOneLinkForOneFileOnly",
@@ -158,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{Doc("| `low/back.cpp`"), "`low/back.cpp` no longer includes anything in `top/Top.h`"}}},
         Case{"AHeaderBesideTheFileIsFoundByItsBareName",
              {{"low/Near.cpp", "#include \"Low.h\"\n"},
-              {"mid/Far.cpp",
-               "#include \"Low.h\"\n#include \"../low/Low.h\"\n#include \"../../outside.h\"\n"}},
+              {"mid/Far.cpp", "#include \"Low.h\"\n#include \"../low/Low.h\"\n#include \"../../outside.h\"\n"}},
              {{"mid/Far.cpp:1", "includes \"Low.h\", which is no file of the project"},
               {"mid/Far.cpp:3", "includes \"../../outside.h\", which is no file of the project"}}},
         Case{"SpacedAndAngledIncludesOfProjectFilesCountSystemOnesDoNot",
@@ -168,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"low/Odd.cpp:1", "includes \"top/Top.h\""}, {"low/Odd.cpp:2", "includes \"mid/Mid.h\""}}},
         Case{"ASourceInAFolderWithoutARowIsReported",
              {{"stray/x.cpp", "\n"}, {"Root.cpp", "\n"}},
-             {{"Root.cpp", "no row of the layer table covers"},
-              {"stray/x.cpp", "no row of the layer table covers"}}},
+             {{"Root.cpp", "no row of the layer table covers"}, {"stray/x.cpp", "no row of the layer table covers"}}},
         Case{"RowsOutsideTheLayersSectionDoNotCount",
              {{"later/Later.cpp", "#include \"top/Top.h\"\n"}},
              {{"later/Later.cpp", "no row of the layer table covers"}}},

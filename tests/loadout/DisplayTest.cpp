@@ -43,7 +43,8 @@ TEST_F(DisplayTest, ShowCarStaysOnlyWhileTheFlagNamedLikeItsObjectIsOne) {
         int stored;  // -1: absent
         bool shown;
     };
-    const Case cases[] = {{"Marker", -1, false}, {"CarNumber2", 1, true}, {"CarNumber3", 0, false}, {"CarNumber4", 2, false}};
+    const Case cases[] = {
+        {"Marker", -1, false}, {"CarNumber2", 1, true}, {"CarNumber3", 0, false}, {"CarNumber4", 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.stored >= 0) PlayerPrefs::SetInt(c.name, c.stored);

@@ -47,7 +47,9 @@ protected:
         loader = FindObjectOfType<GunLoader>();
         manager = FindObjectOfType<kit::WeaponManager>();
     }
-    kit::Weapon& Gun(int number) { return *loader->Guns[static_cast<std::size_t>(number - 1)]->GetComponent<kit::Weapon>(); }
+    kit::Weapon& Gun(int number) {
+        return *loader->Guns[static_cast<std::size_t>(number - 1)]->GetComponent<kit::Weapon>();
+    }
     std::vector<int> Carried() {
         std::vector<int> out;
         for (int g = 1; g <= kGuns; ++g)
@@ -77,7 +79,7 @@ protected:
 TEST_F(EquipTest, EveryOwnedGunIsCarriedAtLevelStartAndEveryOtherOneTakenAway) {
     struct Case {
         const char* name;
-        std::vector<int> owned;  // item indexes
+        std::vector<int> owned;    // item indexes
         std::vector<int> carried;  // gun numbers
     };
     const Case cases[] = {{"no purchases", {}, {}}, {"the first", {0}, {1}}, {"three", {0, 5, 15}, {1, 6, 16}}};

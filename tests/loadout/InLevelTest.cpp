@@ -161,9 +161,7 @@ protected:
         follower->targetPlayer = player->gameObject();
         Steps(1);
     }
-    float Distance() const {
-        return Vec3::Distance(follower->transform().position(), player->transform().position());
-    }
+    float Distance() const { return Vec3::Distance(follower->transform().position(), player->transform().position()); }
     Ref<Animation> anim;
     Ref<PlayerFollower> follower;
 };
@@ -236,12 +234,9 @@ TEST_F(AutoFireTest, TheSwitchFiresAtFleshOrMetalWithinFiveHundredUnits) {
         bool fires;
     };
     const Case cases[] = {
-        {"flesh at 499", true, "Flesh", 499, 0, true},
-        {"flesh at 501", true, "Flesh", 501, 0, false},
-        {"metal at 499", true, "Metal", 499, 0, true},
-        {"untagged at 100", true, "Untagged", 100, 0, false},
-        {"switch off", false, "Flesh", 100, 0, false},
-        {"behind an untagged box", true, "Flesh", 300, 200, false},
+        {"flesh at 499", true, "Flesh", 499, 0, true}, {"flesh at 501", true, "Flesh", 501, 0, false},
+        {"metal at 499", true, "Metal", 499, 0, true}, {"untagged at 100", true, "Untagged", 100, 0, false},
+        {"switch off", false, "Flesh", 100, 0, false}, {"behind an untagged box", true, "Flesh", 300, 200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,7 +31,6 @@ protected:
         auto& started = engine->audio().started();
         return std::find(started.begin(), started.end(), clip) != started.end();
     }
-
 };
 
 }  // namespace drev::game::testing

@@ -61,7 +61,9 @@ protected:
         }
         return shown;
     }
-    bool LockThere(int i) const { return static_cast<bool>(engine->world().FindPath("Panel" + std::to_string(i) + "/Lock" + std::to_string(i))); }
+    bool LockThere(int i) const {
+        return static_cast<bool>(engine->world().FindPath("Panel" + std::to_string(i) + "/Lock" + std::to_string(i)));
+    }
     bool MessageShown() const { return shop->LessCoinSprite->activeSelf(); }
     Ref<CarSelection> shop;
 };
@@ -125,8 +127,8 @@ TEST_F(ShopTest, Purchases) {
             EXPECT_EQ(LockThere(i), !c.ownedAfter);
             EXPECT_EQ(Shown(), 0) << "a purchase does not change the item on show";
         } else {
-            EXPECT_TRUE(Logged("CarSelection: no price for item number " + std::to_string(c.number) +
-                               "; nothing bought"));
+            EXPECT_TRUE(
+                Logged("CarSelection: no price for item number " + std::to_string(c.number) + "; nothing bought"));
         }
     }
 }
@@ -197,7 +199,8 @@ TEST_F(ShopTest, PickingWritesTheSelectionFlagsAndGoesOn) {
         std::optional<int> pick;  // none: continue without a pick
         std::vector<int> flags;   // CarNumber1 … CarNumber5
     };
-    const Case cases[] = {{"pick item 2", 2, {0, 1, 0, 0, 0}}, {"continue without a pick", std::nullopt, {0, 0, 0, 0, 0}}};
+    const Case cases[] = {{"pick item 2", 2, {0, 1, 0, 0, 0}},
+                          {"continue without a pick", std::nullopt, {0, 0, 0, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();

@@ -131,7 +131,7 @@ TEST_F(MenusTest, ScreensWithNothingSetLogAndGoOn) {
             if (op.name == "btn_yes" || op.name == "btn_Play" || op.name == "btn_back") continue;  // leave the scene up
             std::vector<Value> args;
             for (FieldKind kind : op.params)
-                args.push_back(kind == FieldKind::Bool ? Value(true)
+                args.push_back(kind == FieldKind::Bool   ? Value(true)
                                : kind == FieldKind::Text ? Value(std::string("House"))
                                                          : Value(1));
             World::Guard(*screen, op.name.c_str(), [&] { op.invoke(*screen, args); });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <chrono>
@@ -73,8 +74,7 @@ protected:
               {"/short", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n<games>", 0}},
               {"/bad-chunk",
                {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n5\r\n<game\r\nzz\r\n", 0}},
-              {"/unannounced",
-               {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'x'), 0}},
+              {"/unannounced", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'x'), 0}},
               {"/announced", {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n", 0}},
               {"/gzip-bomb",
                {"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\nContent-Length: " +

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -31,7 +32,8 @@ std::string Png16(std::uint32_t w, std::uint32_t h, bool interlaced) {
         struct Pass {
             std::uint32_t x0, y0, dx, dy;
         };
-        for (Pass p : {Pass{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}})
+        for (Pass p :
+             {Pass{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}})
             rows(w > p.x0 ? (w - p.x0 + p.dx - 1) / p.dx : 0, h > p.y0 ? (h - p.y0 + p.dy - 1) / p.dy : 0);
     } else {
         rows(w, h);

@@ -3,8 +3,9 @@
 // kHold passes; every other name is resolved by the C library. libcurl's resolver thread calls it, so a
 // transfer to such a name sits exactly where it would on a player's machine with a silent name server.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 #include <netdb.h>
 
 #include <chrono>

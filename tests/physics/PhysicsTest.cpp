@@ -157,20 +157,34 @@ TEST_F(PhysicsTest, StaticShapesFollowWhateverMovedThemAtTheNextStep) {
         Vec3 centre;  // of the box, afterwards
     };
     const Case cases[] = {
-        {"its own position", [](GameObject& box, auto&, auto&, auto&) { box.transform.SetLocalPosition({5, 0, 10}); },
+        {"its own position",
+         [](GameObject& box, auto&, auto&, auto&) {
+             box.transform.SetLocalPosition({5, 0, 10});
+         },
          {5, 0, 10}},
-        {"its own scale", [](GameObject& box, auto&, auto&, auto&) { box.transform.SetLocalScale({1, 1, 5}); },
+        {"its own scale",
+         [](GameObject& box, auto&, auto&, auto&) {
+             box.transform.SetLocalScale({1, 1, 5});
+         },
          {0, 0, 10}},
-        {"its parent's position", [](auto&, GameObject& parent, auto&, auto&) { parent.transform.SetLocalPosition({5, 0, 0}); },
+        {"its parent's position",
+         [](auto&, GameObject& parent, auto&, auto&) {
+             parent.transform.SetLocalPosition({5, 0, 0});
+         },
          {5, 0, 10}},
-        {"its parent's turn", [](auto&, GameObject& parent, auto&, auto&) { parent.transform.RotateLocal(Vec3::up(), 90); },
+        {"its parent's turn",
+         [](auto&, GameObject& parent, auto&, auto&) { parent.transform.RotateLocal(Vec3::up(), 90); },
          {10, 0, 0}},
         {"its grandparent's position",
-         [](auto&, auto&, GameObject& grandparent, auto&) { grandparent.transform.SetLocalPosition({0, 7, 0}); },
+         [](auto&, auto&, GameObject& grandparent, auto&) {
+             grandparent.transform.SetLocalPosition({0, 7, 0});
+         },
          {0, 7, 10}},
-        {"a new parent", [](GameObject& box, auto&, auto&, GameObject& other) { box.SetParent(Ref<GameObject>(&other)); },
+        {"a new parent",
+         [](GameObject& box, auto&, auto&, GameObject& other) { box.SetParent(Ref<GameObject>(&other)); },
          {-5, 0, 10}},
-        {"its parent and itself", [](GameObject& box, GameObject& parent, auto&, auto&) {
+        {"its parent and itself",
+         [](GameObject& box, GameObject& parent, auto&, auto&) {
              parent.transform.SetLocalPosition({5, 0, 0});
              box.transform.SetLocalPosition({0, 3, 10});
          },

@@ -34,7 +34,8 @@ protected:
         : server([this](const std::string& path) {
               std::lock_guard lock(mutex);
               if (path == "/feed.xml") return feedReply ? *feedReply : LoopbackServer::Ok(feed, "text/xml");
-              if (path == "/stall.png") return LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n", 60};
+              if (path == "/stall.png")
+                  return LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n", 60};
               if (path == "/broken.png") return LoopbackServer::Ok(testing::Png(32, 32).substr(0, 70));
               if (path.ends_with(".png")) return LoopbackServer::Ok(testing::Png(4, 4), "image/png");
               return LoopbackServer::Status(404);
@@ -124,7 +125,8 @@ protected:
 TEST_F(PromoTest, TheRotationRunsOverTheFeedsCount) {
     auto games = [&](int n) {
         std::string g;
-        for (int i = 1; i <= n; ++i) g += Game(std::to_string(i), "Game " + std::to_string(i), Thumb("g.png"), "https://x/" + std::to_string(i));
+        for (int i = 1; i <= n; ++i)
+            g += Game(std::to_string(i), "Game " + std::to_string(i), Thumb("g.png"), "https://x/" + std::to_string(i));
         return g;
     };
     struct Fetch {
@@ -338,16 +340,16 @@ TEST_F(PromoTest, BrokenFeedsAndPicturesShowNothing) {
          "PromoBanner feed not used: the feed does not parse"},
         {"too large", "<games>" + good + std::string(300 << 10, ' ') + "</games>", std::nullopt,
          failed + "the answer is larger than"},
-        {"stalled", "", LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n<games>", 0.3},
-         failed},
+        {"stalled", "", LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n<games>", 0.3}, failed},
         {"a game without an id", "<games><game><promoText>x</promoText></game>" + good + "</games>", std::nullopt,
          "PromoBanner feed not used: a game without an id"},
         {"an id out of range", "<games><count id=\"40000\"/>" + good + "</games>", std::nullopt,
          "PromoBanner feed not used: a count id that is not a 16-bit number"},
-        {"the picked game has no link", "<games><game id=\"1\"><promoText>x</promoText><thumbURL>y</thumbURL></game></games>",
-         std::nullopt, "PromoBanner feed not used: the picked game has no Link"},
-        {"a broken picture", "<games>" + Game("1", "One", Thumb("broken.png"), "https://x/1") + "</games>", std::nullopt,
-         "starting thumb setting : "},
+        {"the picked game has no link",
+         "<games><game id=\"1\"><promoText>x</promoText><thumbURL>y</thumbURL></game></games>", std::nullopt,
+         "PromoBanner feed not used: the picked game has no Link"},
+        {"a broken picture", "<games>" + Game("1", "One", Thumb("broken.png"), "https://x/1") + "</games>",
+         std::nullopt, "starting thumb setting : "},
         {"a missing picture", "<games>" + Game("1", "One", Thumb("gone.jpg"), "https://x/1") + "</games>", std::nullopt,
          "starting thumb setting : "},
         {"a place with no game", "<games>" + Game("2", "Two", Thumb("2.png"), "https://x/2") + "</games>", std::nullopt,

@@ -12,9 +12,7 @@ namespace {
 
 constexpr int kKeysPerFrame = 10;
 
-std::string FrameKey(int j) {
-    return "k" + std::to_string(j);
-}
+std::string FrameKey(int j) { return "k" + std::to_string(j); }
 
 bool ReadFrame(int fd, std::int32_t& frame) {
     char* out = reinterpret_cast<char*>(&frame);
@@ -35,8 +33,7 @@ bool ReadFrame(int fd, std::int32_t& frame) {
         for (int j = 0; j < kKeysPerFrame; ++j) store.SetInt(FrameKey(j), frame);
         store.SetInt("frame", frame);
         if (!store.Flush()) _exit(3);
-        if (!WriteAll(reportFd, std::string_view(reinterpret_cast<const char*>(&frame), sizeof frame)))
-            _exit(4);
+        if (!WriteAll(reportFd, std::string_view(reinterpret_cast<const char*>(&frame), sizeof frame))) _exit(4);
     }
     _exit(5);
 }
@@ -77,11 +74,9 @@ TEST_P(StoreCrash, KilledMidFrameKeepsEveryReportedFrame) {
         Store store(path);
         const std::int32_t saved = store.GetInt("frame", -1);
         // The frame after the last reported one may have committed before the child could report it.
-        EXPECT_TRUE(saved == reported || saved == reported + 1)
-            << "saved " << saved << ", reported " << reported;
+        EXPECT_TRUE(saved == reported || saved == reported + 1) << "saved " << saved << ", reported " << reported;
         for (int j = 0; j < kKeysPerFrame; ++j)
-            EXPECT_EQ(store.GetInt(FrameKey(j), -1), saved)
-                << "key " << FrameKey(j) << " is from another frame";
+            EXPECT_EQ(store.GetInt(FrameKey(j), -1), saved) << "key " << FrameKey(j) << " is from another frame";
         EXPECT_TRUE(LogLinesWith("store:").empty());
     }
 }

@@ -16,8 +16,7 @@ constexpr int kFilledKeys = 2000;
 // A real save spanning many pages, closed cleanly so everything sits in the main file.
 void FillWithRows(const fs::path& path) {
     Store store(path);
-    for (int i = 0; i < kFilledKeys; ++i)
-        store.SetString("k" + std::to_string(i), std::string(200, 'a' + i % 26));
+    for (int i = 0; i < kFilledKeys; ++i) store.SetString("k" + std::to_string(i), std::string(200, 'a' + i % 26));
     ASSERT_TRUE(store.Flush());
 }
 
@@ -67,8 +66,7 @@ void TruncatedWithCrashLogBeside(const fs::path& path) {
     fs::rename(crashLog, path.string() + "-wal");
 }
 
-constexpr const char* kOurTable =
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+constexpr const char* kOurTable = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
 // Runs `sql` on the file in WAL mode, as the game keeps it, and closes it (the log folded back in).
 void Exec(const fs::path& path, const std::string& sql) {
@@ -91,9 +89,11 @@ std::string ProgressRows() {
 // passes it, and a save looks its key up in the wrong place and adds a second row.
 void RowsOutOfKeyOrder(const fs::path& path) {
     Exec(path, "CREATE TABLE kv(key TEXT PRIMARY KEY DESC NOT NULL, value NOT NULL) WITHOUT ROWID;"
-               "INSERT INTO kv VALUES " + ProgressRows() + ";"
-               "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = '" + std::string(kOurTable) +
-               "' WHERE name = 'kv'; PRAGMA writable_schema=OFF;");
+               "INSERT INTO kv VALUES " +
+                   ProgressRows() +
+                   ";"
+                   "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = '" +
+                   std::string(kOurTable) + "' WHERE name = 'kv'; PRAGMA writable_schema=OFF;");
 }
 
 // Something else's trigger that drops every save without a word.
@@ -116,7 +116,8 @@ void CheckRefusingText(const fs::path& path) {
 
 void ColumnOfAnotherTool(const fs::path& path) {
     Exec(path, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, owner TEXT NOT NULL) WITHOUT ROWID;"
-               "INSERT INTO kv SELECT column1, column2, 'sync tool' FROM (VALUES " + ProgressRows() + ");");
+               "INSERT INTO kv SELECT column1, column2, 'sync tool' FROM (VALUES " +
+                   ProgressRows() + ");");
 }
 
 struct DamageCase {
@@ -136,9 +137,7 @@ std::vector<fs::path> MovedAside(const fs::path& path) {
     return moved;
 }
 
-void PrintTo(const DamageCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 class StoreDamage : public StoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -149,8 +148,7 @@ TEST_P(StoreDamage, MovesTheFileAsideAndStartsEmpty) {
     const std::string damagedBytes = ReadBytes(path);
     std::vector<std::pair<std::string, std::string>> sideFiles;  // suffix, bytes
     for (const char* suffix : {"-wal", "-shm", "-journal"})
-        if (fs::exists(path.string() + suffix))
-            sideFiles.emplace_back(suffix, ReadBytes(path.string() + suffix));
+        if (fs::exists(path.string() + suffix)) sideFiles.emplace_back(suffix, ReadBytes(path.string() + suffix));
     Log::Clear();
 
     {
@@ -179,8 +177,7 @@ TEST_P(StoreDamage, MovesTheFileAsideAndStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StoreDamage,
-    ::testing::Values(DamageCase{"GarbageBytes",
-                                 [](const fs::path& p) { WriteBytes(p, RandomBytes(64 * 1024, 1)); }},
+    ::testing::Values(DamageCase{"GarbageBytes", [](const fs::path& p) { WriteBytes(p, RandomBytes(64 * 1024, 1)); }},
                       DamageCase{"TruncatedToOneAndAHalfPages",
                                  [](const fs::path& p) {
                                      FillWithRows(p);
@@ -210,9 +207,7 @@ struct RefusingCase {
     bool foundAtSave;
 };
 
-void PrintTo(const RefusingCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const RefusingCase& c, std::ostream* out) { *out << c.name; }
 
 class StoreLosingSaves : public StoreTest, public ::testing::WithParamInterface<RefusingCase> {};
 

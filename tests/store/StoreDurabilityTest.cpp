@@ -10,7 +10,7 @@ namespace {
 
 // Counts what reaches the store's files: how often they are synced and how many calls touch them at all.
 class CountingHooks : public VfsHooks {
-  public:
+public:
     void Touch() override { ++touches; }
     void Sync() override { ++syncs; }
     int syncs = 0;
@@ -18,7 +18,7 @@ class CountingHooks : public VfsHooks {
 };
 
 class StoreDurability : public StoreTest, public ::testing::WithParamInterface<StoreSync> {
-  protected:
+protected:
     CountingHooks counted_;
     WrappedVfs vfs_{counted_};
 };
@@ -50,10 +50,8 @@ TEST_P(StoreDurability, CommitsSyncOnlyWhenAskedTo) {
         store.SetInt("coins", i + 1);
         ASSERT_TRUE(store.Flush());
     }
-    if (GetParam() == StoreSync::Full)
-        EXPECT_GE(counted_.syncs, kCommits);
-    else
-        EXPECT_EQ(counted_.syncs, 0);
+    if (GetParam() == StoreSync::Full) EXPECT_GE(counted_.syncs, kCommits);
+    else EXPECT_EQ(counted_.syncs, 0);
 }
 
 TEST_P(StoreDurability, FlushWithNothingNewLeavesTheFilesAlone) {

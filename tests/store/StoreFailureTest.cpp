@@ -62,9 +62,7 @@ struct UnwritableCase {
     std::function<void(const fs::path& dir)> unblock;
 };
 
-void PrintTo(const UnwritableCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
 
 class StoreUnwritable : public StoreTest, public ::testing::WithParamInterface<UnwritableCase> {};
 
@@ -110,8 +108,7 @@ TEST_P(StoreUnwritable, RunsFromMemoryAndNeverWritesTheFile) {
         WriteDefaults(store);
         store.SetString("new", "three");
         check.Expect(store.GetInt("Coins") == 25 && store.GetString("new") == "three", "values readable");
-        for (int attempt = 0; attempt < 3; ++attempt)
-            check.Expect(!store.Flush(), "flush fails while blocked");
+        for (int attempt = 0; attempt < 3; ++attempt) check.Expect(!store.Flush(), "flush fails while blocked");
         check.Expect(!store.WrittenSinceFlushAttempt(), "a failed attempt still counts as an attempt");
 
         param.unblock(dir_);
@@ -193,9 +190,7 @@ struct HoldCase {
     std::function<std::string(const fs::path& path, const std::function<void()>& held)> hold;
 };
 
-void PrintTo(const HoldCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
 
 std::string HoldAsAGame(const fs::path& path, const std::function<void()>& held) {
     ChildChecks check;
@@ -213,8 +208,8 @@ std::string HoldWithAnExclusiveLock(const fs::path& path, const std::function<vo
     sqlite3* db = nullptr;
     std::string report;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN; UPDATE kv SET value = value; COMMIT;", nullptr,
-                     nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN; UPDATE kv SET value = value; COMMIT;", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
         report = std::string("cannot lock the file: ") + sqlite3_errmsg(db);
     held();
     sqlite3_close(db);
@@ -315,9 +310,7 @@ std::uintmax_t SizeOr0(const fs::path& path) {
 
 constexpr int kBigKeys = 2000;
 
-std::string BigValue(int i) {
-    return std::string(300, static_cast<char>('a' + i % 26));
-}
+std::string BigValue(int i) { return std::string(300, static_cast<char>('a' + i % 26)); }
 
 TEST_F(StoreTest, FullDiskKeepsChangesPendingUntilThereIsRoom) {
     const fs::path path = dir_ / "save.db";
@@ -332,8 +325,7 @@ TEST_F(StoreTest, FullDiskKeepsChangesPendingUntilThereIsRoom) {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         rlimit full = limit;
-        full.rlim_cur =
-            std::max({SizeOr0(path), SizeOr0(path.string() + "-wal"), SizeOr0(path.string() + "-shm")});
+        full.rlim_cur = std::max({SizeOr0(path), SizeOr0(path.string() + "-wal"), SizeOr0(path.string() + "-shm")});
         check.Expect(setrlimit(RLIMIT_FSIZE, &full) == 0, "lowering the file size limit");
 
         for (int i = 0; i < kBigKeys; ++i) store.SetString("big" + std::to_string(i), BigValue(i));
@@ -355,15 +347,14 @@ TEST_F(StoreTest, FullDiskKeepsChangesPendingUntilThereIsRoom) {
 
     Store reopened(path);
     EXPECT_EQ(reopened.GetString("seed"), "planted");
-    for (int i = 0; i < kBigKeys; ++i)
-        ASSERT_EQ(reopened.GetString("big" + std::to_string(i)), BigValue(i)) << i;
+    for (int i = 0; i < kBigKeys; ++i) ASSERT_EQ(reopened.GetString("big" + std::to_string(i)), BigValue(i)) << i;
     EXPECT_TRUE(LogLinesWith("aside").empty());
 }
 
 // A disk with little room for SQLite's files: a write that grows a file spends room, a truncation or a
 // deletion gives it back, and a write that does not fit fails as on a full disk.
 class LimitedDisk : public VfsHooks {
-  public:
+public:
     std::optional<sqlite3_int64> room;  // no limit while empty
 
     int Write(sqlite3_file* real, int size, sqlite3_int64 offset) override {
@@ -380,7 +371,7 @@ class LimitedDisk : public VfsHooks {
         if (room) *room += static_cast<sqlite3_int64>(SizeOr0(name));
     }
 
-  private:
+private:
     static sqlite3_int64 SizeOf(sqlite3_file* real) {
         sqlite3_int64 size = 0;
         real->pMethods->xFileSize(real, &size);

@@ -64,10 +64,8 @@ TEST_F(StoreRoundTrip, AwkwardKeysAndExtremeValuesSurviveReopen) {
     {
         Store store(path);
         for (const Entry& e : AwkwardEntries()) {
-            if (const auto* number = std::get_if<std::int32_t>(&e.value))
-                store.SetInt(e.key, *number);
-            else
-                store.SetString(e.key, std::get<std::string>(e.value));
+            if (const auto* number = std::get_if<std::int32_t>(&e.value)) store.SetInt(e.key, *number);
+            else store.SetString(e.key, std::get<std::string>(e.value));
         }
         for (const Entry& e : AwkwardEntries()) ExpectHolds(store, e, "before flush");
         EXPECT_TRUE(store.Flush());

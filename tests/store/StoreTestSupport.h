@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +22,7 @@
 namespace drev {
 
 // Lets failure messages name the setting instead of dumping its bytes.
-inline void PrintTo(StoreSync sync, std::ostream* out) {
-    *out << (sync == StoreSync::Full ? "Full" : "Normal");
-}
+inline void PrintTo(StoreSync sync, std::ostream* out) { *out << (sync == StoreSync::Full ? "Full" : "Normal"); }
 
 }  // namespace drev
 
@@ -33,7 +32,7 @@ namespace fs = std::filesystem;
 
 // Each test gets its own folder (tests run in parallel processes) and a quiet, empty log.
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::Clear();
@@ -51,10 +50,9 @@ class StoreTest : public ::testing::Test {
         std::error_code ec;
         // Folders a test made read-only must become writable again to be removed.
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (auto it = fs::recursive_directory_iterator(dir_, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_directory(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
         fs::remove_all(dir_, ec);
         Log::Clear();
@@ -90,13 +88,13 @@ inline std::vector<std::string> LogLinesWith(std::string_view word) {
 // Checks made inside a child process, where gtest's assertions cannot report; the child sends the text
 // of every failed check back to the parent.
 class ChildChecks {
-  public:
+public:
     void Expect(bool ok, const std::string& what) {
         if (!ok) failures_ += what + "\n";
     }
     std::string Report() const { return failures_; }
 
-  private:
+private:
     std::string failures_;
 };
 

@@ -7,7 +7,7 @@ namespace drev::storetest {
 // What a test sees of the files SQLite touches through WrappedVfs. Every hook runs before the call reaches
 // the real file system; a write hook that returns an error stops that write.
 class VfsHooks {
-  public:
+public:
     virtual ~VfsHooks() = default;
     // Any call that reaches a file: read, write, truncate, sync, size, lock, shared memory.
     virtual void Touch() {}
@@ -20,7 +20,7 @@ class VfsHooks {
 // A file system for SQLite that passes every call on to the default one, showing them to `hooks` first.
 // It is the default while it lives, so the store under test and any connection the test opens use it.
 class WrappedVfs {
-  public:
+public:
     explicit WrappedVfs(VfsHooks& hooks) {
         hooks_ = &hooks;
         base_ = sqlite3_vfs_find(nullptr);
@@ -40,17 +40,11 @@ class WrappedVfs {
         vfs_.xFullPathname = [](sqlite3_vfs*, const char* name, int size, char* out) {
             return base_->xFullPathname(base_, name, size, out);
         };
-        vfs_.xRandomness = [](sqlite3_vfs*, int size, char* out) {
-            return base_->xRandomness(base_, size, out);
-        };
+        vfs_.xRandomness = [](sqlite3_vfs*, int size, char* out) { return base_->xRandomness(base_, size, out); };
         vfs_.xSleep = [](sqlite3_vfs*, int micros) { return base_->xSleep(base_, micros); };
         vfs_.xCurrentTime = [](sqlite3_vfs*, double* out) { return base_->xCurrentTime(base_, out); };
-        vfs_.xGetLastError = [](sqlite3_vfs*, int size, char* out) {
-            return base_->xGetLastError(base_, size, out);
-        };
-        vfs_.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) {
-            return base_->xCurrentTimeInt64(base_, out);
-        };
+        vfs_.xGetLastError = [](sqlite3_vfs*, int size, char* out) { return base_->xGetLastError(base_, size, out); };
+        vfs_.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) { return base_->xCurrentTimeInt64(base_, out); };
         sqlite3_vfs_register(&vfs_, 1);
     }
 
@@ -63,7 +57,7 @@ class WrappedVfs {
     WrappedVfs(const WrappedVfs&) = delete;
     WrappedVfs& operator=(const WrappedVfs&) = delete;
 
-  private:
+private:
     static inline VfsHooks* hooks_ = nullptr;
     static inline sqlite3_vfs* base_ = nullptr;
     static inline sqlite3_vfs vfs_{};
@@ -137,7 +131,6 @@ class WrappedVfs {
         nullptr,
         nullptr,
     };
-
 };
 
 }  // namespace drev::storetest

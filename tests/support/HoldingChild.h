@@ -17,7 +17,7 @@ namespace drev::testsupport {
 // after `releaseAfterMs`), and returns the text of its failed checks, empty when all held. The child is
 // reaped by Release or, at the latest, when this goes.
 class HoldingChild {
-  public:
+public:
     using Body = std::function<std::string(const std::function<void()>& held)>;
 
     explicit HoldingChild(const Body& body, int releaseAfterMs = -1) {
@@ -94,7 +94,7 @@ class HoldingChild {
         return report_;
     }
 
-  private:
+private:
     static bool Send(int fd, std::string_view bytes) {
         while (!bytes.empty()) {
             const ssize_t n = write(fd, bytes.data(), bytes.size());

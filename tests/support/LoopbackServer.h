@@ -26,8 +26,8 @@ namespace drev::testing {
 class LoopbackServer {
 public:
     struct Reply {
-        std::string bytes;          // written as they are
-        double stallSeconds = 0;    // then the connection is held open, silent, this long (or until the stop)
+        std::string bytes;        // written as they are
+        double stallSeconds = 0;  // then the connection is held open, silent, this long (or until the stop)
     };
     using Handler = std::function<Reply(const std::string& path)>;
 

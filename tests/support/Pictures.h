@@ -43,8 +43,8 @@ inline std::string PngHeaderOnly(std::uint32_t w, std::uint32_t h) {
         return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
                            static_cast<char>(v)};
     };
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(w) + be(h) + std::string("\x08\x02\x00\x00\x00", 5) +
-           be(0);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(w) + be(h) +
+           std::string("\x08\x02\x00\x00\x00", 5) + be(0);
 }
 
 }  // namespace drev::testing

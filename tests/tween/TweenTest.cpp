@@ -70,11 +70,10 @@ TEST(EaseTest, NumbersFollowTheUsualOrder) {
         Ease ease;
         int number;
     };
-    const Numbered numbers[] = {{Ease::Unset, 0},      {Ease::Linear, 1},     {Ease::InSine, 2},
-                                {Ease::InOutSine, 4},  {Ease::InQuad, 5},     {Ease::InCubic, 8},
-                                {Ease::InQuart, 11},   {Ease::InQuint, 14},   {Ease::InExpo, 17},
-                                {Ease::InCirc, 20},    {Ease::InElastic, 23}, {Ease::InBack, 26},
-                                {Ease::OutBack, 27},   {Ease::InBounce, 29},  {Ease::InOutBounce, 31}};
+    const Numbered numbers[] = {{Ease::Unset, 0},    {Ease::Linear, 1},    {Ease::InSine, 2},      {Ease::InOutSine, 4},
+                                {Ease::InQuad, 5},   {Ease::InCubic, 8},   {Ease::InQuart, 11},    {Ease::InQuint, 14},
+                                {Ease::InExpo, 17},  {Ease::InCirc, 20},   {Ease::InElastic, 23},  {Ease::InBack, 26},
+                                {Ease::OutBack, 27}, {Ease::InBounce, 29}, {Ease::InOutBounce, 31}};
     for (auto n : numbers) EXPECT_EQ(static_cast<int>(n.ease), n.number);
     // Unset, and a number outside the set, ease as linear.
     EXPECT_FLOAT_EQ(Evaluate(Ease::Unset, 0.3f), 0.3f);
@@ -112,10 +111,9 @@ protected:
 TEST_F(TweenTest, ASequenceStartsTheFrameAfterItIsBuiltAndRunsItsStepsInTurn) {
     auto coin = GameObject::Create("Coin");
     int done = 0;
-    MakeSequence(coin)
-        .Move({10, 0, 0}, 1.0f, Ease::Linear)
-        .Move({10, 20, 0}, 0.5f, Ease::Linear)
-        .OnComplete([&] { ++done; });
+    MakeSequence(coin).Move({10, 0, 0}, 1.0f, Ease::Linear).Move({10, 20, 0}, 0.5f, Ease::Linear).OnComplete([&] {
+        ++done;
+    });
     ExpectAt(coin, {0, 0, 0});
     Frames(1);  // the first frame of the sequence: 0.1 s in
     ExpectAt(coin, {1, 0, 0});
@@ -212,9 +210,7 @@ TEST_F(TweenTest, ACallbackMaySequenceAgainAndTheNewOneWaitsForTheNextFrame) {
     std::vector<std::uint64_t> ends;
     MakeSequence(coin).Move({1, 0, 0}, 0.1f, Ease::Linear).OnComplete([&] {
         ends.push_back(Time::frameCount());
-        MakeSequence(coin).Move({2, 0, 0}, 0.1f, Ease::Linear).OnComplete([&] {
-            ends.push_back(Time::frameCount());
-        });
+        MakeSequence(coin).Move({2, 0, 0}, 0.1f, Ease::Linear).OnComplete([&] { ends.push_back(Time::frameCount()); });
     });
     Frames(3);
     ASSERT_EQ(ends.size(), 2u);
