@@ -199,10 +199,18 @@ std::string Usage() {
     for (const Option& s : kOptions)
         if (std::find(groups.begin(), groups.end(), s.modes) == groups.end()) groups.push_back(s.modes);
     for (unsigned g : groups) {
-        u += "\n" + GroupTitle(g) + "\n";
+        // Appended piece by piece: `"literal" + temporary` trips GCC 12's false -Wrestrict in release builds.
+        u += "\n";
+        u += GroupTitle(g);
+        u += "\n";
         for (const Option& s : kOptions) {
             if (s.modes != g) continue;
-            std::string left = "  " + std::string(s.name) + (s.value.empty() ? "" : " " + std::string(s.value));
+            std::string left = "  ";
+            left += s.name;
+            if (!s.value.empty()) {
+                left += ' ';
+                left += s.value;
+            }
             left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
             u += left + std::string(s.help) + "\n";
         }

@@ -14,6 +14,14 @@ namespace drev {
 
 namespace {
 
+// "#N", how calls name a handle in the log. Appended rather than `"#" + std::to_string(...)`, which GCC 12's
+// release build flags as an overlapping copy (-Wrestrict, a false alarm that -Werror would stop on).
+std::string HandleName(JavaObject o) {
+    std::string name = "#";
+    name += std::to_string(o.id);
+    return name;
+}
+
 constexpr jint kStaticModifier = 0x0008;  // java.lang.reflect.Modifier.STATIC
 
 // UTF-8 to UTF-16. A byte that starts no valid sequence (a stray continuation, a cut sequence, an overlong
@@ -610,7 +618,7 @@ JavaObject JniBridge::CallStatic(const std::string& className, const std::string
 
 JavaObject JniBridge::Call(JavaObject target, const std::string& method, const std::vector<JavaArg>& args) {
     Impl& b = *impl_;
-    const std::string what = "#" + std::to_string(target.id) + "." + method;
+    const std::string what = HandleName(target) + "." + method;
     if (!b.OnOwnThread(what) || !b.Begin(what)) return {};
     LocalFrame frame(b.env, Impl::Capacity(args));
     if (b.Threw(what)) return {};
@@ -632,7 +640,7 @@ std::optional<std::string> JniBridge::CallStaticText(const std::string& classNam
 
 std::optional<std::string> JniBridge::CallText(JavaObject target, const std::string& method,
                                                const std::vector<JavaArg>& args) {
-    return impl_->CallForText({}, target, method, args, "#" + std::to_string(target.id) + "." + method);
+    return impl_->CallForText({}, target, method, args, HandleName(target) + "." + method);
 }
 
 void JniBridge::Release(JavaObject object) {
