@@ -133,8 +133,9 @@ int PlayInWindow(const Options& o, Window& window) {
     if (o.feedUrl) engine.systems().sceneLoaded = [&] { driver::UseFeedUrl(engine, *o.feedUrl); };
     engine.Boot(o.scene.value_or(std::string()));
 
-    // Nothing the renderer keeps can be dropped and rebuilt yet: low memory only logs its line.
+    // Low memory: the renderer lets go of the textures it can draw again when they are next met.
     Lifecycle& life = engine.lifecycle();
+    life.dropRebuildable = [&window] { window.renderer().DropRebuildable(); };
     const int fpsCap = FrameCap(o.fpsCap, DisplayRefreshRate(window.sdl()));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -212,6 +213,7 @@ int Screenshot(const Options& o, Window& window) {
     // The scenario runs at the driver's fixed steps; every frame is drawn in the window, and its sounds
     // are heard at the player's volumes, as in play.
     session.OnLaunch([&](Engine& engine) {
+        engine.lifecycle().dropRebuildable = [&window] { window.renderer().DropRebuildable(); };
         engine.systems().draw = [&window, &engine, &sound, &heard] {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -386,6 +386,14 @@ void Renderer::deleteGpu() {
     ContextLost();
 }
 
+void Renderer::DropRebuildable() {
+    for (auto& [name, s] : sprites_)
+        if (s.texture) glDeleteTextures(1, &s.texture);
+    for (auto& [key, p] : pictures_) glDeleteTextures(1, &p.texture);
+    sprites_.clear();
+    pictures_.clear();
+}
+
 void Renderer::ContextLost() {
     meshes_ = {};
     instanceVbo_ = bandVao_ = bandVbo_ = uiVao_ = uiVbo_ = white_ = atlas_ = worldProgram_ = 0;

@@ -84,6 +84,8 @@ public:
     // The context went with every GPU object in it: they are forgotten without a call to GL (their names mean
     // nothing in the next context), and made again when the next frame is drawn.
     void ContextLost();
+    // Low memory: frees the sprites' and pictures' textures; each is made again when next drawn.
+    void DropRebuildable();
     // Draws into the bound framebuffer of width × height pixels.
     void Draw(World& world, int width, int height, const PointerView& pointer = {});
 

@@ -380,6 +380,26 @@ TEST_P(ScreenshotTest, TheSamePictureIsDrawnOnceTheContextIsLostAndMadeAgain) {
     }
 }
 
+// Low memory frees the sprites' and pictures' textures; the next frame draws them again, the same.
+TEST_P(ScreenshotTest, LowMemoryDropsTexturesThatTheNextFrameDrawsAgain) {
+    const std::string cases[][2] = {
+        {"lowmem-level", std::string(kLevel) + "tap btnPause\nframes 2\n"},
+        {"lowmem-promo", MagentaFeed()},
+    };
+    for (const auto& [name, script] : cases) {
+        SCOPED_TRACE(name);
+        Shot kept = Take(name + "-kept", script, {"--frames", "2"});
+        Shot dropped = Take(name, script + "app low-memory\n", {"--frames", "2"});
+        ASSERT_NO_FATAL_FAILURE(Taken(kept));
+        ASSERT_NO_FATAL_FAILURE(Taken(dropped));
+        ASSERT_EQ(kept.rgba.size(), dropped.rgba.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < kept.rgba.size(); ++i)
+            if (std::abs(static_cast<int>(kept.rgba[i]) - static_cast<int>(dropped.rgba[i])) > 3) ++differ;
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
 // The sounds reach the audio device: SDL's disk driver writes the mix (32-bit float, mono) to a file. The
 // level's opening sound is heard at the default volumes and not at all with the master volume at zero.
 TEST_P(ScreenshotTest, TheLevelsSoundsAreHeardAtThePlayersVolume) {
