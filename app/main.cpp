@@ -1,23 +1,29 @@
-#include "app/desktop/Desktop.h"
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
 #include "app/driver/Driver.h"
 
-#ifdef __ANDROID__
-#include <SDL.h>  // renames main to SDL_main, which SDLActivity calls in libmain.so
+namespace {
 
-#include <string>
-#include <vector>
-#endif
+// The window's modes are played by the program beside this one, which alone links SDL, OpenGL and FreeType:
+// a headless run loads none of them. The process becomes that program, with the same command line.
+int PlayInWindow(char** argv) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path window = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "drevmark-window";
+    execv(window.c_str(), argv);
+    std::cerr << "drevmark: cannot start the window (" << window.string() << "): " << std::strerror(errno) << "\n";
+    return 3;
+}
 
-// One command line for both front ends: the driver reads it and hands the window's modes to the desktop.
+}  // namespace
+
+// One command line for both front ends: the driver reads it, plays headless runs itself and hands the window's
+// modes to the window's program.
 int main(int argc, char** argv) {
-#ifdef __ANDROID__
-    // A phone gives no command line: the store lives in the app's internal storage, the font in the assets.
-    const char* internal = SDL_AndroidGetInternalStoragePath();
-    std::string store = std::string(internal ? internal : ".") + "/store.db";
-    std::string storeOption = "--store", fontOption = "--font", font = "DejaVuSans.ttf";
-    std::vector<char*> args{argv[0], storeOption.data(), store.data(), fontOption.data(), font.data(), nullptr};
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-#endif
-    return drev::driver::Main(argc, argv, drev::desktop::Main);
+    return drev::driver::Main(argc, argv, [argv](const drev::driver::CommandLine&) { return PlayInWindow(argv); });
 }

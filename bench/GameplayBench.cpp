@@ -10,6 +10,7 @@
 #include "bench/Support.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/MissionUI.h"

@@ -9,6 +9,7 @@
 #include "bench/BareCrowd.h"
 #include "bench/Support.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "kit/Rigs.h"
 
 namespace drev::bench {

@@ -6,6 +6,7 @@
 
 #include "bench/Support.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 
 namespace drev::bench {
 namespace {
