@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
+#include "tests/support/HoldingChild.h"
 
 namespace drev {
 
@@ -103,15 +104,7 @@ struct ChildOutcome {
     std::string report;
 };
 
-inline bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+using testsupport::WriteAll;
 
 inline std::string ReadAll(int fd) {
     std::string bytes;

@@ -12,6 +12,17 @@
 
 namespace drev::testsupport {
 
+// Writes every byte to a pipe or file, through interrupted and partial writes.
+inline bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 // A child process that holds something (a game on a store, a tool with the file locked) while the test
 // runs its side. The body sets its hold up, calls held() (which returns once the test lets go, or by itself
 // after `releaseAfterMs`), and returns the text of its failed checks, empty when all held. The child is
@@ -95,15 +106,7 @@ public:
     }
 
 private:
-    static bool Send(int fd, std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = write(fd, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
+    static bool Send(int fd, std::string_view bytes) { return WriteAll(fd, bytes); }
     static void Close(int& fd) {
         if (fd >= 0) ::close(fd);
         fd = -1;
