@@ -91,14 +91,8 @@ void GameplayLevelFrame(benchmark::State& state) {
             }
             level.Frame();  // not timed
         }
-        auto start = Clock::now();
-        level.Frame();
-        const double ns = NsSince(start);
-        state.SetIterationTime(ns * 1e-9);
-        frameNs += ns;
-        start = Clock::now();
-        bare.Step();
-        stepNs += NsSince(start);
+        TimeInTurn(
+            state, [&] { level.Frame(); }, [&] { bare.Step(); }, frameNs, stepNs);
         ++live;
     }
     const double ns = live ? frameNs / static_cast<double>(live) : 0;

@@ -216,14 +216,8 @@ void KitCrowdFrame(benchmark::State& state) {
             state.SkipWithError("the player died or time stopped");
             break;
         }
-        auto start = Clock::now();
-        crowd.Frame();
-        const double ns = NsSince(start);
-        state.SetIterationTime(ns * 1e-9);
-        frameNs += ns;
-        start = Clock::now();
-        bare.Step();
-        stepNs += NsSince(start);
+        TimeInTurn(
+            state, [&] { crowd.Frame(); }, [&] { bare.Step(); }, frameNs, stepNs);
         ++frames;
     }
     if (frames == 0) return;

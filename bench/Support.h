@@ -70,6 +70,20 @@ double TimeEachFrame(benchmark::State& state, Frame&& frame, Before&& before) {
     return frames ? total / static_cast<double>(frames) : 0;
 }
 
+// One timed frame of the case, reported as the iteration's time, then one of its baseline, each added to its
+// sum: the two run in turn, so a slow spell of the machine falls on both.
+template <class Frame, class Baseline>
+void TimeInTurn(benchmark::State& state, Frame&& frame, Baseline&& baseline, double& frameNs, double& baselineNs) {
+    auto start = Clock::now();
+    frame();
+    const double ns = NsSince(start);
+    state.SetIterationTime(ns * 1e-9);
+    frameNs += ns;
+    start = Clock::now();
+    baseline();
+    baselineNs += NsSince(start);
+}
+
 // The counters every paired case shows: its baseline's time per call (`base_ns`) and how many times that
 // the case takes (`ratio`). `prefix` names a second baseline of the same case.
 inline void ReportAgainst(benchmark::State& state, double caseNs, double baselineNs, const std::string& prefix = "") {
