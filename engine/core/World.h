@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/TypeImpl.h"
 
 namespace drev {
@@ -84,6 +85,10 @@ public:
     // every mark: the physics world re-reads these trees at each step and nothing else.
     void TakeMoved(std::vector<GameObject*>& roots);
 
+    // The screen the interface lays out on: its size, safe area and the banner's strip.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+
     // Runs a hook of a component, logging instead of propagating what it throws.
     template <class F>
     static void Guard(const Component& c, const char* hook, F&& f);
@@ -107,6 +112,7 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
+    Screen screen_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<GameObject*> objects_;  // every object in the world, creation order
     std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -9,14 +10,23 @@ namespace drev {
 
 enum class ShapeKind { Box, Sphere, Capsule, Cylinder };
 
-// What a scene object looks like: a unit shape scaled by its transform, in one colour. The desktop window
+// What a scene object looks like: a unit shape scaled by its transform, in a colour, optionally with the
+// surface of a named material (made by the window from seeded noise; unknown names draw plain). A glowing
+// shape shows its colour as it is, without light or fog (flashes, lit windows, lamps). The desktop window
 // draws these; headless runs only keep them.
 class Shape final : public Component {
 public:
     static constexpr const char* kTypeName = "Shape";
-    static void Describe(TypeBuilder<Shape>& t) { t.field("kind", &Shape::kind).field("color", &Shape::color); }
+    static void Describe(TypeBuilder<Shape>& t) {
+        t.field("kind", &Shape::kind)
+            .field("color", &Shape::color)
+            .field("material", &Shape::material)
+            .field("glow", &Shape::glow);
+    }
     ShapeKind kind = ShapeKind::Box;
     Color color = Color::white();
+    std::string material;
+    bool glow = false;
 };
 
 template <>

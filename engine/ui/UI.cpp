@@ -48,7 +48,7 @@ void ClickEvent::Remap(const RefRemap& remap) {
     for (auto& b : bindings_) b.target = remap(Ref<Object>(b.target)).As<Component>();
 }
 
-void RectTransform::Describe(TypeBuilder<RectTransform>&) {}
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) { t.field("anchor", &RectTransform::anchor); }
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) { t.field("sortingOrder", &Canvas::sortingOrder); }
 

@@ -34,12 +34,25 @@ private:
     std::vector<std::function<void()>> listeners_;
 };
 
-// Where an element sits on the screen, in reference pixels (1280 × 720, origin bottom left).
+// What an element keeps its distance to when the screen is not 16:9: the matching edge or corner of its
+// parent, or the parent's centre (the default); a stretched element keeps its share of the parent on both
+// axes. See engine/ui/Layout.h.
+enum class Anchor { Centre, Left, Right, Bottom, Top, BottomLeft, BottomRight, TopLeft, TopRight, Stretch };
+
+template <>
+struct EnumNames<Anchor> {
+    static constexpr std::array<std::string_view, 10> names{
+        "Centre", "Left", "Right", "Bottom", "Top", "BottomLeft", "BottomRight", "TopLeft", "TopRight", "Stretch"};
+};
+
+// Where an element sits as designed, in reference pixels (1280 × 720, origin bottom left), and what it keeps
+// its place by on other screens. Where it is drawn and pressed on the real screen is ui::Placed.
 class RectTransform final : public Component {
 public:
     static constexpr const char* kTypeName = "RectTransform";
     static void Describe(TypeBuilder<RectTransform>& t);
     Rect rect;
+    Anchor anchor = Anchor::Centre;
 };
 
 // A layer of interface with a drawing order: higher sortingOrder draws on top and takes presses first. A
