@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/core/GameObject.h"
+
+namespace drev::scenes {
+
+// One environment's world (ground, props and cover round the play area every level shares), as a root object
+// named "Env" + its name, active. `index` counts kEnvironments from 0. The level scene builds all five; a
+// preview builds one on its own.
+Ref<GameObject> BuildEnvironment(std::size_t index);
+
+}  // namespace drev::scenes
