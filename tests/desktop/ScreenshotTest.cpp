@@ -400,7 +400,7 @@ TEST_P(ScreenshotTest, LowMemoryDropsTexturesThatTheNextFrameDrawsAgain) {
     }
 }
 
-// The sounds reach the audio device: SDL's disk driver writes the mix (32-bit float, mono) to a file. The
+// The sounds reach the audio device: SDL's disk driver writes the mix (32-bit float, stereo) to a file. The
 // level's opening sound is heard at the default volumes and not at all with the master volume at zero.
 TEST_P(ScreenshotTest, TheLevelsSoundsAreHeardAtThePlayersVolume) {
     for (int master : {80, 0}) {
