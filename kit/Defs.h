@@ -93,7 +93,7 @@ struct EnemyDef {
     float hitChance = 0.6f;    // share of shots at a seen player that hit
     float corpseTime = 5;      // seconds a body lies before its parts go
     float headShotRange = 15;  // a head part hit from nearer than this by the player registers a head shot
-    std::string shootSound, deathSound;
+    std::string shootSound = "enemyshot", deathSound = "death", hitSound = "hit";
 };
 
 struct WaterDef {

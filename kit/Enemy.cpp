@@ -78,6 +78,7 @@ void Enemy::Describe(TypeBuilder<Enemy>& t) {
         .field("headShotRange", &EnemyDef::headShotRange)
         .field("shootSound", &EnemyDef::shootSound)
         .field("deathSound", &EnemyDef::deathSound)
+        .field("hitSound", &EnemyDef::hitSound)
         .property("state", &Enemy::state)
         .property("dead", &Enemy::dead)
         .property("seesPlayer", &Enemy::seesPlayer)
@@ -122,6 +123,8 @@ void Enemy::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bo
         part->headShotRegistered = true;
         if (auto source = part->GetComponent<AudioSource>()) source->PlayOneShot(part->headShotSound);
         else play(part->headShotSound);
+    } else {
+        play(hitSound);
     }
     if (fromPlayer && state_ == EnemyState::Idle) state_ = EnemyState::Chase;  // shot at: it knows where from
     hitPoints -= amount;

@@ -5,6 +5,7 @@
 #include "kit/CameraController.h"
 #include "kit/Defs.h"
 #include "kit/Enemy.h"
+#include "kit/Footsteps.h"
 #include "kit/Hooks.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"

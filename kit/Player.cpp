@@ -137,8 +137,10 @@ void Player::move(float dt, PlayerInput* in) {
     const Vec3 before = transform().position();
     cc->Move(velocity_ * dt);
     const Vec3 moved = transform().position() - before;
-    travelled_ += std::sqrt(moved.x * moved.x + moved.z * moved.z);
+    const float walked = std::sqrt(moved.x * moved.x + moved.z * moved.z);
+    travelled_ += walked;
     grounded_ = cc->isGrounded();
+    footsteps_.Walked(object(), walked, grounded_);
     if (grounded_ && velocity_.y <= 0) {
         jumping_ = false;
         velocity_.y = -stickToGround;

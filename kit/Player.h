@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/UI.h"
 #include "kit/Defs.h"
+#include "kit/Footsteps.h"
 #include "kit/PlayerInput.h"
 
 namespace drev::kit {
@@ -92,6 +93,7 @@ private:
 
     Ref<CharacterController> controller_;
     SightRoster sight_;
+    Footsteps footsteps_;
     Vec3 velocity_;
     float yaw_ = 0, pitch_ = 0;
     float travelled_ = 0;

@@ -65,7 +65,7 @@ void BuildEnemy(GameObject& root, const EnemyDef& def, const EnemyBody& body) {
     cc->radius = body.radius;
     cc->height = body.height;
     cc->center = {0, body.height / 2, 0};
-    root.AddComponent<AudioSource>();
+    root.AddComponent<AudioSource>()->spatialBlend = 1;  // heard from where it stands
     auto enemy = root.AddComponent<Enemy>();
     enemy->Apply(def);
     enemy->hitPoints = def.maxHitPoints;
@@ -119,6 +119,7 @@ Ref<GameObject> CreateWaterZone(std::string name, const Vec3& centre, const Vec3
     box->isTrigger = true;
     auto sound = o->AddComponent<AudioSource>();
     sound->clip = std::move(splashClip);
+    sound->spatialBlend = 1;
     auto zone = o->AddComponent<WaterZone>();
     zone->splashSound = sound;
     auto splash = GameObject::Create("Splash", o);
