@@ -7,6 +7,7 @@
 #include "kit/Rigs.h"
 #include "scenes/GamePlayLevels.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneSounds.h"
 
 namespace drev::scenes {
 
@@ -27,14 +28,16 @@ Ref<GameObject> BuildEnvironment(std::size_t e) {
         const Environment& env = kEnvironments[e];
         auto root = GameObject::Create(std::string("Env") + env.name);
         // The harbour's quay ends at x = 50, where the basin begins.
+        Ref<GameObject> ground;
         if (env.water) {
-            Block("Quay", root, {-35, -0.5f, 0}, {170, 1, 240}, env.ground);
+            ground = Block("Quay", root, {-35, -0.5f, 0}, {170, 1, 240}, env.ground);
             auto water = kit::CreateWaterZone("Water", {90, -2.5f, 0}, {80, 3, 240});
             water->SetParent(root);
             Block("WaterSurface", root, {90, -1.2f, 0}, {80, 0.1f, 240}, env.accent, ShapeKind::Box, false);
         } else {
-            Block("Ground", root, {0, -0.5f, 0}, {240, 1, 240}, env.ground);
+            ground = Block("Ground", root, {0, -0.5f, 0}, {240, 1, 240}, env.ground);
         }
+        EnvironmentSounds(*root, *ground, e);
         // Props off the play lanes: houses, crates, trees, huts or towers by environment.
         const ShapeKind kinds[5] = {ShapeKind::Box, ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Box,
                                     ShapeKind::Box};

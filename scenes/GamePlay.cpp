@@ -33,6 +33,7 @@
 #include "scenes/GamePlayLevels.h"
 #include "scenes/Layout.h"
 #include "scenes/LoadoutGuns.h"
+#include "scenes/SceneSounds.h"
 
 namespace drev::scenes {
 
@@ -254,7 +255,7 @@ void BuildGamePlay() {
     pistol.fireRate = 4;
     pistol.fireSound = "pistol";
     pistol.reloadSound = "reload";
-    pistol.emptySound = "click";
+    pistol.emptySound = "empty";
     kit::WeaponDef knife;
     knife.melee = true;
     knife.fireMode = kit::FireMode::Semi;
@@ -300,6 +301,7 @@ void BuildGamePlay() {
     auto blast = s.explosion->AddComponent<Shape>();
     blast->kind = ShapeKind::Sphere;
     blast->color = {1, 0.55f, 0.1f, 0.8f};
+    BlastSound(*s.explosion);
 
     // The interface.
     auto canvas = GameObject::Create("Canvas");

@@ -40,6 +40,14 @@ std::array<float, 4> StatFills(const ShopGun& gun) {
             Fill(static_cast<float>(gun.magazine), kMaxMagazine), Fill(gun.range, kMaxRange)};
 }
 
+const char* ShotSoundOf(const ShopGun& gun) {
+    if (gun.range <= 60) return "shot-shotgun";
+    if (gun.damage >= 100) return "shot-sniper";
+    if (gun.magazine >= 100) return "shot-mg";
+    if (gun.mode == kit::FireMode::Semi && gun.magazine <= 15) return "shot-pistol";
+    return "shot-rifle";
+}
+
 kit::WeaponDef WeaponOf(const ShopGun& gun) {
     kit::WeaponDef def;
     def.damage = gun.damage;
@@ -48,9 +56,9 @@ kit::WeaponDef WeaponOf(const ShopGun& gun) {
     def.range = gun.range;
     def.fireMode = gun.mode;
     def.reloadTime = gun.magazine > 60 ? 3.0f : (gun.magazine < 10 ? 2.0f : 1.5f);
-    def.fireSound = "shot";
+    def.fireSound = ShotSoundOf(gun);
     def.reloadSound = "reload";
-    def.emptySound = "click";
+    def.emptySound = "empty";
     return def;
 }
 

@@ -33,6 +33,10 @@ constexpr float kMaxDamage = 160, kMaxFireRate = 20, kMaxMagazine = 200, kMaxRan
 // The bar fills of a gun, in the order damage, rate of fire, magazine, range.
 std::array<float, 4> StatFills(const ShopGun& gun);
 
+// The shot a gun fires with, by its class as its numbers tell it: "shot-shotgun", "shot-sniper", "shot-mg",
+// "shot-pistol" or "shot-rifle".
+const char* ShotSoundOf(const ShopGun& gun);
+
 // The kit's weapon definition of a shop gun.
 kit::WeaponDef WeaponOf(const ShopGun& gun);
 
