@@ -25,8 +25,8 @@ struct Placement {
 
 // How a sound fades with distance: full up to `near`, then as near / distance, and gone at `far`.
 struct Rolloff {
-    float near = 3;
-    float far = 90;
+    float near = 5;
+    float far = 120;
 };
 
 // A sound at `source` as heard by a listener at `listener` whose right hand points along `right` and who

@@ -55,17 +55,20 @@ TEST_F(KitSounds, AnEnemyIsHeardFromWhereItStands) {
     auto enemy = kit::CreateEnemy("Grunt", {8, 0, 0});
     Seconds(3);
     ASSERT_GT(Count("enemyshot"), 0) << "it has seen the player and fired";
+    for (std::size_t i = 0; i < engine->audio().started().size(); ++i)
+        EXPECT_GT(engine->audio().played()[i].placement.pan, 0.5f) << engine->audio().started()[i];
+    const std::size_t shots = engine->audio().started().size();
+    enemy->transform.SetPosition({20, 0, 0});  // it came near; now far
     EnemyOf(enemy).ApplyDamage(10, {0, 1.6f, 0}, true, false, nullptr);
     EnemyOf(enemy).ApplyDamage(500, {0, 1.6f, 0}, true, false, nullptr);
     const auto& started = engine->audio().started();
     const auto& played = engine->audio().played();
     std::vector<std::string> heard;
-    for (std::size_t i = 0; i < started.size(); ++i) {
+    for (std::size_t i = shots; i < started.size(); ++i) {
         heard.push_back(started[i]);
-        EXPECT_GT(played[i].placement.pan, 0.5f) << started[i];
-        EXPECT_LT(played[i].placement.gain, 1.0f) << started[i] << " is eight units away";
+        EXPECT_GT(played[i].placement.pan, 0.9f) << started[i];
+        EXPECT_LT(played[i].placement.gain, 0.5f) << started[i] << " is twenty units away";
     }
-    heard.erase(std::remove(heard.begin(), heard.end(), "enemyshot"), heard.end());
     EXPECT_EQ(heard, (std::vector<std::string>{"hit", "hit", "death"}));
 }
 
