@@ -11,7 +11,6 @@ void Footsteps::Walked(GameObject& walker, float distance, bool grounded) {
     sinceStep_ += distance;
     if (sinceStep_ < stride) return;
     sinceStep_ = 0;
-    ++steps_;
     // Looked up once a stride, not once a frame.
     auto ground = FindObjectOfType<Ground>();
     if (!ground || ground->footstepSound.empty()) return;

@@ -15,19 +15,17 @@ public:
     std::string footstepSound;
 };
 
-// Counts a walker's ground and plays a footstep each stride on the shown ground (the first active Ground)
-// through the walker's first audio source (its own or a child's: the player's camera). In the air no steps are heard;
-// landing does not replay one.
+// Adds up the ground a walker covers and plays a footstep of the shown ground (the first active Ground) each
+// stride, through the walker's first audio source (its own or a child's: the player's camera). Nothing is
+// heard in the air.
 class Footsteps {
 public:
     float stride = 1.8f;  // units walked between two steps
 
     void Walked(GameObject& walker, float distance, bool grounded);
-    int steps() const { return steps_; }
 
 private:
     float sinceStep_ = 0;
-    int steps_ = 0;
 };
 
 }  // namespace drev::kit
