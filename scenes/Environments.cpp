@@ -184,6 +184,8 @@ void BuildDesert(Ref<GameObject> root, const Environment& env) {
         {{33, 0, -30}, {8, 4.5f, 7}, false}, {{35, 0, -8}, {10, 6.5f, 8}, true}, {{32, 0, 16}, {7, 4, 6}, false},
         {{-33, 0, -22}, {8, 5, 7}, false},  {{-35, 0, 4}, {9, 7, 9}, true},     {{-32, 0, 28}, {7, 4, 6}, false},
         {{-10, 0, 50}, {10, 5, 8}, false},  {{13, 0, 54}, {8, 6.5f, 8}, false}, {{6, 0, -62}, {9, 5, 7}, false},
+        // The next row out, seen between the first.
+        {{-52, 0, -6}, {9, 5, 8}, false},   {{54, 0, 12}, {10, 5.5f, 8}, false}, {{-50, 0, 36}, {8, 4.5f, 7}, false},
     };
     // clang-format on
     int n = 0;
