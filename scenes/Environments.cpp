@@ -223,8 +223,8 @@ void Container(Ref<GameObject> parent, const std::string& name, Vec3 at, float y
     Part(box, "Doors", {0, 1.3f, 3.02f}, {2.3f, 2.45f, 0.06f}, {Shade(color, 0.8f), "metal"});
 }
 
-// A gantry crane astride the quay's edge: four legs on sills, two girders, and a boom reaching out over the
-// water with its machinery, cab and a hook hanging from it. Its legs stand on the quay.
+// A gantry crane by the quay's edge: four legs on sills, two girders, and a boom reaching out over the water
+// with its machinery, cab and a spreader hanging from it. Its legs stand on the quay.
 void Crane(Ref<GameObject> root, const std::string& name, Vec3 at) {
     auto crane = Group(root, name, at);
     const Look steel{{0.86f, 0.62f, 0.14f, 1}, "metal"};
@@ -257,9 +257,14 @@ void BuildHarbour(Ref<GameObject> root, const Environment& env) {
     waves->speed = 1.2f;
     waves->rise = 0.06f;
     waves->period = 5;
-    for (int k = 0; k < 6; ++k)
-        Part(swell, Numbered("Crest", k + 1), {130, -1.13f, -70 + 28.0f * static_cast<float>(k)}, {0.9f, 0.05f, 22},
-             {Shade(sea.color, 1.5f), "water"});
+    // Each crest a row of pieces along the whole basin, short enough for the window to draw as they are.
+    const Look foam{{0.42f, 0.60f, 0.70f, 1}, "water"};
+    for (int k = 0; k < 5; ++k) {
+        auto crest = Group(swell, Numbered("Crest", k + 1), {130, -1.13f, 0});
+        for (int piece = 0; piece < 4; ++piece)
+            Part(crest, Numbered("Piece", piece + 1), {0, 0, -66 + 44.0f * static_cast<float>(piece)},
+                 {0.7f, 0.05f, 23.5f}, foam);
+    }
     // The edge's kerb stones, and the bollards ships tie up to.
     for (int k = 0; k < 10; ++k)
         Part(root, Numbered("QuayEdge", k + 1), {kQuayEdge - 0.45f, 0.09f, -108 + 24.0f * static_cast<float>(k)},
