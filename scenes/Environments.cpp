@@ -436,11 +436,11 @@ void BuildSnow(Ref<GameObject> root, const Environment& env) {
 // ---- city at night ----------------------------------------------------------------------------------------
 
 // A block of flats: a facade, a roof edge, and bands of lit windows on the front, some floors dark.
-void Building(Ref<GameObject> root, const std::string& name, Vec3 at, Vec3 size, Color facade, Scatter& random) {
+void Building(Ref<GameObject> root, const std::string& name, Vec3 at, Vec3 size, const Look& facade, Scatter& random) {
     auto block = Group(root, name, at, FacingLanes(at));
     const float w = size.x, h = size.y, d = size.z;
-    Solid(block, "Block", {0, h / 2, 0}, size, {facade, "building"});
-    Part(block, "Roof", {0, h + 0.25f, 0}, {w + 0.4f, 0.5f, d + 0.4f}, {Shade(facade, 0.7f), "concrete"});
+    Solid(block, "Block", {0, h / 2, 0}, size, facade);
+    Part(block, "Roof", {0, h + 0.25f, 0}, {w + 0.4f, 0.5f, d + 0.4f}, {Shade(facade.color, 0.7f), "concrete"});
     const Color warm{1.0f, 0.84f, 0.52f, 1}, cool{0.78f, 0.86f, 1.0f, 1};
     int lit = 0;
     for (float y = 3; y < h - 2 && lit < 3; y += 3.2f) {
@@ -500,7 +500,9 @@ void BuildNightCity(Ref<GameObject> root, const Environment& env) {
     // clang-format on
     n = 0;
     for (const BlockAt& b : blocks) {
-        Building(root, Numbered("Building", n + 1), b.at, b.size, facades[n % 4], random);
+        // One block in four of brick, the rest rendered.
+        Building(root, Numbered("Building", n + 1), b.at, b.size, {facades[n % 4], n % 4 == 1 ? "brick" : "building"},
+                 random);
         ++n;
     }
     const Vec3 lamps[8] = {{24.5f, 0, -40},  {24.5f, 0, -20},  {24.5f, 0, 0},   {24.5f, 0, 20},
