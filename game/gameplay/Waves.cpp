@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace drev::game {
@@ -22,7 +23,14 @@ void Waves::Awake() {
 void Waves::Update() {
     const auto& crests = gameObject()->children();
     const float span = to - from;
-    if (crests.empty() || span == 0 || period <= 0) return;
+    if (crests.empty()) return;
+    if (!(std::fabs(span) > 0) || !(period > 0)) {
+        if (!warned_)
+            Log::Write("Waves on " + gameObject()->name() + ": from and to are one place or period is not above 0; " +
+                       "the water stands still");
+        warned_ = true;
+        return;
+    }
     // In double: game time grows without end, and a float of it would step the water.
     const double t = Time::time(), length = std::fabs(span);
     const double n = static_cast<double>(crests.size());

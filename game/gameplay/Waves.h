@@ -7,7 +7,8 @@ namespace drev::game {
 // The harbour basin's swell: the object's children (wave crests lying along z) roll across x from `from`
 // towards `to` at `speed` units a second, evenly spaced, each starting again at `from` when it reaches `to`,
 // and rise and fall by `rise` over `period` seconds, each a little after the one before. Positions follow
-// game time alone, so a paused level's water stands still.
+// game time alone, so a paused level's water stands still. With no way to go (`from` equal to `to`) or no
+// `period` above 0 it stands still too, and says so once in the log.
 class Waves final : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Waves";
@@ -23,6 +24,7 @@ public:
 
 private:
     float baseY_ = 0;  // the crests' height at rest, from the first child when woken
+    bool warned_ = false;
 };
 
 }  // namespace drev::game

@@ -325,6 +325,13 @@ TEST_F(EnvironmentsTest, TheHarbourWaterMovesAndTakesAFallingPlayer) {
     Frames(30);
     EXPECT_EQ(where(), after) << "paused";
     Time::SetTimeScale(1);
+
+    waves->period = 0;
+    Frames(30);
+    EXPECT_EQ(where(), after) << "a swell of no period stands still";
+    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(),
+                         "Waves on Waves: from and to are one place or period is not above 0; the water stands still"),
+              1);
 }
 
 TEST_F(EnvironmentsTest, ForestTreesCarryTheirCrownsAboveTheirTrunks) {
