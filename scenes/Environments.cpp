@@ -328,17 +328,20 @@ void BuildHarbour(Ref<GameObject> root, const Environment& env) {
 
 // ---- forest -----------------------------------------------------------------------------------------------
 
-// A broadleaf tree: a trunk and a crown of three overlapping leaf balls.
-void Tree(Ref<GameObject> root, const std::string& name, Vec3 at, float height, Color leaves, Scatter& random) {
+// A broadleaf tree: a trunk and a crown of overlapping leaf balls, three for a full one and two for a
+// slimmer one.
+void Tree(Ref<GameObject> root, const std::string& name, Vec3 at, float height, Color leaves, bool full,
+          Scatter& random) {
     auto tree = Group(root, name, at, random.Between(0, 360));
     Solid(tree, "Trunk", {0, height / 2, 0}, {0.7f, height, 0.7f}, {{0.36f, 0.26f, 0.17f, 1}, "bark"},
           ShapeKind::Cylinder);
-    const float r = height * 0.45f;
+    const float r = height * (full ? 0.45f : 0.36f);
     Part(tree, "Crown1", {0, height + r * 0.15f, 0}, {r * 2, r * 1.7f, r * 2}, {leaves, "leaves"}, ShapeKind::Sphere);
     Part(tree, "Crown2", {r * 0.6f, height - r * 0.35f, r * 0.3f}, {r * 1.5f, r * 1.3f, r * 1.5f},
          {Shade(leaves, 0.85f), "leaves"}, ShapeKind::Sphere);
-    Part(tree, "Crown3", {-r * 0.55f, height - r * 0.25f, -r * 0.35f}, {r * 1.4f, r * 1.25f, r * 1.4f},
-         {Shade(leaves, 1.1f), "leaves"}, ShapeKind::Sphere);
+    if (full)
+        Part(tree, "Crown3", {-r * 0.55f, height - r * 0.25f, -r * 0.35f}, {r * 1.4f, r * 1.25f, r * 1.4f},
+             {Shade(leaves, 1.1f), "leaves"}, ShapeKind::Sphere);
 }
 
 void BuildForest(Ref<GameObject> root, const Environment& env) {
@@ -346,14 +349,19 @@ void BuildForest(Ref<GameObject> root, const Environment& env) {
     Scatter random(23);
     const Color greens[3] = {{0.18f, 0.38f, 0.15f, 1}, {0.24f, 0.42f, 0.14f, 1}, {0.14f, 0.32f, 0.16f, 1}};
     int n = 0;
-    for (const Vec3& at : SpotsOffLanes(random, 20, 3, 8, {-70, 0, -75}, {70, 0, 100})) {
+    for (const Vec3& at : SpotsOffLanes(random, 24, 3, 7, {-58, 0, -72}, {58, 0, 85})) {
         const float height = random.Between(4.5f, 7.5f);
-        Tree(root, Numbered("Tree", n + 1), at, height, greens[n % 3], random);
+        Tree(root, Numbered("Tree", n + 1), at, height, greens[n % 3], n % 2 == 0, random);
         ++n;
     }
+    // The wood going on beyond, dark in the haze.
+    const Vec3 beyond[6] = {{-95, 0, 40}, {-70, 0, 105}, {-15, 0, 118}, {45, 0, 112}, {95, 0, 70}, {100, 0, -20}};
+    for (int k = 0; k < 6; ++k)
+        Part(root, Numbered("Woods", k + 1), beyond[k] + Vec3{0, 5, 0}, {60, 22, 30},
+             {{0.10f, 0.24f, 0.11f, 1}, "leaves"}, ShapeKind::Sphere, {0, random.Between(-30, 30), 0});
     const Look rock{{0.47f, 0.47f, 0.45f, 1}, "rock"};
     n = 0;
-    for (const Vec3& at : SpotsOffLanes(random, 8, 3, 6, {-40, 0, -60}, {40, 0, 70})) {
+    for (const Vec3& at : SpotsOffLanes(random, 6, 3, 6, {-40, 0, -60}, {40, 0, 70})) {
         const float s = random.Between(1.2f, 2.6f);
         Solid(root, Numbered("Rock", ++n), at + Vec3{0, s * 0.25f, 0}, {s * 1.4f, s * 0.9f, s * 1.1f},
               {Shade(rock.color, random.Between(0.85f, 1.1f)), rock.material}, ShapeKind::Sphere,
@@ -361,7 +369,7 @@ void BuildForest(Ref<GameObject> root, const Environment& env) {
     }
     // Bushes along the edges of the clearing.
     n = 0;
-    for (const Vec3& at : SpotsOffLanes(random, 6, 1, 5, {-32, 0, -56}, {32, 0, 44})) {
+    for (const Vec3& at : SpotsOffLanes(random, 4, 1, 5, {-32, 0, -56}, {32, 0, 44})) {
         const float s = random.Between(1.2f, 2);
         Part(root, Numbered("Bush", ++n), at + Vec3{0, s * 0.3f, 0}, {s * 1.3f, s, s * 1.3f},
              {Shade(greens[n % 3], 1.15f), "leaves"}, ShapeKind::Sphere);
