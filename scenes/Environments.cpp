@@ -409,6 +409,18 @@ void Hut(Ref<GameObject> root, const std::string& name, Vec3 at, Color walls) {
     Part(hut, "Window", {1.6f, 1.9f, 2.54f}, {1.4f, 0.8f, 0.1f}, {{0.55f, 0.68f, 0.78f, 1}, "ice"});
 }
 
+// A lookout on four legs: a platform, a wooden cabin and a roof under snow.
+void Watchtower(Ref<GameObject> root, const std::string& name, Vec3 at) {
+    auto tower = Group(root, name, at, FacingLanes(at));
+    const Look timber{{0.40f, 0.30f, 0.20f, 1}, "wood"};
+    int leg = 0;
+    for (float x : {-1.5f, 1.5f})
+        for (float z : {-1.5f, 1.5f}) Solid(tower, Numbered("Leg", ++leg), {x, 3, z}, {0.3f, 6, 0.3f}, timber);
+    Part(tower, "Platform", {0, 6.15f, 0}, {4, 0.3f, 4}, timber);
+    Part(tower, "Cabin", {0, 7.2f, 0}, {3.4f, 1.8f, 3.4f}, {Shade(timber.color, 1.15f), "wood"});
+    Part(tower, "Roof", {0, 8.3f, 0}, {4.2f, 0.35f, 4.2f}, {{0.90f, 0.92f, 0.96f, 1}, "snow"});
+}
+
 void BuildSnow(Ref<GameObject> root, const Environment& env) {
     Solid(root, "Ground", {0, -0.5f, 0}, {240, 1, 240}, {env.ground, "snow"});
     Scatter random(37);
@@ -438,6 +450,14 @@ void BuildSnow(Ref<GameObject> root, const Environment& env) {
         Solid(root, Numbered("Drum", k + 1), drums[k], {0.8f, 1.2f, 0.8f}, drum, ShapeKind::Cylinder);
     Solid(root, "Mast", {36, 9, 30}, {0.4f, 18, 0.4f}, {{0.55f, 0.55f, 0.58f, 1}, "metal"});
     Part(root, "MastLight", {36, 18.2f, 30}, {0.5f, 0.4f, 0.5f}, {{1, 0.25f, 0.2f, 1}, "", true});
+    Watchtower(root, "Watchtower1", {-30, 0, 42});
+    Watchtower(root, "Watchtower2", {30, 0, -50});
+    // Rocks the wind has swept bare, dark against the snow.
+    const Look rock{{0.40f, 0.41f, 0.43f, 1}, "rock"};
+    const Vec3 rocks[3] = {{-27, 0.4f, -40}, {28, 0.5f, 20}, {-34, 0.5f, 4}};
+    for (int k = 0; k < 3; ++k)
+        Solid(root, Numbered("Rock", k + 1), rocks[k], {2.6f, 1.4f, 2}, rock, ShapeKind::Sphere,
+              {0, 50.0f * static_cast<float>(k), 8});
     Cover(root, {env.accent, "metal"});
 }
 
