@@ -18,6 +18,7 @@
 #include "game/gameplay/TouchControls.h"
 #include "game/gameplay/Tutorial.h"
 #include "game/gameplay/TutorialControls.h"
+#include "game/gameplay/Waves.h"
 #include "game/loadout/CarSelection.h"
 #include "game/loadout/GunLoader.h"
 #include "game/loadout/InLevel.h"
@@ -99,6 +100,7 @@ void RegisterGameTypes() {
     TypeOf<game::MoveCharacter>();
     TypeOf<game::GateSensor>();
     TypeOf<game::PlayerFollower>();
+    TypeOf<game::Waves>();
     TypeOf<game::AutoFire>();
     TypeOf<game::MovePad>();
     TypeOf<game::LookPad>();

@@ -7,8 +7,8 @@
 namespace drev::scenes {
 
 // One environment's world (ground, props and cover round the play area every level shares), as a root object
-// named "Env" + its name, active. `index` counts kEnvironments from 0. The level scene builds all five; a
-// preview builds one on its own.
+// named "Env" + its name, active. `index` counts kEnvironments from 0 (an index past the end builds the first, and
+// says so in the log). The level scene builds all five; a preview builds one on its own.
 Ref<GameObject> BuildEnvironment(std::size_t index);
 
 }  // namespace drev::scenes

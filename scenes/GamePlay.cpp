@@ -41,9 +41,7 @@ namespace {
 
 using game::Mission;
 
-// Where things stand in every level: the play area is the same in all five environments.
-constexpr Vec3 kPlayerStart{0, 0, -40};
-constexpr Vec3 kObjective{0, 1.5f, 30};
+// Where the rest stands in every level (the player's start and the objective: GamePlayLevels.h).
 constexpr Vec3 kBombPickup{3, 0, -35};
 constexpr Vec3 kBombSite{12, 0, 22};
 constexpr Vec3 kCar{-8, 0.75f, -32};

@@ -69,13 +69,21 @@ constexpr LevelExtra kExtras[] = {
 
 std::span<const LevelExtra> LevelExtras() { return kExtras; }
 
+// clang-format off
 const std::array<Environment, 5> kEnvironments = {{
-    {"DesertTown", {0.82f, 0.70f, 0.48f, 1}, {0.72f, 0.55f, 0.38f, 1}, {0.35f, 0.55f, 0.30f, 1}, false},
-    {"Harbour", {0.45f, 0.45f, 0.47f, 1}, {0.55f, 0.30f, 0.20f, 1}, {0.15f, 0.35f, 0.60f, 1}, true},
-    {"Forest", {0.25f, 0.45f, 0.20f, 1}, {0.35f, 0.25f, 0.15f, 1}, {0.10f, 0.35f, 0.12f, 1}, false},
-    {"SnowBase", {0.92f, 0.94f, 0.97f, 1}, {0.50f, 0.55f, 0.60f, 1}, {0.80f, 0.20f, 0.15f, 1}, false},
-    {"NightCity", {0.12f, 0.12f, 0.15f, 1}, {0.25f, 0.25f, 0.32f, 1}, {0.95f, 0.85f, 0.30f, 1}, false},
+    // name, ground, props; cover, sky, water
+    {"DesertTown", {0.80f, 0.66f, 0.45f, 1}, {0.68f, 0.50f, 0.34f, 1},
+     {0.60f, 0.45f, 0.30f, 1}, {0.86f, 0.76f, 0.58f, 1}, false},
+    {"Harbour", {0.50f, 0.50f, 0.52f, 1}, {0.62f, 0.20f, 0.14f, 1},
+     {0.68f, 0.68f, 0.64f, 1}, {0.60f, 0.70f, 0.80f, 1}, true},
+    {"Forest", {0.26f, 0.42f, 0.19f, 1}, {0.36f, 0.26f, 0.17f, 1},
+     {0.42f, 0.30f, 0.18f, 1}, {0.55f, 0.66f, 0.58f, 1}, false},
+    {"SnowBase", {0.85f, 0.88f, 0.93f, 1}, {0.42f, 0.48f, 0.47f, 1},
+     {0.75f, 0.22f, 0.16f, 1}, {0.88f, 0.90f, 0.95f, 1}, false},
+    {"NightCity", {0.13f, 0.13f, 0.15f, 1}, {0.30f, 0.30f, 0.34f, 1},
+     {0.55f, 0.55f, 0.52f, 1}, {0.04f, 0.05f, 0.12f, 1}, false},
 }};
+// clang-format on
 
 std::span<const LevelRow> Mode1Levels() { return kMode1; }
 std::span<const LevelRow> Mode2Levels() { return kMode2; }

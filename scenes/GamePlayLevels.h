@@ -15,10 +15,21 @@ struct LevelRow {
     int enemies;  // created by the level's spawner; also its enterTotalEnimes
 };
 
+// Where the player starts and the objective stands in every level: the play area is the same in all five
+// environments.
+constexpr Vec3 kPlayerStart{0, 0, -40};
+constexpr Vec3 kObjective{0, 1.5f, 30};
+
+// The lanes of the play area, where the levels put their player, enemies, objectives and extras: no prop of an
+// environment stands in them but the two cover blocks, so every level's ground is open wherever it plays.
+constexpr float kLaneHalfWidth = 24;             // |x| below this
+constexpr float kLaneNear = -52, kLaneFar = 38;  // z between these
+
 struct Environment {
     const char* name;
-    Color ground, props, accent;
-    bool water;  // a harbour basin beside the play area
+    Color ground, props, accent;  // the ground, the main props (houses, containers…), the cover blocks
+    Color sky;                    // the sky's colour above the horizon, as the window draws it
+    bool water;                   // a harbour basin beside the play area
 };
 
 // What some levels hold besides their mission: a gun pickup (gun number, 0 for none), a health pickup, a
