@@ -11,6 +11,7 @@ void RegisterKitTypes() {
     TypeOf<Enemy>();
     TypeOf<BodyPart>();
     TypeOf<WaterZone>();
+    TypeOf<ViewModel>();
 }
 
 }  // namespace drev::kit
