@@ -149,7 +149,8 @@ void ViewModel::LateUpdate() {
         if (fired) {
             const GameObject* muzzle = Below(*model, "Muzzle");
             const GameObject& from = muzzle ? *muzzle : *model;
-            f->transform.SetPosition(from.transform.position());
+            // Just past the mouth, so that the barrel hides none of it.
+            f->transform.SetPosition(from.transform.position() + transform().forward() * 0.03f);
             // Along the barrel, turned a little each shot so that no two flashes look alike.
             f->transform.SetRotation(transform().rotation() *
                                      Quat::Euler(0, 0, static_cast<float>(weapon->shotsFired() % 8) * 37));

@@ -160,7 +160,7 @@ TEST_F(ViewModelTest, RecoilAndFlashShowOnTheFrameOfAShotOnly) {
     EXPECT_TRUE(view->flashing()) << "the shot's frame";
     EXPECT_LT(view->pose().offset.z, restZ - 0.05f) << "kicked back";
     const Vec3 muzzle = view->models[2]->FindChild("Muzzle")->transform.position();
-    EXPECT_LT(Vec3::Distance(view->flash->transform.position(), muzzle), 1e-4f) << "at the muzzle";
+    EXPECT_LT(Vec3::Distance(view->flash->transform.position(), muzzle), 0.05f) << "at the muzzle";
     EXPECT_EQ(pistol->lastHit(), enemy->FindChild("Head")) << "the shot passes the gun in hand";
 
     Frames(1);
