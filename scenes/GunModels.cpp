@@ -34,6 +34,7 @@ const char* KindName(GunKind kind) {
 
 namespace {
 
+constexpr float kModelScale = 0.78f;
 constexpr Color kSteel{0.24f, 0.25f, 0.27f, 1};
 constexpr Color kPolymer{0.13f, 0.13f, 0.14f, 1};
 constexpr Color kWood{0.56f, 0.36f, 0.2f, 1};
@@ -283,6 +284,8 @@ Ref<GameObject> BuildGunModel(const ShopGun& gun, const std::string& name, Ref<G
         case GunKind::Sniper: BuildSniper(parts); break;
         case GunKind::MachineGun: BuildMachineGun(parts); break;
     }
+    // The parts are laid out at a size easy to read; a rifle comes out some 2 units long and is shown at 1.6.
+    ScaleModel(*root, kModelScale);
     // Centred on the root, so that a collider or a turn about the root sits on the middle of the gun.
     const Vec3 centre = BoundsOf(*root).centre();
     for (const auto& child : root->children())

@@ -15,10 +15,10 @@ GunKind KindOf(const ShopGun& gun);
 const char* KindName(GunKind kind);
 
 // The look of shop gun `index` (ShopGuns() order), built from parts under `parent`: centred on the parent,
-// barrel along +x, a rifle about 1.6 units long (a pistol about half that). The shop's showroom, its pictures
-// and the gun in the player's hands all use it, so a gun looks the same everywhere. Below the root: an empty
-// "Muzzle" at the barrel's mouth, where a shot's flash shows, and for guns with spinningParts a "Spinner"
-// (a rotary's barrels, a revolver's cylinder, a drum) that turns about the root's x axis. The root's first
+// barrel along +x, a rifle about 1.6 units long (a pistol under half that, a sniper's rifle a little more). The shop's
+// showroom, its pictures and the gun in the player's hands all use it, so a gun looks the same everywhere. Below the
+// root: an empty "Muzzle" at the barrel's mouth, where a shot's flash shows, and for guns with spinningParts a
+// "Spinner" (a rotary's barrels, a revolver's cylinder, a drum) that turns about the root's x axis. The root's first
 // child is the gun's body (its receiver, slide or frame), where the eye goes first.
 Ref<GameObject> BuildGunModel(std::size_t index, Ref<GameObject> parent);
 // The same for a gun of the kit's own (the starting pistol): of a kind, in a colour.
