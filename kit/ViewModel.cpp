@@ -100,12 +100,26 @@ void ViewModel::Awake() {
 
 void ViewModel::show(int position) {
     if (position == shown_ && shownOnce_) return;
-    // Every model but the one in hand put away, also those the scene added after this woke.
-    for (std::size_t i = 0; i < models.size(); ++i)
-        if (GameObject* m = models[i].get(); m && m->activeSelf() != (static_cast<int>(i) == position))
-            m->SetActive(static_cast<int>(i) == position);
+    // The models not in hand wait on a rack outside the player's tree: the player moves every frame, and what
+    // rides on it is walked by each physics step.
+    if (!rack_) {
+        rack_ = GameObject::Create(name() + "Rack");
+        rack_->SetActive(false);
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        GameObject* m = models[i].get();
+        if (!m) continue;
+        const bool inHand = static_cast<int>(i) == position;
+        if (m->activeSelf() != inHand) m->SetActive(inHand);
+        GameObject* holder = inHand ? &object() : rack_.get();
+        if (m->parent().get() != holder) m->SetParent(Ref<GameObject>(holder));
+    }
     shown_ = position;
     shownOnce_ = true;
+}
+
+void ViewModel::OnDestroy() {
+    if (rack_) Destroy(rack_);
 }
 
 void ViewModel::LateUpdate() {

@@ -36,7 +36,8 @@ float Kick(float sinceShot);
 // The gun in the player's hands: on an object under the player's camera, it shows the model of the weapon
 // in hand (models[i] for weapon position i; an empty entry shows nothing), posed each frame after the
 // weapons have fired, and a glowing flash at the model's "Muzzle" on the frame of a shot. Models carry no
-// colliders, so the shots, rays from the camera, pass them by.
+// colliders, so the shots, rays from the camera, pass them by. The models not in hand wait, hidden, on a rack
+// object of their own, and keep their local place for when they come back.
 class ViewModel final : public Behaviour {
 public:
     static constexpr const char* kTypeName = "ViewModel";
@@ -55,10 +56,12 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void show(int position);
 
+    Ref<GameObject> rack_;
     int shown_ = -1;
     bool shownOnce_ = false;
     float walkedBefore_ = 0;

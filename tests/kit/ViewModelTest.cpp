@@ -125,6 +125,7 @@ TEST_F(ViewModelTest, TheModelInHandFollowsTheWeaponThroughASwitch) {
     EXPECT_EQ(view->shown(), 2);
     EXPECT_TRUE(Shown(2));
     EXPECT_FALSE(Shown(3)) << "only the weapon in hand shows";
+    EXPECT_FALSE(view->models[3]->IsChildOf(*rig.root)) << "what is put away does not ride on the player";
 
     Select(3);
     Seconds(0.15);
@@ -136,6 +137,7 @@ TEST_F(ViewModelTest, TheModelInHandFollowsTheWeaponThroughASwitch) {
     EXPECT_EQ(view->shown(), 3) << "the rifle comes up";
     EXPECT_TRUE(Shown(3));
     EXPECT_FALSE(Shown(2));
+    EXPECT_TRUE(view->models[3]->IsChildOf(view->object()));
     Seconds(0.3);
     EXPECT_FALSE(rig.weapons->switching());
     EXPECT_GT(view->pose().offset.y, -0.01f) << "back in place";
