@@ -29,7 +29,6 @@ constexpr float kStatFillSeconds[4] = {2, 2, 2, 2};
 // spin them.
 Ref<GameObject> BuildModel(Ref<GameObject> showroom, int number, const ShopGun& gun) {
     auto model = BuildGunModel(gun, "Gun" + std::to_string(number), showroom);
-    // A drag grabs the gun anywhere on it: the collider spans the whole model, thin ones made thick enough.
     // A pistol on the stand is shown as large as the long guns.
     if (const float length = BoundsOf(*model).size().x; length > 0 && length < kShownLength)
         ScaleModel(*model, kShownLength / length);
@@ -37,6 +36,7 @@ Ref<GameObject> BuildModel(Ref<GameObject> showroom, int number, const ShopGun& 
     // The gun's body on the spot, where the view's eye falls.
     const Vec3 middle = model->childCount() > 0 ? model->GetChild(0)->transform.localPosition() : Vec3{};
     model->transform.SetLocalPosition(kModelSpot - middle);
+    // A drag grabs the gun anywhere on it: the collider spans the whole model, a thin one made thick enough.
     model->AddComponent<BoxCollider>()->size = {std::max(size.x, 0.3f), std::max(size.y, 0.3f), std::max(size.z, 0.3f)};
     auto body = model->AddComponent<Rigidbody>();
     body->useGravity = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"

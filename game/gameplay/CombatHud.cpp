@@ -16,7 +16,8 @@ void CombatHud::Describe(TypeBuilder<CombatHud>& t) {
         .field("headMark", &CombatHud::headMark)
         .field("hurtEdge", &CombatHud::hurtEdge)
         .field("markSeconds", &CombatHud::markSeconds)
-        .field("hurtSeconds", &CombatHud::hurtSeconds);
+        .field("hurtSeconds", &CombatHud::hurtSeconds)
+        .field("hurtAlpha", &CombatHud::hurtAlpha);
 }
 
 namespace {
