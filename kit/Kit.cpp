@@ -12,6 +12,7 @@ void RegisterKitTypes() {
     TypeOf<BodyPart>();
     TypeOf<WaterZone>();
     TypeOf<Ground>();
+    TypeOf<ViewModel>();
 }
 
 }  // namespace drev::kit

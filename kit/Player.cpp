@@ -63,6 +63,7 @@ void Player::Describe(TypeBuilder<Player>& t) {
         .readOnly("yaw", &Player::yaw_)
         .readOnly("pitch", &Player::pitch_)
         .readOnly("travelled", &Player::travelled_)
+        .readOnly("hurts", &Player::hurts_)
         .op("Heal", &Player::Heal)
         .op("ApplyDamage", &Player::ApplyDamage)
         .op("Jump", &Player::Jump)
@@ -163,6 +164,8 @@ void Player::Heal(float amount, bool /*hungerThirst*/) {
 void Player::ApplyDamage(float amount) {
     if (!(amount > 0) || !alive()) return;
     hitPoints = std::max(0.0f, hitPoints - amount);
+    ++hurts_;
+    lastHurtAt_ = Time::time();
 }
 
 void Player::Jump() { jumpQueued_ = true; }

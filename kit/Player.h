@@ -58,6 +58,9 @@ public:
     void Heal(float amount, bool hungerThirst);
     void ApplyDamage(float amount);
     bool alive() const { return hitPoints > 0; }
+    // Hits taken that cost hit points, and the game time of the last (negative before the first).
+    int hurts() const { return hurts_; }
+    double lastHurtTime() const { return lastHurtAt_; }
 
     bool jumping() const { return jumping_; }
     bool grounded() const { return grounded_; }
@@ -97,6 +100,8 @@ private:
     Vec3 velocity_;
     float yaw_ = 0, pitch_ = 0;
     float travelled_ = 0;
+    int hurts_ = 0;
+    double lastHurtAt_ = -1;
     bool jumping_ = false;
     bool grounded_ = false;
     bool jumpQueued_ = false;

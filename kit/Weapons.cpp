@@ -32,8 +32,19 @@ void Weapon::Describe(TypeBuilder<Weapon>& t) {
         .property("reloading", &Weapon::reloading)
         .property("shotsFired", &Weapon::shotsFired)
         .property("lastHit", &Weapon::lastHit)
+        .property("lastHitPoint", &Weapon::lastHitPoint)
+        .property("firedThisFrame", &Weapon::firedThisFrame)
+        .property("reloadProgress", &Weapon::reloadProgress)
         .op("Fire", &Weapon::Fire)
         .op("Reload", &Weapon::Reload);
+}
+
+bool Weapon::firedThisFrame() const { return shots_ > 0 && lastShotFrame_ == Time::frameCount(); }
+
+float Weapon::reloadProgress() const {
+    if (!reloading_) return 0;
+    if (reloadTime <= 0) return 1;
+    return std::clamp(1.0f - static_cast<float>(reloadDone_ - Time::time()) / reloadTime, 0.0f, 1.0f);
 }
 
 bool Weapon::inHand() const {
@@ -75,6 +86,8 @@ bool Weapon::Fire() {
     }
     nextShot_ = now + interval;
     ++shots_;
+    lastShotAt_ = now;
+    lastShotFrame_ = Time::frameCount();
     play(fireSound);
 
     lastHit_ = nullptr;
@@ -83,6 +96,8 @@ bool Weapon::Fire() {
         RaycastHit hit;
         if (Physics::Raycast(ray, hit, range)) {
             lastHit_ = hit.gameObject;
+            lastHitPoint_ = hit.point;
+            lastHitNormal_ = hit.normal;
             if (GameObject* o = hit.gameObject.get())
                 if (auto part = o->GetComponent<BodyPart>()) part->ApplyDamage(damage, ray.origin, true, false);
             // What the damage handling left standing may still be pushed.
@@ -138,6 +153,7 @@ void WeaponManager::Describe(TypeBuilder<WeaponManager>& t) {
         .field("startPosition", &WeaponManagerDef::startPosition)
         .property("currentWeapon", &WeaponManager::currentWeapon)
         .property("switching", &WeaponManager::switching)
+        .property("switchLowered", &WeaponManager::switchLowered)
         .op("SelectWeapon", &WeaponManager::SelectWeapon)
         .op("NextWeapon", &WeaponManager::NextWeapon)
         .op("PreviousWeapon", &WeaponManager::PreviousWeapon)
@@ -150,6 +166,14 @@ Weapon* WeaponManager::weaponAt(int position) const {
 }
 
 Weapon* WeaponManager::current() const { return weaponAt(current_); }
+
+float WeaponManager::switchLowered() const {
+    if (!switching_) return 0;
+    const double now = Time::time(), half = doneAt_ - swapAt_;
+    if (half <= 0) return 0;
+    const double lowered = now < swapAt_ ? 1 - (swapAt_ - now) / half : (doneAt_ - now) / half;
+    return static_cast<float>(std::clamp(lowered, 0.0, 1.0));
+}
 
 PlayerInput* WeaponManager::inputSource() {
     if (!input) input = GetComponent<PlayerInput>();

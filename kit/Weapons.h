@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,16 @@ public:
     bool inHand() const;
     bool reloading() const { return reloading_; }
     int shotsFired() const { return shots_; }
-    // The object the last shot hit, empty for a miss.
+    // The object the last shot hit, empty for a miss; where the ray met it and the surface's normal there.
     Ref<GameObject> lastHit() const { return lastHit_; }
+    Vec3 lastHitPoint() const { return lastHitPoint_; }
+    Vec3 lastHitNormal() const { return lastHitNormal_; }
+    // A shot left in this frame (what shows a shot — recoil, flash, marks — shows on that frame).
+    bool firedThisFrame() const;
+    // Game time of the last shot; negative before the first.
+    double lastShotTime() const { return lastShotAt_; }
+    // How far a reload has come, 0 to 1; 0 when not reloading.
+    float reloadProgress() const;
 
     void Update() override;
     void OnDisable() override;  // put away: a reload in progress is abandoned
@@ -57,6 +66,9 @@ private:
     bool reloading_ = false;
     int shots_ = 0;
     Ref<GameObject> lastHit_;
+    Vec3 lastHitPoint_, lastHitNormal_;
+    double lastShotAt_ = -1;
+    std::uint64_t lastShotFrame_ = 0;
 };
 
 // The player's weapons in weapon order (index = position; empty entries are holes, skipped). One weapon is
@@ -87,6 +99,9 @@ public:
 
     int currentWeapon() const { return current_; }
     bool switching() const { return switching_; }
+    // How far a switch has lowered the weapon in hand: 0 at rest, rising to 1 while the old weapon goes
+    // down, falling back to 0 while the new one comes up.
+    float switchLowered() const;
     Weapon* current() const;
     Weapon* weaponAt(int position) const;
     bool InHand(const Weapon& w) const { return !switching_ && current() == &w; }

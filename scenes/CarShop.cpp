@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -8,6 +9,7 @@
 #include "game/menus/ShowCoins.h"
 #include "game/shared/OutsidePages.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GunModels.h"
 #include "scenes/Layout.h"
 #include "scenes/LoadoutGuns.h"
 
@@ -18,6 +20,7 @@ namespace {
 // The models stand in the right-hand part of the view, above the buttons there (screen centre 1040, 440).
 constexpr Vec3 kShopCamera{0, 1, -6};
 constexpr Vec3 kModelSpot{3.85f, 1.77f, 0};
+constexpr float kShownLength = 1.3f;  // the least length of a model on the stand
 
 const char* const kStatNames[4] = {"Damage", "Rate", "Magazine", "Range"};
 constexpr float kStatFillSeconds[4] = {2, 2, 2, 2};
@@ -25,17 +28,23 @@ constexpr float kStatFillSeconds[4] = {2, 2, 2, 2};
 // One gun's model: it turns when dragged, on a stand that turns by itself; guns with a drum or barrels
 // spin them.
 Ref<GameObject> BuildModel(Ref<GameObject> showroom, int number, const ShopGun& gun) {
-    auto model = Shaped(showroom, "Gun" + std::to_string(number), kModelSpot, {1.6f, 0.4f, 0.3f}, ShapeKind::Box,
-                        gun.color);
-    model->AddComponent<BoxCollider>();
+    auto model = BuildGunModel(gun, "Gun" + std::to_string(number), showroom);
+    // A pistol on the stand is shown as large as the long guns.
+    if (const float length = BoundsOf(*model).size().x; length > 0 && length < kShownLength)
+        ScaleModel(*model, kShownLength / length);
+    const Vec3 size = BoundsOf(*model).size();
+    // The gun's body on the spot, where the view's eye falls.
+    const Vec3 middle = model->childCount() > 0 ? model->GetChild(0)->transform.localPosition() : Vec3{};
+    model->transform.SetLocalPosition(kModelSpot - middle);
+    // A drag grabs the gun anywhere on it: the collider spans the whole model, a thin one made thick enough.
+    model->AddComponent<BoxCollider>()->size = {std::max(size.x, 0.3f), std::max(size.y, 0.3f), std::max(size.z, 0.3f)};
     auto body = model->AddComponent<Rigidbody>();
     body->useGravity = false;
     body->angularDrag = 3;
     auto rotator = model->AddComponent<game::Rotator>();
     rotator->RotationSpeed = 40;
-    if (gun.spinningParts) {
-        auto drum = Shaped(model, "Drum", {0.3f, 0, 0}, {0.2f, 1.2f, 1.2f}, ShapeKind::Cylinder, {0.5f, 0.5f, 0.5f, 1});
-        auto spin = drum->AddComponent<game::WheelMover>();
+    if (auto spinner = model->FindChild("Spinner")) {
+        auto spin = spinner->AddComponent<game::WheelMover>();
         spin->X = true;
         spin->turnSpeed = 6;
     }

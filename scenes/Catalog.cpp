@@ -7,8 +7,10 @@
 #include "game/gameplay/AutoFire.h"
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/BombCharge.h"
+#include "game/gameplay/CombatHud.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/HitMarks.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
@@ -80,6 +82,8 @@ void RegisterGameTypes() {
     TypeOf<game::EnemyLeft>();
     TypeOf<game::Score>();
     TypeOf<game::KitBridge>();
+    TypeOf<game::HitMarks>();
+    TypeOf<game::CombatHud>();
     TypeOf<game::Objective>();
     TypeOf<game::BombCharge>();
     TypeOf<game::MissionUI>();

@@ -12,8 +12,10 @@
 #include "game/gameplay/AutoFire.h"
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/BombCharge.h"
+#include "game/gameplay/CombatHud.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/HitMarks.h"
 #include "game/gameplay/KitBridge.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/MissionAI.h"
@@ -28,9 +30,11 @@
 #include "game/menus/EntrySound.h"
 #include "game/menus/ShowCoins.h"
 #include "kit/Rigs.h"
+#include "kit/ViewModel.h"
 #include "scenes/Briefings.h"
 #include "scenes/Environments.h"
 #include "scenes/GamePlayLevels.h"
+#include "scenes/GunModels.h"
 #include "scenes/Layout.h"
 #include "scenes/LoadoutGuns.h"
 #include "scenes/SceneSounds.h"
@@ -102,6 +106,58 @@ struct Shared {
     Ref<GameObject> btnHealth, btnBriefing;
     Ref<GameObject> chargeMarker;
 };
+
+// The gun in the player's hands: each weapon's model under the camera, a long gun held at one length and a
+// pistol at a shorter one. The kit's own knives and fists show nothing.
+void AttachViewModel(const kit::PlayerRig& rig) {
+    auto hands = GameObject::Create("ViewModel", rig.camera);
+    auto view = hands->AddComponent<kit::ViewModel>();
+    view->weapons = rig.weapons;
+    view->player = rig.player;
+    view->models.resize(rig.weapons->weapons.size());
+    auto hold = [&](int position, const ShopGun& gun, const std::string& name) {
+        if (position < 0 || position >= static_cast<int>(view->models.size())) return;
+        auto holder = GameObject::Create("Hold" + name, hands);
+        // The model's barrel (+x) along the view, turned in a little towards the crosshair.
+        holder->transform.SetLocalRotation(Quat::Euler(0, -93, 0));
+        auto model = BuildGunModel(gun, name, holder);
+        const float length = BoundsOf(*model).size().x;
+        const float held = KindOf(gun) == GunKind::Pistol ? 0.2f : 0.48f;
+        if (length > 0) ScaleModel(*model, held / length);
+        view->models[static_cast<std::size_t>(position)] = holder;
+    };
+    // The kit's pistol and flare guns look like the shop's pistols.
+    using enum kit::FireMode;
+    hold(2, {"Pistol", 0, 34, 4, 12, 120, Semi, {0.22f, 0.22f, 0.24f, 1}, false}, "Pistol");
+    for (int position : {9, 11, 13})
+        hold(position, {"FlareGun", 0, 60, 0.5f, 1, 120, Semi, {0.85f, 0.4f, 0.1f, 1}, false}, "FlareGun");
+    const auto guns = ShopGuns();
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        hold(game::GunLoader::WeaponPosition(number), guns[i], "Gun" + std::to_string(number));
+    }
+}
+
+// The fight as the player sees it: marks where the shots land, a mark on the crosshair for a hit on a
+// soldier (another for a head), and the screen's edge flushed red when hurt.
+void AddHitFeedback(Ref<GameObject> play, const kit::PlayerRig& rig) {
+    auto feedback = GameObject::Create("HitFeedback");
+    auto marks = feedback->AddComponent<game::HitMarks>();
+    marks->weapons = rig.weapons;
+    auto hud = feedback->AddComponent<game::CombatHud>();
+    hud->weapons = rig.weapons;
+    hud->player = rig.player;
+    auto mark = [&](const char* name, float side, const char* sprite) {
+        auto image = Picture(play, name, {640 - side / 2, 360 - side / 2, side, side}, sprite);
+        image->raycastTarget = false;
+        return image->gameObject();
+    };
+    hud->hitMark = mark("imgHitMark", 56, "hitmark");
+    hud->headMark = mark("imgHeadMark", 76, "hitmark_head");
+    hud->hurtEdge = Picture(play, "imgHurtEdge", kFullScreen, "hurt_edge");
+    hud->hurtEdge->color = {1, 1, 1, 0};
+    hud->hurtEdge->raycastTarget = false;
+}
 
 struct BuiltLevel {
     Ref<GameObject> root, spawn;
@@ -280,6 +336,7 @@ void BuildGamePlay() {
     }
     kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, slots);
     rig.weapons->startPosition = 2;
+    AttachViewModel(rig);
     auto loader = GameObject::Create("GunLoader")->AddComponent<game::GunLoader>();
     for (std::size_t i = 0; i < guns.size(); ++i)
         loader->Guns.push_back(rig.weapon(game::GunLoader::WeaponPosition(static_cast<int>(i) + 1))->gameObject());
@@ -381,6 +438,7 @@ void BuildGamePlay() {
     autoFire->AddComponent<Image>()->sprite = "autofire";
     Label(autoFire, "txtAutoFire", {1120, 430, 90, 30}, "Auto");
     autoFire->AddComponent<game::AutoFire>()->toogle = autoFire->AddComponent<Toggle>();
+    AddHitFeedback(play, rig);
 
     // The briefing, over everything else until it is closed.
     auto briefingPanel = Panel(canvas, "pnBriefing", true);

@@ -112,6 +112,29 @@ Picture GunPlate() {
     });
 }
 
+// A hit on the crosshair: four short strokes on the diagonals, clear in the middle so the crosshair shows.
+// A head shot's strokes are longer and thicker, in red with a white rim.
+Picture HitMark(bool head) {
+    return Paint(64, 64, [head](float u, float v) {
+        float x = std::fabs((u - 0.5f) * 64), y = std::fabs((v - 0.5f) * 64);
+        float along = (x + y) * 0.7071f, across = std::fabs(x - y) * 0.7071f;
+        const float from = head ? 9.0f : 11.0f, to = head ? 30.0f : 26.0f, half = head ? 3.2f : 2.2f;
+        if (along < from || along > to || across > half + 1.2f) return Rgba{0, 0, 0, 0};
+        Rgba ink = head ? Rgba{1, 0.15f, 0.1f, 1} : Rgba{1, 1, 1, 1};
+        if (across > half) return head ? Rgba{1, 1, 1, 0.9f} : Rgba{0.1f, 0.1f, 0.1f, 0.6f};  // the rim
+        return ink;
+    });
+}
+
+// Hurt: red at the screen's edges, clear over the middle.
+Picture HurtEdge() {
+    return Paint(64, 64, [](float u, float v) {
+        float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));  // 0 at an edge, 0.5 at the centre
+        float t = std::clamp(1 - edge / 0.22f, 0.0f, 1.0f);
+        return Rgba{0.75f, 0.02f, 0.02f, t * t * 0.9f};
+    });
+}
+
 }  // namespace
 
 std::optional<Picture> SpritePicture(std::string_view name) {
@@ -160,6 +183,9 @@ std::optional<Picture> SpritePicture(std::string_view name) {
             Rgba c = Mix(Rgba{0.55f, 0.6f, 0.68f, 0.9f}, Rgba{0.92f, 0.95f, 1, 0.9f}, v);
             return d < 30 ? c : Rgba{0, 0, 0, 0};
         });
+    if (name == "hitmark") return HitMark(false);
+    if (name == "hitmark_head") return HitMark(true);
+    if (name == "hurt_edge") return HurtEdge();
     if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
     return std::nullopt;
 }

@@ -304,6 +304,54 @@ TEST_P(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
     EXPECT_LT(distance(shot.at(540, y), fog), distance(nearGround, fog) - 0.05f) << "the far edge is fogged";
 }
 
+// The gun in hand sits at the lower right, clear of the controls there: the same view with the knife in hand
+// (which shows no model) differs there.
+TEST_P(ScreenshotTest, GameplayShowsTheGunInHandAtTheLowerRight) {
+    Shot gun = Take("gun-in-hand", std::string(kLevel) + "frames 2\n");
+    Shot bare = Take("knife-in-hand", std::string(kLevel) + "call WeaponManager.Equip 1\nframes 2\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(gun));
+    ASSERT_NO_FATAL_FAILURE(Taken(bare));
+    int differ = 0, probed = 0;
+    for (float x = 800; x < 930; x += 4)
+        for (float y = 170; y < 300; y += 4) {
+            auto a = gun.at(x, y), b = bare.at(x, y);
+            ++probed;
+            if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.3f) ++differ;
+        }
+    EXPECT_GT(differ, probed / 5) << "the gun covers part of the lower right";
+    EXPECT_TRUE(ButtonBlue(gun.at(1090, 90))) << "the fire button stays over it";
+}
+
+// The frame of a shot at a soldier's head shows the muzzle's flash beside the gun and the head-shot mark on
+// the crosshair; the frame before shows neither.
+TEST_P(ScreenshotTest, GameplayShotShowsAFlashAndAHitMark) {
+    const std::string aim = std::string(kLevel) + "kit near Flesh 6\nkit aim Flesh\nframes 2\n";
+    Shot before = Take("before-shot", aim);
+    Shot shot = Take("shot", aim + "kit fire\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(before));
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    // The flash's orange blades beside the gun's muzzle: warmer than the sand, the sky and a soldier's skin,
+    // less red than his shirt.
+    auto flashes = [](const Shot& s) {
+        int n = 0;
+        for (float x = 700; x < 900; x += 2)
+            for (float y = 180; y < 380; y += 2) {
+                auto p = s.at(x, y);
+                if (p.r > 0.4f && p.g > 0.55f * p.r && p.g < 0.8f * p.r && p.b < 0.45f * p.r) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(flashes(before), 0);
+    EXPECT_GT(flashes(shot), 20) << "the muzzle's flash";
+    // The head-shot mark's red strokes on the diagonals, where the crosshair has none.
+    auto marked = [](Shot::Pixel p) {
+        return Is("the head-shot mark's red", p.r > 0.8f && p.g < 0.3f && p.b < 0.3f, p);
+    };
+    EXPECT_TRUE(marked(shot.at(640 + 15, 360 + 15)));
+    EXPECT_TRUE(marked(shot.at(640 - 15, 360 - 15)));
+    EXPECT_FALSE(marked(before.at(640 + 15, 360 + 15))) << "no mark before the shot";
+}
+
 TEST_P(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
     Shot shot = Take("paused", std::string(kLevel) + "tap btnPause\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
