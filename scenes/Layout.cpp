@@ -36,6 +36,11 @@ Ref<Text> Captioned(Ref<Button> button, const std::string& caption) {
     return Label(button->gameObject(), "txtCaption", button->GetComponent<RectTransform>()->rect, caption);
 }
 
+Ref<Text> Outlined(Ref<Text> text) {
+    text->outline = kHudOutline;
+    return text;
+}
+
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     auto o = GameObject::Create(name);
     o->AddComponent<RectTransform>()->rect = kFullScreen;

@@ -275,7 +275,7 @@ TEST_P(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsSha
     EXPECT_TRUE(HealthGreen(shot.at(20 + 300 * 0.25f, 692)));
     EXPECT_TRUE(NotHealthGreen(shot.at(20 + 300 * 0.75f, 692)));
     EXPECT_TRUE(ButtonBlue(shot.at(1090, 90))) << "the on-screen fire button";
-    EXPECT_TRUE(NotButtonBlue(shot.at(640, 215))) << "the hidden pause panel's Main menu";
+    EXPECT_TRUE(NotButtonBlue(shot.at(640, 250))) << "the hidden pause panel's Main menu";
 }
 
 TEST_P(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
@@ -307,7 +307,7 @@ TEST_P(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
 TEST_P(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
     Shot shot = Take("paused", std::string(kLevel) + "tap btnPause\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    EXPECT_TRUE(ButtonBlue(shot.at(640, 215))) << "the pause panel's Main menu";
+    EXPECT_TRUE(ButtonBlue(shot.at(640, 250))) << "the pause panel's Main menu";
     EXPECT_TRUE(NotButtonBlue(shot.at(1090, 90))) << "the play controls are hidden while paused";
 }
 
@@ -359,7 +359,7 @@ TEST_P(ScreenshotTest, TheSamePictureIsDrawnOnceTheContextIsLostAndMadeAgain) {
     };
     const Case cases[] = {
         // The world and its fog-cut ground dimmed behind a panel of sprites and texts.
-        {"lost-level", std::string(kLevel) + "tap btnPause\nframes 2\n", 640, 215, ButtonBlue},
+        {"lost-level", std::string(kLevel) + "tap btnPause\nframes 2\n", 640, 250, ButtonBlue},
         {"lost-promo", MagentaFeed(), 640, 150, Magenta},
     };
     for (const Case& c : cases) {
@@ -439,9 +439,9 @@ TEST_P(ScreenshotTest, AQuietWindowSaysNothing) {
 TEST_P(ScreenshotTest, PlaysFromTheSplashToAWonLevel) {
     Shot shot = Take("road", std::string(drev::driver::AutoplayRoute()) + "frames 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    EXPECT_TRUE(ButtonBlue(shot.at(640, 340))) << "the success panel's Next";
-    EXPECT_TRUE(ButtonBlue(shot.at(640, 240))) << "the success panel's Replay";
-    EXPECT_TRUE(NotButtonBlue(shot.at(640, 290))) << "the game-over panel's Replay sits here: not drawn";
+    EXPECT_TRUE(ButtonBlue(shot.at(425, 335))) << "the success panel's Next";
+    EXPECT_TRUE(ButtonBlue(shot.at(425, 235))) << "the success panel's Replay";
+    EXPECT_TRUE(NotButtonBlue(shot.at(640, 370))) << "the game-over panel's Replay sits here: not drawn";
     EXPECT_TRUE(NotButtonBlue(shot.at(1090, 90))) << "the play controls are hidden once won";
 }
 
@@ -453,7 +453,7 @@ TEST_P(ScreenshotTest, TheDocumentedRoadPlaysInTheWindow) {
     ASSERT_NE(road, examples.scenarios.end()) << "no scenario under Screenshots";
     Shot shot = Take("docs-road", road->text);
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    EXPECT_TRUE(ButtonBlue(shot.at(640, 340))) << "the success panel's Next";
+    EXPECT_TRUE(ButtonBlue(shot.at(425, 335))) << "the success panel's Next";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotTest, ::testing::Values("core", "es"),
