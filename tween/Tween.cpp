@@ -22,12 +22,16 @@ struct FrameStep {
 
 // An interface element is drawn and pressed by its rectangle, not its transform: a tween that moves one
 // moves its rectangle's centre to the transform's point too (reference units), so it is seen where it flies.
+// Looked up without a reference, which would cost the step an allocation per frame.
 void RectFollows(GameObject& o) {
-    auto rt = o.GetComponent<RectTransform>();
-    if (!rt) return;
-    const Vec3 p = o.transform.position();
-    rt->rect.x = p.x - rt->rect.width / 2;
-    rt->rect.y = p.y - rt->rect.height / 2;
+    for (const auto& c : o.components()) {
+        auto* rt = dynamic_cast<RectTransform*>(c.get());
+        if (!rt || rt->isDestroyed()) continue;
+        const Vec3 p = o.transform.position();
+        rt->rect.x = p.x - rt->rect.width / 2;
+        rt->rect.y = p.y - rt->rect.height / 2;
+        return;
+    }
 }
 
 }  // namespace
