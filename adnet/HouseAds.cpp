@@ -26,8 +26,11 @@ Ref<Text> Caption(Ref<GameObject> parent, const char* name, Rect rect, const cha
 
 // Every full-screen advert says it is one, in its top left corner, whatever it shows.
 void AdBadge(Ref<GameObject> advert) {
-    Element(advert, "imgAdBadge", {24, 640, 72, 52}, "ad_badge")->GetComponent<Image>()->raycastTarget = false;
-    Caption(advert, "txtAd", {24, 640, 72, 52}, "Ad", {0.12f, 0.09f, 0.01f, 1});
+    auto badge = Element(advert, "imgAdBadge", {24, 640, 72, 52}, "ad_badge");
+    badge->GetComponent<Image>()->raycastTarget = false;
+    badge->GetComponent<RectTransform>()->anchor = Anchor::TopLeft;
+    Caption(advert, "txtAd", {24, 640, 72, 52}, "Ad", {0.12f, 0.09f, 0.01f, 1})->GetComponent<RectTransform>()->anchor =
+        Anchor::TopLeft;
 }
 
 // A full-screen advert: its picture hides the screen beneath and takes every press meant for it.
@@ -83,7 +86,9 @@ void HouseAds::Build() {
     videoObject_ = FullScreen(root_, "HouseVideo", "house_video");
     AdBadge(videoObject_);
     auto time = GameObject::Create("txtVideoTime", videoObject_);
-    time->AddComponent<RectTransform>()->rect = {120, 620, 400, 60};
+    auto timeRect = time->AddComponent<RectTransform>();
+    timeRect->rect = {120, 620, 400, 60};
+    timeRect->anchor = Anchor::TopLeft;
     videoText_ = time->AddComponent<Text>();
     videoText_->outline = {0, 0, 0, 0.9f};
     auto skip = Element(videoObject_, "btnSkipVideo", {1100, 600, 160, 100}, "skip");
