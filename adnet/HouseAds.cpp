@@ -15,6 +15,31 @@ Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect, con
     return o;
 }
 
+Ref<Text> Caption(Ref<GameObject> parent, const char* name, Rect rect, const char* text, Color color) {
+    auto o = GameObject::Create(name, parent);
+    o->AddComponent<RectTransform>()->rect = rect;
+    auto t = o->AddComponent<Text>();
+    t->text = text;
+    t->color = color;
+    return t;
+}
+
+// Every full-screen advert says it is one, in its top left corner, whatever it shows.
+void AdBadge(Ref<GameObject> advert) {
+    auto badge = Element(advert, "imgAdBadge", {24, 640, 72, 52}, "ad_badge");
+    badge->GetComponent<Image>()->raycastTarget = false;
+    badge->GetComponent<RectTransform>()->anchor = Anchor::TopLeft;
+    Caption(advert, "txtAd", {24, 640, 72, 52}, "Ad", {0.12f, 0.09f, 0.01f, 1})->GetComponent<RectTransform>()->anchor =
+        Anchor::TopLeft;
+}
+
+// A full-screen advert: its picture hides the screen beneath and takes every press meant for it.
+Ref<GameObject> FullScreen(Ref<GameObject> parent, const char* name, const char* sprite) {
+    auto o = Element(parent, name, kFullScreen, sprite);
+    o->GetComponent<RectTransform>()->anchor = Anchor::Stretch;
+    return o;
+}
+
 }  // namespace
 
 std::shared_ptr<HouseAds> HouseAds::Create(Ref<GameObject> root) {
@@ -41,17 +66,35 @@ void HouseAds::Build() {
 
     bannerObject_ = Element(root_, "HouseBanner", BannerRect(BannerPosition::Top, BannerType::Banner), "house_banner");
 
-    interstitialObject_ = Element(root_, "HouseInterstitial", kFullScreen, "house_interstitial");
-    bind(Element(interstitialObject_, "btnCloseAd", {1160, 600, 100, 100}, "close"), &HouseAds::CloseInterstitial);
+    interstitialObject_ = FullScreen(root_, "HouseInterstitial", "house_interstitial");
+    AdBadge(interstitialObject_);
+    auto closeAd = Element(interstitialObject_, "btnCloseAd", {1160, 600, 100, 100}, "close");
+    closeAd->GetComponent<RectTransform>()->anchor = Anchor::TopRight;
+    bind(closeAd, &HouseAds::CloseInterstitial);
 
-    splashObject_ = Element(root_, "HouseSplash", kFullScreen, "house_splash");
-    bind(Element(splashObject_, "btnCloseSplash", {1160, 600, 100, 100}, "close"), &HouseAds::CloseSplash);
+    splashObject_ = FullScreen(root_, "HouseSplash", "house_splash");
+    AdBadge(splashObject_);
+    auto closeSplash = Element(splashObject_, "btnCloseSplash", {1160, 600, 100, 100}, "close");
+    closeSplash->GetComponent<RectTransform>()->anchor = Anchor::TopRight;
+    bind(closeSplash, &HouseAds::CloseSplash);
+    // It closes by itself: the seconds left show under the cross.
+    splashText_ = Caption(splashObject_, "txtSplashTime", {1120, 550, 180, 44}, "", Color::white());
+    splashText_->outline = {0, 0, 0, 0.9f};
+    splashText_->fontSize = 22;
+    splashText_->GetComponent<RectTransform>()->anchor = Anchor::TopRight;
 
-    videoObject_ = Element(root_, "HouseVideo", kFullScreen, "house_video");
+    videoObject_ = FullScreen(root_, "HouseVideo", "house_video");
+    AdBadge(videoObject_);
     auto time = GameObject::Create("txtVideoTime", videoObject_);
-    time->AddComponent<RectTransform>()->rect = {40, 620, 400, 60};
+    auto timeRect = time->AddComponent<RectTransform>();
+    timeRect->rect = {120, 620, 400, 60};
+    timeRect->anchor = Anchor::TopLeft;
     videoText_ = time->AddComponent<Text>();
-    bind(Element(videoObject_, "btnSkipVideo", {1100, 600, 160, 100}, "skip"), &HouseAds::SkipVideo);
+    videoText_->outline = {0, 0, 0, 0.9f};
+    auto skip = Element(videoObject_, "btnSkipVideo", {1100, 600, 160, 100}, "skip");
+    skip->GetComponent<RectTransform>()->anchor = Anchor::TopRight;
+    Caption(skip, "txtCaption", {1100, 600, 160, 100}, "Skip", Color::white());
+    bind(skip, &HouseAds::SkipVideo);
 
     for (auto* o : {&bannerObject_, &interstitialObject_, &splashObject_, &videoObject_}) (*o)->SetActive(false);
 }
@@ -122,6 +165,10 @@ void HouseAds::ShowVideoTime() {
     if (videoText_) videoText_->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(videoRemaining_)));
 }
 
+void HouseAds::ShowSplashTime() {
+    if (splashText_) splashText_->text = "Closes in " + std::to_string(static_cast<int>(std::ceil(splashRemaining_)));
+}
+
 void HouseAds::SetRewardedFill(bool fill) {
     rewardedFill_ = fill;
     if (video_.state == State::Showing) return;
@@ -135,6 +182,7 @@ void HouseAds::ShowSplash() {
     ++counts_.splashes;
     splashShowing_ = true;
     splashRemaining_ = kSplashSeconds;
+    ShowSplashTime();
     if (splashObject_) splashObject_->SetActive(true);
 }
 
@@ -155,6 +203,7 @@ void HouseAds::Update(float dt) {
     if (splashShowing_) {
         splashRemaining_ -= dt;
         if (splashRemaining_ <= 0) CloseSplash();
+        else ShowSplashTime();
     }
     if (video_.state == State::Showing) {
         videoRemaining_ -= dt;

@@ -77,6 +77,7 @@ private:
     void Build();
     void EndVideo(bool completed);
     void ShowVideoTime();
+    void ShowSplashTime();
 
     enum class State { Idle, Loading, Ready, Showing };
     struct Slot {
@@ -87,6 +88,7 @@ private:
     Ref<GameObject> root_;
     Ref<GameObject> bannerObject_, interstitialObject_, splashObject_, videoObject_;
     Ref<Text> videoText_;
+    Ref<Text> splashText_;  // the splash's countdown under its close cross
     bool initialized_ = false;
     int consent_ = 0;
     bool rewardedFill_ = true;

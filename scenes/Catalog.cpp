@@ -4,6 +4,7 @@
 #include "game/ads/AdManagerTesting.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/Share.h"
+#include "game/gameplay/AmmoDisplay.h"
 #include "game/gameplay/AutoFire.h"
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/BombCharge.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes() {
     TypeOf<game::EnemySpawner>();
     TypeOf<game::EnemyLeft>();
     TypeOf<game::Score>();
+    TypeOf<game::AmmoDisplay>();
     TypeOf<game::KitBridge>();
     TypeOf<game::HitMarks>();
     TypeOf<game::CombatHud>();

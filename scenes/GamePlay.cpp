@@ -1,5 +1,6 @@
 #include "scenes/GamePlay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animation.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
 #include "game/ads/Share.h"
+#include "game/gameplay/AmmoDisplay.h"
 #include "game/gameplay/AutoFire.h"
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/BombCharge.h"
@@ -29,6 +31,7 @@
 #include "game/loadout/InLevel.h"
 #include "game/menus/EntrySound.h"
 #include "game/menus/ShowCoins.h"
+#include "kit/CameraController.h"
 #include "kit/Rigs.h"
 #include "kit/ViewModel.h"
 #include "scenes/Briefings.h"
@@ -81,20 +84,65 @@ Ref<BoxCollider> Trigger(Ref<GameObject> o, Vec3 size) {
     return c;
 }
 
+Ref<GameObject> Anchored(Ref<GameObject> o, Anchor anchor) {
+    o->GetComponent<RectTransform>()->anchor = anchor;
+    return o;
+}
+
+// A text of the level's screens: outlined, since it may sit over any environment's sky or ground.
+Ref<Text> HudLabel(Ref<GameObject> parent, const char* name, Rect rect, const std::string& text,
+                   Anchor anchor = Anchor::Centre) {
+    auto label = Outlined(Label(parent, name, rect, text));
+    Anchored(label->gameObject(), anchor);
+    return label;
+}
+
+// A panel's title, in the larger type.
+void Title(Ref<GameObject> panel, const char* name, Rect rect, const char* text) {
+    HudLabel(panel, name, rect, text)->fontSize = 40;
+}
+
 // A captioned button of the level's screens, handed back as its object; the small round controls take a
 // smaller type, so that their captions fit.
 Ref<GameObject> Control(Ref<GameObject> parent, const char* name, Rect rect, Ref<Component> target,
-                        const char* operation, const char* caption) {
+                        const char* operation, const char* caption, Anchor anchor = Anchor::Centre) {
     auto button = ButtonAt(parent, name, rect, target, operation);
-    auto text = Captioned(button, caption);
+    auto text = Outlined(Captioned(button, caption));
     if (rect.width < 120) text->fontSize = 22;
-    return button->gameObject();
+    return Anchored(button->gameObject(), anchor);
 }
 
+// A control of the HUD: its icon over its caption, or the icon alone when there is no caption.
+Ref<GameObject> IconControl(Ref<GameObject> parent, const char* name, Rect rect, Ref<Component> target,
+                            const char* operation, const char* caption, const char* icon, Anchor anchor) {
+    auto button = ButtonAt(parent, name, rect, target, operation);
+    const float side = std::min(rect.width, rect.height) * (*caption ? 0.5f : 0.7f);
+    const float top = *caption ? rect.y + rect.height * 0.92f : rect.y + (rect.height + side) / 2;
+    Picture(button->gameObject(), "imgIcon", {rect.x + (rect.width - side) / 2, top - side, side, side}, icon)
+        ->raycastTarget = false;
+    if (*caption) {
+        auto text = Outlined(Label(button->gameObject(), "txtCaption",
+                                   {rect.x, rect.y + rect.height * 0.06f, rect.width, rect.height * 0.36f}, caption));
+        text->fontSize = rect.width < 100 ? 17 : 20;
+    }
+    return Anchored(button->gameObject(), anchor);
+}
+
+// A screen over the level, filling the whole layout area.
 Ref<GameObject> Panel(Ref<GameObject> parent, const char* name, bool shown) {
-    auto o = Element(parent, name, {0, 0, 1280, 720});
+    auto o = Anchored(Element(parent, name, kFullScreen), Anchor::Stretch);
     if (!shown) o->SetActive(false);
     return o;
+}
+
+// A read-out with its icon on the left: the icon says what the figure counts.
+Ref<Text> Counter(Ref<GameObject> parent, const char* name, const char* iconName, const char* sprite, Rect rect,
+                  Anchor anchor) {
+    const float side = rect.height - 4;
+    auto icon = Picture(parent, iconName, {rect.x, rect.y + 2, side, side}, sprite);
+    icon->raycastTarget = false;
+    Anchored(icon->gameObject(), anchor);
+    return HudLabel(parent, name, {rect.x + side + 4, rect.y, rect.width - side - 4, rect.height}, "", anchor);
 }
 
 struct Shared {
@@ -362,13 +410,18 @@ void BuildGamePlay() {
     auto canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     auto play = Panel(canvas, "pnGamePlay", true);
+    // The crosshair belongs to the HUD: beneath every control and hidden with it under every panel.
+    auto crosshair = Picture(play, "imgCrosshair", {620, 340, 40, 40}, "crosshair");
+    crosshair->raycastTarget = false;
+    rig.camera->GetComponent<kit::CameraController>()->crosshair = crosshair;
     auto levelComplete = Panel(canvas, "pnLevelComplete", false);
     auto gameOver = Panel(canvas, "pnGameOver", false);
     auto pause = Panel(canvas, "pnPause", false);
-    // The outcome and pause panels dim the level behind them, and take the presses meant for it.
-    for (const auto& over : {levelComplete, gameOver, pause}) over->AddComponent<Image>()->color = {0, 0, 0, 0.45f};
+    // The outcome and pause panels dim the level behind them, and take the presses meant for it; their
+    // buttons and titles sit on a card, readable over any sky.
+    for (const auto& over : {levelComplete, gameOver, pause}) over->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
     auto pleaseWait = Panel(canvas, "pnPleaseWait", true);
-    Label(pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
+    HudLabel(pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
     s.pnBlood = Panel(canvas, "pnBlood", false);
     auto blood = s.pnBlood->AddComponent<Image>();
     blood->color = {0.6f, 0, 0, 0.5f};
@@ -382,35 +435,42 @@ void BuildGamePlay() {
     auto coins = managerObj->AddComponent<AudioSource>();
     coins->clip = "coin";
 
-    auto pauseButton = Control(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "II");
+    // The corners of the HUD keep to the corners of the screen: counters at the top, the thumbs' controls
+    // at the bottom.
+    auto pauseButton = IconControl(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "", "icon_pause",
+                                   Anchor::TopRight);
     // Escape and leaving the app press it, where a player could.
     auto autoPause = managerObj->AddComponent<game::AutoPause>();
     autoPause->pauseButton = pauseButton;
-    s.txtEnemies = Label(play, "txtEnemies", {560, 660, 160, 40}, "");
-    score->ScoreText = Label(play, "txtScore", {20, 630, 240, 40}, "");
-    score->CoinText = Label(play, "txtCoins", {20, 590, 240, 40}, "");
+    s.txtEnemies = Counter(play, "txtEnemies", "imgEnemies", "icon_enemy", {580, 662, 120, 40}, Anchor::Top);
+    score->ScoreText = Counter(play, "txtScore", "imgScore", "icon_score", {20, 630, 140, 40}, Anchor::TopLeft);
+    score->CoinText = Counter(play, "txtCoins", "imgCoins", "coin", {20, 586, 140, 40}, Anchor::TopLeft);
+    auto ammo = managerObj->AddComponent<game::AmmoDisplay>();
+    ammo->weapons = rig.weapons;
+    ammo->ammoText = Counter(play, "txtAmmo", "imgAmmo", "icon_ammo", {1080, 590, 180, 40}, Anchor::TopRight);
     // What the player carries: the bomb mission's charge, from its pick-up until it is planted.
-    s.chargeMarker = Element(play, "imgCharge", {20, 540, 240, 40});
+    s.chargeMarker = Anchored(Element(play, "imgCharge", {20, 536, 240, 40}), Anchor::TopLeft);
     auto chargeBack = s.chargeMarker->AddComponent<Image>();
     chargeBack->color = {0.9f, 0.8f, 0.1f, 0.9f};  // the site's yellow
     chargeBack->raycastTarget = false;
-    auto chargeText = Label(s.chargeMarker, "txtCharge", {20, 540, 240, 40}, "Charge carried");
+    auto chargeText = Label(s.chargeMarker, "txtCharge", {20, 536, 240, 40}, "Charge carried");
     chargeText->color = {0.1f, 0.1f, 0.1f, 1};
     chargeText->fontSize = 22;
     s.chargeMarker->SetActive(false);
-    auto countdown = Element(play, "pnCountdown", {560, 600, 160, 50});
-    s.txtTimer = Label(countdown, "txtTimer", {560, 600, 160, 50}, "");
+    auto countdown = Anchored(Element(play, "pnCountdown", {560, 606, 160, 50}), Anchor::Top);
+    s.txtTimer = HudLabel(countdown, "txtTimer", {560, 606, 160, 50}, "");
     countdown->SetActive(false);
-    auto healthBar = Element(play, "imgHealth", {20, 680, 300, 24})->AddComponent<Image>();
+    auto healthBar = Picture(play, "imgHealth", {20, 680, 300, 24}, "");
+    Anchored(healthBar->gameObject(), Anchor::TopLeft);
     healthBar->color = {0.2f, 0.8f, 0.3f, 1};
     rig.player->HealthBar = healthBar;
-    s.btnHealth = Element(play, "btnHealth", {16, 672, 308, 40});
+    s.btnHealth = Anchored(Element(play, "btnHealth", {16, 672, 308, 40}), Anchor::TopLeft);
     s.btnHealth->AddComponent<Image>()->color = {1, 1, 1, 0.01f};
     s.btnHealth->AddComponent<Button>();
     score->CoinText->gameObject()->AddComponent<game::showcoins>();
     // Two thumbs: the left steers on the pad, the right looks from anywhere the controls leave free and fires
     // from the fire button, where it can look too.
-    s.moveJoystick = Element(play, "moveJoystick", {60, 60, 220, 220});
+    s.moveJoystick = Anchored(Element(play, "moveJoystick", {60, 60, 220, 220}), Anchor::BottomLeft);
     s.moveJoystick->AddComponent<Image>()->color = {1, 1, 1, 0.06f};
     auto ring = Element(s.moveJoystick, "ring", {80, 80, 180, 180})->AddComponent<Image>();
     ring->sprite = "pad_ring";
@@ -422,21 +482,24 @@ void BuildGamePlay() {
     pad->input = rig.input;
     pad->ring = ring->gameObject()->GetComponent<RectTransform>();
     pad->knob = knob->gameObject()->GetComponent<RectTransform>();
-    auto lookPad = Element(play, "pnLook", {640, 200, 640, 400});
+    auto lookPad = Anchored(Element(play, "pnLook", {640, 200, 640, 400}), Anchor::Right);
     lookPad->AddComponent<Image>()->color = {1, 1, 1, 0};
     auto look = lookPad->AddComponent<game::LookPad>();
     look->input = rig.input;
     look->takesStrayFingers = true;
-    auto fire = Control(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire", "Fire");
+    auto fire = IconControl(play, "btnFire", {1080, 80, 140, 140}, rig.input, "PressFire", "Fire", "icon_fire",
+                            Anchor::BottomRight);
     auto fireLook = fire->AddComponent<game::LookPad>();
     fireLook->input = rig.input;
     fireLook->holdsFire = true;
-    Control(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump", "Jump");
-    Control(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload");
-    s.btnWeapon = Control(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon", "Weapon");
-    auto autoFire = Element(play, "tglAutoFire", {1120, 370, 90, 60});
+    IconControl(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump", "Jump", "icon_jump", Anchor::BottomRight);
+    IconControl(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload", "icon_reload",
+                Anchor::BottomRight);
+    s.btnWeapon = IconControl(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon", "Weapon", "icon_weapon",
+                              Anchor::BottomRight);
+    auto autoFire = Anchored(Element(play, "tglAutoFire", {1120, 370, 90, 60}), Anchor::BottomRight);
     autoFire->AddComponent<Image>()->sprite = "autofire";
-    Label(autoFire, "txtAutoFire", {1120, 430, 90, 30}, "Auto");
+    HudLabel(autoFire, "txtAutoFire", {1120, 430, 90, 30}, "Auto");
     autoFire->AddComponent<game::AutoFire>()->toogle = autoFire->AddComponent<Toggle>();
     AddHitFeedback(play, rig);
 
@@ -445,17 +508,18 @@ void BuildGamePlay() {
     briefingPanel->AddComponent<Image>()->color = {0, 0, 0, 0.8f};
     auto briefing = managerObj->AddComponent<game::MissionUI>();
     briefing->panelMission = briefingPanel;
-    briefing->txtMission = Label(briefingPanel, "txtMission", {240, 260, 800, 300}, "");
+    briefing->txtMission = HudLabel(briefingPanel, "txtMission", {240, 260, 800, 300}, "");
     Control(briefingPanel, "btnCloseBriefing", {540, 120, 200, 80}, briefing, "btnCloseBriefing", "Go");
     briefing->missions = Briefings(Mode1Levels(), 1);
     briefing->missionsm2 = Briefings(Mode2Levels(), 2);
     briefing->missionsm3 = Briefings(Mode3Levels(), 3);
-    s.btnBriefing = Control(play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing", "Orders");
-    auto tutorialPanel = Element(play, "pnTutorial", {240, 560, 800, 80});
+    s.btnBriefing = IconControl(play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing", "Orders",
+                                "icon_orders", Anchor::TopRight);
+    auto tutorialPanel = Anchored(Element(play, "pnTutorial", {240, 560, 800, 80}), Anchor::Top);
     int step = 0;
     for (const std::string& message : TutorialMessages()) {
-        auto text = Label(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80},
-                          message);
+        auto text = HudLabel(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80},
+                             message);
         text->gameObject()->SetActive(false);
         s.tutorialMessages.push_back(text->gameObject());
     }
@@ -470,19 +534,28 @@ void BuildGamePlay() {
         *sounds[k] = clip;
     }
 
-    auto next = Control(levelComplete, "btnNext", {520, 300, 240, 80}, manager, "btn_Next", "Next");
-    Control(levelComplete, "btnReplay", {520, 200, 240, 80}, manager, "btn_Replay", "Replay");
-    Control(levelComplete, "btnMainMenu", {520, 100, 240, 80}, manager, "btn_MainMenu", "Main menu");
-    Label(levelComplete, "txtComplete", {440, 420, 400, 80}, "Mission complete");
+    // The level won: what it paid, then the ways on.
+    Picture(levelComplete, "imgCard", {360, 180, 560, 440}, "panel");
+    Title(levelComplete, "txtComplete", {440, 530, 400, 70}, "Mission complete");
+    score->LevelScoreText = Counter(levelComplete, "txtEarnedScore", "imgScore", "icon_score", {450, 440, 160, 50},
+                                    Anchor::Centre);
+    score->LevelCoinText = Counter(levelComplete, "txtEarnedCoins", "imgCoins", "coin", {670, 440, 160, 50},
+                                   Anchor::Centre);
+    auto next = Control(levelComplete, "btnNext", {400, 320, 230, 80}, manager, "btn_Next", "Next");
+    Control(levelComplete, "btnReplay", {400, 220, 230, 80}, manager, "btn_Replay", "Replay");
+    Control(levelComplete, "btnMainMenu", {650, 220, 230, 80}, manager, "btn_MainMenu", "Main menu");
     // Sharing sits where the player has something to boast about: the level just won.
-    auto shareButton = ButtonAt(levelComplete, "btnShare", {800, 200, 240, 80}, nullptr, "");
-    Captioned(shareButton, "Share");
+    auto shareButton = ButtonAt(levelComplete, "btnShare", {650, 320, 230, 80}, nullptr, "");
+    Outlined(Captioned(shareButton, "Share"));
     shareButton->gameObject()->AddComponent<game::share>()->shareButton = shareButton;
-    Control(gameOver, "btnReplay", {520, 250, 240, 80}, manager, "btn_Replay", "Replay");
-    Control(gameOver, "btnMainMenu", {520, 150, 240, 80}, manager, "btn_MainMenu", "Main menu");
-    Label(gameOver, "txtFailed", {440, 420, 400, 80}, "Mission failed");
-    autoPause->resumeButton = Control(pause, "btnResume", {520, 300, 240, 80}, manager, "btn_resume", "Resume");
-    Control(pause, "btnMainMenu", {520, 200, 240, 80}, manager, "btn_MainMenu", "Main menu");
+    Picture(gameOver, "imgCard", {400, 180, 480, 400}, "panel");
+    Title(gameOver, "txtFailed", {440, 470, 400, 70}, "Mission failed");
+    Control(gameOver, "btnReplay", {520, 330, 240, 80}, manager, "btn_Replay", "Replay");
+    Control(gameOver, "btnMainMenu", {520, 230, 240, 80}, manager, "btn_MainMenu", "Main menu");
+    Picture(pause, "imgCard", {400, 180, 480, 400}, "panel");
+    Title(pause, "txtPaused", {440, 470, 400, 70}, "Paused");
+    autoPause->resumeButton = Control(pause, "btnResume", {520, 330, 240, 80}, manager, "btn_resume", "Resume");
+    Control(pause, "btnMainMenu", {520, 230, 240, 80}, manager, "btn_MainMenu", "Main menu");
 
     manager->pnLevelComplete = levelComplete;
     manager->pnGamePlay = play;

@@ -36,6 +36,11 @@ Ref<Text> Captioned(Ref<Button> button, const std::string& caption) {
     return Label(button->gameObject(), "txtCaption", button->GetComponent<RectTransform>()->rect, caption);
 }
 
+Ref<Text> Outlined(Ref<Text> text) {
+    text->outline = kHudOutline;
+    return text;
+}
+
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     auto o = GameObject::Create(name);
     o->AddComponent<RectTransform>()->rect = kFullScreen;
@@ -59,7 +64,9 @@ RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner
     RewardedCoinsParts parts;
     parts.prefab = owner->AddComponent<Prefabs>()->Create("Coin");
     parts.prefab->AddComponent<RectTransform>()->rect = {0, 0, 48, 48};
-    parts.prefab->AddComponent<Image>()->sprite = "coin";
+    auto coinImage = parts.prefab->AddComponent<Image>();
+    coinImage->sprite = "coin";
+    coinImage->raycastTarget = false;  // flying over the button, the coins leave it pressable
 
     parts.counter = Element(panel, "txtCoins", counter);
     parts.counter->AddComponent<Text>();
@@ -68,6 +75,9 @@ RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner
     parts.counter->transform.SetPosition({middle.x, middle.y, 0});
     Picture(parts.counter, "imgCoin", {counter.x - 50, counter.y + (counter.height - 40) / 2, 40, 40}, "coin");
 
+    // The coins spring from the screen's object: it stands where its button is.
+    const Vec2 from = button.center();
+    screen->transform().SetPosition({from.x, from.y, 0});
     auto earn = ButtonAt(panel, "btnRewardedCoins", button, screen, "EarnCoins");
     Captioned(earn, "Free coins");
     parts.button = earn->gameObject();

@@ -23,6 +23,13 @@ Ref<Text> Captioned(Ref<Button> button, const std::string& caption);
 
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder);
 
+// The HUD's type: white with a dark rim, readable over every environment's sky and ground and over the
+// dimmed level behind a panel.
+constexpr Color kHudText = Color::white();
+constexpr Color kHudOutline{0.02f, 0.02f, 0.04f, 0.9f};
+// Gives the text the HUD's rim; handed back for chaining.
+Ref<Text> Outlined(Ref<Text> text);
+
 // A piece of a scene's world: an object at `at` (local to `parent`) that looks like a unit `kind` scaled to
 // `size`, in `color`.
 Ref<GameObject> Shaped(Ref<GameObject> parent, const std::string& name, Vec3 at, Vec3 size, ShapeKind kind,

@@ -36,8 +36,6 @@ void ShowOnly(Ref<GameObject> shown, Ref<GameObject> hidden) {
 // that opens the panel shows its group and hides the other.
 void BuildLevelSelection() {
     auto screenObject = GameObject::Create("LevelSelection");
-    // The coins of a rewarded video spring from the middle of the screen.
-    screenObject->transform.SetLocalPosition({640, 360, 0});
     auto screen = screenObject->AddComponent<game::LevelSelection>();
     screen->lockSprite = "lock";
     screen->lockSpritem2 = "lockm2";

@@ -18,8 +18,6 @@ void BuildMainMenu() {
     keep->AddComponent<game::KeyPressPaused>();
 
     auto menuObject = GameObject::Create("MainMenu");
-    // The coins of a rewarded video spring from the middle of the screen.
-    menuObject->transform.SetLocalPosition({640, 360, 0});
     auto menu = menuObject->AddComponent<game::MainMenuUI>();
     menu->BtnClickClip = "click";
 

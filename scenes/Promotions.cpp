@@ -41,15 +41,20 @@ Promotions AddPromotions(Ref<GameObject> panel, const PromoPlaces& places) {
 
     auto promoCanvas = GameObject::Create("PromoCanvas");
     promoCanvas->AddComponent<Canvas>()->sortingOrder = places.interstitialOrder;
-    auto inter = Element(promoCanvas, "CrossPromo", {0, 0, 1280, 720});
+    // Over every canvas, the banner's included: its backdrop hides the screen and takes the presses meant
+    // for it, and its parts keep clear of the banner's strip and of the coin counter in the top right.
+    auto inter = Element(promoCanvas, "CrossPromo", kFullScreen);
+    inter->GetComponent<RectTransform>()->anchor = Anchor::Stretch;
+    inter->AddComponent<Image>()->color = {0.02f, 0.03f, 0.05f, 0.88f};
     inter->AddComponent<CanvasGroup>();
     auto cross = inter->AddComponent<CrossPromo>();
+    Picture(inter, "imgCard", {340, 70, 600, 540}, "panel");
     // Left for the component to find by name: "_t8t_title" and "_promo512".
-    Element(inter, "_t8t_title", {240, 600, 800, 80})->AddComponent<Text>();
-    auto picture = Element(inter, "_promo512", {384, 100, 512, 512});
+    Outlined(Element(inter, "_t8t_title", {360, 540, 520, 60})->AddComponent<Text>());
+    auto picture = Element(inter, "_promo512", {440, 120, 400, 400});
     picture->AddComponent<Image>();
     ButtonOn(picture, cross, "goPromoGame");
-    auto close = Element(inter, "btnClose", {1160, 620, 80, 80});
+    auto close = Element(inter, "btnClose", {870, 550, 56, 56});
     close->AddComponent<Image>()->sprite = "close";
     ButtonOn(close, cross, "closePromoGame");
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UI.h"
 
 namespace drev::tween {
 
@@ -18,6 +19,20 @@ struct FrameStep {
         tweens->Update(e.deltaTime(), e.frameCount());
     }
 };
+
+// An interface element is drawn and pressed by its rectangle, not its transform: a tween that moves one
+// moves its rectangle's centre to the transform's point too (reference units), so it is seen where it flies.
+// Looked up without a reference, which would cost the step an allocation per frame.
+void RectFollows(GameObject& o) {
+    for (const auto& c : o.components()) {
+        auto* rt = dynamic_cast<RectTransform*>(c.get());
+        if (!rt || rt->isDestroyed()) continue;
+        const Vec3 p = o.transform.position();
+        rt->rect.x = p.x - rt->rect.width / 2;
+        rt->rect.y = p.y - rt->rect.height / 2;
+        return;
+    }
+}
 
 }  // namespace
 
@@ -144,10 +159,12 @@ bool Tweens::Advance(Entry& e, float dt, bool& finished) {
         if (e.elapsed < s.seconds) {
             float k = Evaluate(s.ease, e.elapsed / s.seconds);
             tf.SetLocalPosition(e.from + (e.toLocal - e.from) * k);
+            RectFollows(*o);
             return false;
         }
         // The step is over: the time left over runs into the next step in the same tween step.
         tf.SetPosition(s.to);
+        RectFollows(*o);
         dt = e.elapsed - s.seconds;
         e.elapsed = 0;
         e.stepBegun = false;

@@ -988,13 +988,24 @@ void Renderer::drawText(const Text& text, const Rect& rect, float alpha) {
     auto placed = font_.Layout(text.text, pixels, toPixels(rect));
     use(Look::Glyph, atlas_);
     constexpr float inv = 1.0f / Font::kAtlasSize;
-    for (const PlacedGlyph& g : placed) {
-        // The atlas's first row sits at v = 0 and the bitmap's top row is its first: v runs downwards.
-        float u0 = static_cast<float>(g.glyph.x) * inv, u1 = static_cast<float>(g.glyph.x + g.glyph.width) * inv;
-        float vTop = static_cast<float>(g.glyph.y) * inv,
-              vBottom = static_cast<float>(g.glyph.y + g.glyph.height) * inv;
-        quad(g.screen, u0, vBottom, u1, vTop, c);
+    auto glyphs = [&](float dx, float dy, Color colour) {
+        for (const PlacedGlyph& g : placed) {
+            // The atlas's first row sits at v = 0 and the bitmap's top row is its first: v runs downwards.
+            float u0 = static_cast<float>(g.glyph.x) * inv, u1 = static_cast<float>(g.glyph.x + g.glyph.width) * inv;
+            float vTop = static_cast<float>(g.glyph.y) * inv,
+                  vBottom = static_cast<float>(g.glyph.y + g.glyph.height) * inv;
+            quad({g.screen.x + dx, g.screen.y + dy, g.screen.width, g.screen.height}, u0, vBottom, u1, vTop, colour);
+        }
+    };
+    if (const Color o{text.outline.r, text.outline.g, text.outline.b, text.outline.a * alpha}; o.a > 0) {
+        // Eight copies round the glyphs, their reach a share of the type's size so that the rim scales with the
+        // interface: 2 pixels for the 28-pixel type at the reference size, never under 1.
+        const float d = std::max(1.0f, std::round(static_cast<float>(pixels) / 14));
+        for (const auto& [dx, dy] :
+             {std::pair{-d, -d}, {0.0f, -d}, {d, -d}, {-d, 0.0f}, {d, 0.0f}, {-d, d}, {0.0f, d}, {d, d}})
+            glyphs(dx, dy, o);
     }
+    glyphs(0, 0, c);
 }
 
 }  // namespace drev::desktop

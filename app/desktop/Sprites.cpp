@@ -55,7 +55,10 @@ Picture Gradient(Rgba bottom, Rgba top, Rgba stripe) {
         Rgba c = Mix(bottom, top, v);
         // Soft diagonal bands, so that a full-screen picture is not a flat colour.
         float band = 0.5f + 0.5f * std::sin((u + v) * 18.0f);
-        return Mix(c, stripe, band * stripe.a);
+        // The bands tint; they never thin the picture: a full-screen picture hides what lies beneath.
+        Rgba banded = Mix(c, stripe, band * stripe.a);
+        banded.a = c.a;
+        return banded;
     });
 }
 
@@ -135,6 +138,36 @@ Picture HurtEdge() {
     });
 }
 
+// A HUD icon from a shape's signed distance (negative inside, in texels of a 64 × 64 picture centred on 0):
+// the shape in `fill` with a dark rim round it, so that it reads over a snowfield as over the night sky.
+Picture Icon(Rgba fill, const std::function<float(float, float)>& distance) {
+    return Paint(64, 64, [=](float u, float v) {
+        const float d = distance((u - 0.5f) * 64, (v - 0.5f) * 64);
+        if (d <= 0) return fill;
+        const Rgba rim{0.04f, 0.04f, 0.06f, 0.85f};
+        if (d < 3) return rim;
+        return Rgba{0, 0, 0, 0};
+    });
+}
+
+float Segment(float x, float y, float ax, float ay, float bx, float by, float half) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * t, py - dy * t) - half;
+}
+
+float Box(float x, float y, float cx, float cy, float hx, float hy) {
+    return std::max(std::fabs(x - cx) - hx, std::fabs(y - cy) - hy);
+}
+
+// A five-pointed star's distance, near enough for an icon: the disc cut by the notches between the points.
+float Star(float x, float y, float outer, float inner) {
+    const float a = std::atan2(x, y), r = std::hypot(x, y);
+    const float sector = 2 * 3.14159265f / 5;
+    const float k = std::fabs(std::fmod(a + 2 * 3.14159265f + sector / 2, sector) - sector / 2) / (sector / 2);
+    return r - (inner + (outer - inner) * (1 - k));
+}
+
 }  // namespace
 
 std::optional<Picture> SpritePicture(std::string_view name) {
@@ -187,6 +220,74 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "hitmark_head") return HitMark(true);
     if (name == "hurt_edge") return HurtEdge();
     if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
+    // The level's HUD: what the counters and the controls show, each with a dark rim.
+    if (name == "icon_score")
+        return Icon({1, 0.85f, 0.25f, 1}, [](float x, float y) { return Star(x, y - 1, 27, 12); });
+    if (name == "icon_enemy")
+        return Icon({0.95f, 0.3f, 0.25f, 1}, [](float x, float y) {
+            const float head = std::hypot(x, y - 10) - 11;
+            const float shoulders = RoundedBox(x, y + 16, 22, 10, 8);
+            return std::min(head, shoulders);
+        });
+    if (name == "icon_ammo")
+        return Icon({0.95f, 0.75f, 0.3f, 1}, [](float x, float y) {
+            float d = 1e9f;
+            for (float cx : {-14.0f, 0.0f, 14.0f}) {
+                const float casing = Box(x, y, cx, -8, 5, 16);
+                const float tip = std::hypot(x - cx, y - 8) - 5;
+                d = std::min({d, casing, std::max(tip, -(y - 8))});
+            }
+            return d;
+        });
+    if (name == "icon_pause")
+        return Icon({1, 1, 1, 1},
+                    [](float x, float y) { return std::min(Box(x, y, -9, 0, 5, 18), Box(x, y, 9, 0, 5, 18)); });
+    if (name == "icon_fire")
+        return Icon({1, 1, 1, 1}, [](float x, float y) {
+            const float r = std::hypot(x, y);
+            const float ring = std::fabs(r - 18) - 3;
+            const float dot = r - 5;
+            const float arms = std::min(Box(x, y, 0, 0, 2.5f, 27), Box(x, y, 0, 0, 27, 2.5f));
+            return std::min({ring, dot, std::max(arms, 12 - r)});
+        });
+    if (name == "icon_jump")
+        return Icon({1, 1, 1, 1}, [](float x, float y) {
+            const float head = std::min(Segment(x, y, -16, 2, 0, 20, 4), Segment(x, y, 16, 2, 0, 20, 4));
+            return std::min(head, Segment(x, y, 0, 18, 0, -20, 4));
+        });
+    if (name == "icon_reload")
+        return Icon({1, 1, 1, 1}, [](float x, float y) {
+            const float r = std::hypot(x, y);
+            const float a = std::atan2(y, x);
+            // Three quarters of a ring, open at the top right, with the arrow's head at its end.
+            const float arc = a > 0 && a < 1.4f ? 1e9f : std::fabs(r - 17) - 3.5f;
+            const float head = std::max({y - 22, -(y - 2), std::fabs(x - 17) - (22 - y) * 0.55f});
+            return std::min(arc, head);
+        });
+    if (name == "icon_weapon")
+        return Icon({1, 1, 1, 1}, [](float x, float y) {
+            const float slide = Box(x, y, 2, 9, 22, 6);
+            const float grip = Segment(x, y, -12, 2, -18, -18, 5);
+            const float guard = std::fabs(std::hypot(x + 3, y + 1) - 6) - 2;
+            return std::min({slide, grip, std::max(guard, y - 3)});
+        });
+    if (name == "icon_orders")
+        return Icon({1, 1, 1, 1}, [](float x, float y) {
+            const float board = RoundedBox(x, y - 2, 19, 24, 3);
+            float lines = 1e9f;
+            for (float ly : {10.0f, 0.0f, -10.0f}) lines = std::min(lines, Box(x, y, 2, ly, 11, 2));
+            return std::max(board, -lines);
+        });
+    // The crosshair as an image of the HUD: a dot and four arms with a gap, white (tinted by the reticle).
+    if (name == "crosshair")
+        return Icon({1, 1, 1, 1}, [](float x, float y) {
+            const float dot = std::hypot(x, y) - 3;
+            const float r = std::max(std::fabs(x), std::fabs(y));
+            const float arms = std::min(Box(x, y, 0, 0, 2, 28), Box(x, y, 0, 0, 28, 2));
+            return std::min(dot, std::max(arms, 9 - r));
+        });
+    // The label every advert carries, and the close cross of the game's own adverts.
+    if (name == "ad_badge") return Panel({0.95f, 0.75f, 0.1f, 1}, {1, 0.85f, 0.3f, 1}, {0.3f, 0.22f, 0.02f, 1}, 8);
     return std::nullopt;
 }
 

@@ -59,7 +59,10 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {
-    t.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
+    t.field("text", &Text::text)
+        .field("color", &Text::color)
+        .field("fontSize", &Text::fontSize)
+        .field("outline", &Text::outline);
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {

@@ -81,6 +81,9 @@ public:
     std::string text;
     Color color = Color::white();
     int fontSize = 28;
+    // A rim round every glyph, so that the text reads over any sky or ground (the HUD's); none while its
+    // alpha is 0.
+    Color outline{0, 0, 0, 0};
 };
 
 // How an image shows its fill amount: a share of its width from the left, of its height from the bottom, or

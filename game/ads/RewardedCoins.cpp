@@ -58,6 +58,14 @@ void RewardedCoins::Animate(Behaviour& screen, const Burst& burst, std::function
     Ref<Behaviour> self(&screen);
     for (int i = 0; i < burst.amount; ++i) {
         Ref<GameObject> coin = Instantiate(*burst.rewardprefab, p, Quat::identity(), burst.parent);
+        // Drawn from its first frame where it springs from (the tween keeps its rectangle on it from then on),
+        // and kept by the counter's anchor, so that on any screen it lands on the counter it flies to.
+        if (auto rt = coin->GetComponent<RectTransform>()) {
+            rt->rect.x = p.x - rt->rect.width / 2;
+            rt->rect.y = p.y - rt->rect.height / 2;
+            if (burst.destination)
+                if (auto target = burst.destination->GetComponent<RectTransform>()) rt->anchor = target->anchor;
+        }
         // The draws for one coin, in this order: S.x, S.y, then the two durations.
         const float sx = Random::Range(p.x - kScatter, p.x + kScatter);
         const float sy = Random::Range(p.y - kScatter, p.y + kScatter);

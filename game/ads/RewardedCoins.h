@@ -39,7 +39,8 @@ public:
     static void RequestVideo(Behaviour& screen, std::function<void(bool, std::string)> complete);
 
     // animate: `amount` coins spring from the screen's object, scatter and fly to the destination as it is
-    // now; each one that lands is destroyed and then `landed` runs (the screen's sound and payment).
+    // now; each one that lands is destroyed and then `landed` runs (the screen's sound and payment). Points
+    // are reference pixels: a coin is drawn where its transform is (its rectangle centred there).
     void Animate(Behaviour& screen, const Burst& burst, std::function<void()> landed);
 
     // Coins launched and not yet landed.

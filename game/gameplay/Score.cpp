@@ -23,6 +23,10 @@ void Score::Describe(TypeBuilder<Score>& t) {
         .field("CoinsSound", &Score::CoinsSound)
         .field("amount", &Score::amount)
         .field("khopri", &Score::khopri)
+        .field("LevelScoreText", &Score::LevelScoreText)
+        .field("LevelCoinText", &Score::LevelCoinText)
+        .property("levelScores", &Score::levelScores)
+        .property("levelCoins", &Score::levelCoins)
         .op("PlayCoinsSound", &Score::PlayCoinsSound)
         .op("khopr", &Score::khopr);
 }
@@ -34,6 +38,7 @@ void Score::Awake() {
     Scores = PlayerPrefs::GetInt(ScoresKey, 0);
     if (ScoreText) ScoreText->text = std::to_string(Scores);
     if (CoinText) CoinText->text = std::to_string(Coins);
+    ShowLevelPay();
 }
 
 void Score::Update() {
@@ -50,8 +55,12 @@ void Score::Update() {
 void Score::Award(int points, int coins) {
     amount = coins;
     Scores = AddSaturating(Scores, points);
-    if (ScoreText) ScoreText->text = "Score:" + std::to_string(Scores);
+    levelScores_ = AddSaturating(levelScores_, points);
+    levelCoins_ = AddSaturating(levelCoins_, coins);
+    // The star beside it says what the figure is.
+    if (ScoreText) ScoreText->text = std::to_string(Scores);
     PlayerPrefs::SetInt(ScoresKey, Scores);
+    ShowLevelPay();
     // Coin by coin, all in this frame: the read-out jumps by the whole award and the sound is heard once.
     for (int i = 0; i < amount; ++i) {
         PlayCoinsSound();
@@ -59,6 +68,11 @@ void Score::Award(int points, int coins) {
         if (CoinText) CoinText->text = std::to_string(Coins);
         PlayerPrefs::SetInt(CoinsKey, Coins);
     }
+}
+
+void Score::ShowLevelPay() {
+    if (LevelScoreText) LevelScoreText->text = "+" + std::to_string(levelScores_);
+    if (LevelCoinText) LevelCoinText->text = "+" + std::to_string(levelCoins_);
 }
 
 void Score::PlayCoinsSound() {

@@ -31,6 +31,13 @@ public:
     Ref<AudioSource> CoinsSound;
     int amount = 0;
     Ref<GameObject> khopri;
+    // The complete panel's read-outs of what this level has paid, kept up to date with every payment (the
+    // last kill is paid in the frame after the level ends).
+    Ref<Text> LevelScoreText;
+    Ref<Text> LevelCoinText;
+    // What this level has paid so far.
+    int levelScores() const { return levelScores_; }
+    int levelCoins() const { return levelCoins_; }
 
     void Awake() override;
     void Update() override;
@@ -39,6 +46,9 @@ public:
 
 private:
     void Award(int points, int coins);
+    void ShowLevelPay();
+    int levelScores_ = 0;
+    int levelCoins_ = 0;
 };
 
 }  // namespace drev::game

@@ -275,7 +275,7 @@ TEST_P(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsSha
     EXPECT_TRUE(HealthGreen(shot.at(20 + 300 * 0.25f, 692)));
     EXPECT_TRUE(NotHealthGreen(shot.at(20 + 300 * 0.75f, 692)));
     EXPECT_TRUE(ButtonBlue(shot.at(1090, 90))) << "the on-screen fire button";
-    EXPECT_TRUE(NotButtonBlue(shot.at(640, 215))) << "the hidden pause panel's Main menu";
+    EXPECT_TRUE(NotButtonBlue(shot.at(640, 250))) << "the hidden pause panel's Main menu";
 }
 
 TEST_P(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
@@ -355,8 +355,64 @@ TEST_P(ScreenshotTest, GameplayShotShowsAFlashAndAHitMark) {
 TEST_P(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
     Shot shot = Take("paused", std::string(kLevel) + "tap btnPause\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    EXPECT_TRUE(ButtonBlue(shot.at(640, 215))) << "the pause panel's Main menu";
+    EXPECT_TRUE(ButtonBlue(shot.at(640, 250))) << "the pause panel's Main menu";
     EXPECT_TRUE(NotButtonBlue(shot.at(1090, 90))) << "the play controls are hidden while paused";
+}
+
+// The crosshair belongs to the HUD: it is drawn beneath every panel, never over one. It is red on the enemy
+// just ahead, so that any of its pixels would show through; none shows at its centre or along its arms (the
+// arms of an enemy's crosshair reach 35 pixels out) on the pause, failure or success panel.
+TEST_P(ScreenshotTest, TheCrosshairNeverShowsOverAPanel) {
+    auto reddish = [](Shot::Pixel p) { return p.r > p.g + 0.25f && p.r > p.b + 0.25f; };
+    const std::string aimed = std::string(kLevel) + "kit near Flesh 6\nkit aim Flesh\nframes 2\n";
+    Shot play = Take("aimed", aimed);
+    ASSERT_NO_FATAL_FAILURE(Taken(play));
+    ASSERT_TRUE(reddish(play.at(640, 360))) << "the crosshair shows while playing";
+    const std::pair<const char*, const char*> panels[] = {
+        {"pause", "tap btnPause\nframes 2\n"},
+        {"failure", "call GameManager.GameOver\nframes 2\n"},
+        {"success", "call GameManager.LevelComplete\nframes 2\n"},
+    };
+    for (const auto& [name, step] : panels) {
+        SCOPED_TRACE(name);
+        Shot shot = Take(name, aimed + step);
+        ASSERT_NO_FATAL_FAILURE(Taken(shot));
+        for (float d : {0.0f, 8.0f, 16.0f, 24.0f, 32.0f})
+            for (auto [x, y] : {std::pair{640 + d, 360.0f}, {640 - d, 360.0f}, {640.0f, 360 + d}, {640.0f, 360 - d}})
+                EXPECT_FALSE(reddish(shot.at(x, y))) << x << "," << y;
+    }
+}
+
+// The rewarded coins fly from the button to the counter: two frames into their flight they crowd round the
+// button, ten frames later they have moved on, spread over the screen.
+TEST_P(ScreenshotTest, RewardedCoinsFlyFromTheButton) {
+    auto gold = [](Shot::Pixel p) { return p.r > 0.85f && p.g > 0.6f && p.b < 0.6f && p.r > p.b + 0.3f; };
+    const std::string video =
+        "until scene MainMenu within 3.1\ntap btnContinue\nload MainMenu\ntap btnCloseSplash\nads ready\n"
+        "until object btnRewardedCoins active within 3\ntap btnRewardedCoins\nads finish\n";
+    // The coins' gold below the banner's strip, on a grid of 4: how much, and its centre.
+    struct Gold {
+        int count = 0;
+        float x = 0, y = 0;
+    };
+    auto gathered = [&](const Shot& shot) {
+        Gold g;
+        for (float y = 0; y < 620; y += 4)
+            for (float x = 0; x < 1280; x += 4)
+                if (gold(shot.at(x, y))) ++g.count, g.x += x, g.y += y;
+        if (g.count > 0) g.x /= static_cast<float>(g.count), g.y /= static_cast<float>(g.count);
+        return g;
+    };
+    Shot early = Take("launched", video + "frames 1\n", {"--seed", "7"});
+    ASSERT_NO_FATAL_FAILURE(Taken(early));
+    Shot later = Take("flying", video + "frames 11\n", {"--seed", "7"});
+    ASSERT_NO_FATAL_FAILURE(Taken(later));
+    const Gold a = gathered(early), b = gathered(later);
+    ASSERT_GT(a.count, 50) << "the coins show";
+    // The button spans 40..300 × 60..150.
+    EXPECT_LT(std::hypot(a.x - 170, a.y - 105), 150) << "they start at the button: " << a.x << "," << a.y;
+    EXPECT_GT(std::hypot(b.x - a.x, b.y - a.y), 60) << "and move on: " << b.x << "," << b.y;
+    EXPECT_GT(b.count, 20) << "still in flight (many scatter off the screen first)";
 }
 
 // Every full-screen picture is drawn: none is left as the plain white of a sprite without a picture.
@@ -407,7 +463,7 @@ TEST_P(ScreenshotTest, TheSamePictureIsDrawnOnceTheContextIsLostAndMadeAgain) {
     };
     const Case cases[] = {
         // The world and its fog-cut ground dimmed behind a panel of sprites and texts.
-        {"lost-level", std::string(kLevel) + "tap btnPause\nframes 2\n", 640, 215, ButtonBlue},
+        {"lost-level", std::string(kLevel) + "tap btnPause\nframes 2\n", 640, 250, ButtonBlue},
         {"lost-promo", MagentaFeed(), 640, 150, Magenta},
     };
     for (const Case& c : cases) {
@@ -487,9 +543,9 @@ TEST_P(ScreenshotTest, AQuietWindowSaysNothing) {
 TEST_P(ScreenshotTest, PlaysFromTheSplashToAWonLevel) {
     Shot shot = Take("road", std::string(drev::driver::AutoplayRoute()) + "frames 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    EXPECT_TRUE(ButtonBlue(shot.at(640, 340))) << "the success panel's Next";
-    EXPECT_TRUE(ButtonBlue(shot.at(640, 240))) << "the success panel's Replay";
-    EXPECT_TRUE(NotButtonBlue(shot.at(640, 290))) << "the game-over panel's Replay sits here: not drawn";
+    EXPECT_TRUE(ButtonBlue(shot.at(425, 335))) << "the success panel's Next";
+    EXPECT_TRUE(ButtonBlue(shot.at(425, 235))) << "the success panel's Replay";
+    EXPECT_TRUE(NotButtonBlue(shot.at(640, 370))) << "the game-over panel's Replay sits here: not drawn";
     EXPECT_TRUE(NotButtonBlue(shot.at(1090, 90))) << "the play controls are hidden once won";
 }
 
@@ -501,7 +557,7 @@ TEST_P(ScreenshotTest, TheDocumentedRoadPlaysInTheWindow) {
     ASSERT_NE(road, examples.scenarios.end()) << "no scenario under Screenshots";
     Shot shot = Take("docs-road", road->text);
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    EXPECT_TRUE(ButtonBlue(shot.at(640, 340))) << "the success panel's Next";
+    EXPECT_TRUE(ButtonBlue(shot.at(425, 335))) << "the success panel's Next";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotTest, ::testing::Values("core", "es"),

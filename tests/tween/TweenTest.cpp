@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UI.h"
 #include "tween/Tween.h"
 
 namespace drev::tween {
@@ -179,6 +180,23 @@ TEST_F(TweenTest, MovesReachWorldPointsUnderAParent) {
     canvas->transform.SetLocalPosition({0, 0, 0});
     Frames(5);
     ExpectAt(coin, {300, 250, 0});
+}
+
+// An interface element is drawn and pressed by its rectangle: moving one moves its rectangle's centre onto the
+// transform's world point at every step, its size kept, under a parent that is itself moved.
+TEST_F(TweenTest, AMovedInterfaceElementsRectangleFollowsIt) {
+    auto canvas = GameObject::Create("Canvas");
+    canvas->transform.SetLocalPosition({100, 0, 0});
+    auto coin = GameObject::Create("Coin", canvas);
+    auto rect = coin->AddComponent<RectTransform>();
+    rect->rect = {0, 0, 48, 40};
+    MakeSequence(coin).Move({300, 100, 0}, 1.0f, Ease::Linear).Move({300, 500, 0}, 1.0f, Ease::Linear);
+    Frames(1);
+    EXPECT_EQ(rect->rect, (Rect{120 - 24, 10 - 20, 48, 40}));
+    Frames(4);
+    EXPECT_EQ(rect->rect, (Rect{200 - 24, 50 - 20, 48, 40}));
+    Frames(15);
+    EXPECT_EQ(rect->rect, (Rect{300 - 24, 500 - 20, 48, 40})) << "the last step ends on its point";
 }
 
 TEST_F(TweenTest, ASequenceWhoseObjectIsDestroyedIsDroppedWithoutItsCallback) {
