@@ -27,13 +27,14 @@ namespace drev::ui {
 // Canvases that draw, bottom first. `scratch` is working space, kept by callers that ask every frame.
 void CanvasesInDrawingOrder(const World& world, std::vector<Canvas*>& out, std::vector<Component*>& scratch);
 
-// The topmost element that takes a press at `point` (reference pixels); empty when none does.
+// The topmost element that takes a press at `point` (screen pixels, where ui::Placed puts elements); empty
+// when none does.
 Ref<GameObject> ElementAt(const World& world, Vec2 point);
 
 // The button or toggle that a press on `element` reaches: its own or its nearest parent's.
 Ref<GameObject> PressTarget(const Ref<GameObject>& element);
 
-// Empty when a press at the centre of the object's rectangle would press its button or toggle; otherwise why
+// Empty when a press at the centre of the object's placed rectangle would press its button or toggle; otherwise why
 // it would not (hidden, disabled, not interactable, at opacity 0, not started, or covered by what is named).
 std::string WhyUntappable(const World& world, const GameObject& o);
 
