@@ -12,7 +12,7 @@ namespace drev::driver {
 
 // What the command line asks for. The window and --screenshot belong to the desktop front end; the rest to
 // the headless driver.
-enum class Mode { Window, Screenshot, Headless, ListButtons, Help, Version };
+enum class Mode { Window, Screenshot, Headless, ListButtons, Help, Version, CheckLayout };
 
 // The one command line of both front ends.
 struct CommandLine {

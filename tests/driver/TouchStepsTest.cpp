@@ -68,12 +68,23 @@ TEST_F(TouchStepsTest, EachFingerKeepsTheControlItBeganOn) {
 
 TEST_F(TouchStepsTest, BadTouchStepsAreScriptErrors) {
     const char* bad[] = {
-        "touch",          "touch press 1 0 0", "touch down 1 0",      "touch down x 0 0",   "touch down -1 0 0",
-        "touch up 1 5 5", "touch cancel",      "touch move 1 1281 0", "touch down 1 0 721", "touch move 1 a 0",
+        "touch",          "touch press 1 0 0", "touch down 1 0",   "touch down x 0 0",  "touch down -1 0 0",
+        "touch up 1 5 5", "touch cancel",      "touch move 1 a 0", "touch move 1 -3 0",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         EXPECT_THROW(ParseScript(line, "t.scen", vocabulary), ScriptError);
+    }
+}
+
+TEST_F(TouchStepsTest, APointOffTheScreenFailsTheRunThere) {
+    // The screen is known only when the step runs: 1280 x 720 unless --size says otherwise.
+    for (const char* line : {"touch move 1 1281 0", "touch down 1 0 721"}) {
+        SCOPED_TRACE(line);
+        Launch();
+        auto [status, message] = Play(line);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(message.find("is off the 1280 x 720 screen"), std::string::npos) << message;
     }
 }
 
