@@ -8,9 +8,12 @@ namespace {
 
 constexpr Rect kFullScreen{0, 0, 1280, 720};
 
-Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect, const char* sprite) {
+Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect, const char* sprite,
+                        Anchor anchor = Anchor::Stretch) {
     auto o = GameObject::Create(name, parent);
-    o->AddComponent<RectTransform>()->rect = rect;
+    auto rt = o->AddComponent<RectTransform>();
+    rt->rect = rect;
+    rt->anchor = anchor;
     o->AddComponent<Image>()->sprite = sprite;
     return o;
 }
@@ -39,19 +42,26 @@ void HouseAds::Build() {
         });
     };
 
-    bannerObject_ = Element(root_, "HouseBanner", BannerRect(BannerPosition::Top, BannerType::Banner), "house_banner");
+    // The banner keeps to its edge of the safe area; the full-screen pieces fill the screen, their buttons in
+    // its top right corner.
+    bannerObject_ = Element(root_, "HouseBanner", BannerRect(BannerPosition::Top, BannerType::Banner), "house_banner",
+                            Anchor::Top);
 
     interstitialObject_ = Element(root_, "HouseInterstitial", kFullScreen, "house_interstitial");
-    bind(Element(interstitialObject_, "btnCloseAd", {1160, 600, 100, 100}, "close"), &HouseAds::CloseInterstitial);
+    bind(Element(interstitialObject_, "btnCloseAd", {1160, 600, 100, 100}, "close", Anchor::TopRight),
+         &HouseAds::CloseInterstitial);
 
     splashObject_ = Element(root_, "HouseSplash", kFullScreen, "house_splash");
-    bind(Element(splashObject_, "btnCloseSplash", {1160, 600, 100, 100}, "close"), &HouseAds::CloseSplash);
+    bind(Element(splashObject_, "btnCloseSplash", {1160, 600, 100, 100}, "close", Anchor::TopRight),
+         &HouseAds::CloseSplash);
 
     videoObject_ = Element(root_, "HouseVideo", kFullScreen, "house_video");
     auto time = GameObject::Create("txtVideoTime", videoObject_);
-    time->AddComponent<RectTransform>()->rect = {40, 620, 400, 60};
+    auto timeRect = time->AddComponent<RectTransform>();
+    timeRect->rect = {40, 620, 400, 60};
+    timeRect->anchor = Anchor::TopLeft;
     videoText_ = time->AddComponent<Text>();
-    bind(Element(videoObject_, "btnSkipVideo", {1100, 600, 160, 100}, "skip"), &HouseAds::SkipVideo);
+    bind(Element(videoObject_, "btnSkipVideo", {1100, 600, 160, 100}, "skip", Anchor::TopRight), &HouseAds::SkipVideo);
 
     for (auto* o : {&bannerObject_, &interstitialObject_, &splashObject_, &videoObject_}) (*o)->SetActive(false);
 }
@@ -60,7 +70,9 @@ void HouseAds::ShowBanner(BannerPosition position, BannerType type) {
     ++counts_.requests;
     banner_ = {true, position, type};
     if (!bannerObject_) return;
-    bannerObject_->GetComponent<RectTransform>()->rect = BannerRect(position, type);
+    auto rt = bannerObject_->GetComponent<RectTransform>();
+    rt->rect = BannerRect(position, type);
+    rt->anchor = position == BannerPosition::Top ? Anchor::Top : Anchor::Bottom;
     bannerObject_->SetActive(true);
 }
 

@@ -38,7 +38,9 @@ Ref<Text> Captioned(Ref<Button> button, const std::string& caption) {
 
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     auto o = GameObject::Create(name);
-    o->AddComponent<RectTransform>()->rect = kFullScreen;
+    auto rt = o->AddComponent<RectTransform>();
+    rt->rect = kFullScreen;
+    rt->anchor = Anchor::Stretch;  // a canvas is the screen (less the safe area, and the banner's strip beneath it)
     o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
     return o;
 }
