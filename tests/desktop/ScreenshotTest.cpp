@@ -304,6 +304,22 @@ TEST_P(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
     EXPECT_LT(distance(shot.at(540, y), fog), distance(nearGround, fog) - 0.05f) << "the far edge is fogged";
 }
 
+// A banner at the top takes its strip of the screen: the HUD beneath it lays out in what is left, so the pause
+// button of the top right corner is drawn below the banner, not under it.
+TEST_P(ScreenshotTest, TheHudsTopRightButtonIsBelowATopBanner) {
+    Shot plain = Take("hud", std::string(kLevel));
+    ASSERT_NO_FATAL_FAILURE(Taken(plain));
+    EXPECT_TRUE(ButtonBlue(plain.at(1232, 672))) << "the pause button, designed at 1200..1264 x 640..704";
+    Shot shot = Take("hudbanner", "pref PolicyAgreed 1\npref UserConsent 1\n" + std::string(kLevel) +
+                                      "ads banner top\nexpect ads banner top plain\nframes 2\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    // 630 pixels are left under the 90 of the banner: the HUD is scaled by 630/720 about the middle of that.
+    const float k = 630.0f / 720, x = 640 + (1232 - 640) * k, y = 315 + (672 - 360) * k;
+    EXPECT_TRUE(ButtonBlue(shot.at(x, y))) << "the pause button, below the banner";
+    EXPECT_LT(y + 32 * k, 630) << "all of it";
+    EXPECT_TRUE(NotButtonBlue(shot.at(1232, 700))) << "nothing of the HUD in the banner's strip";
+}
+
 TEST_P(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
     Shot shot = Take("paused", std::string(kLevel) + "tap btnPause\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
