@@ -894,7 +894,7 @@ void Renderer::drawElement(const GameObject& o, const ui::Frame& frame, const Ga
         }
         if (auto image = o.GetComponent<Image>(); image && image->enabled()) {
             Color c = Tinted(image->color, rgb, a * alpha);
-            if (c.a > 0) drawImage(*image, rect, frame.scale, c);
+            if (c.a > 0) drawImage(*image, rect, frame.design, frame.scale, c);
         }
         if (toggle && a * alpha > 0) {
             const float side = std::min(rect.height * 0.6f, rect.width * 0.3f);
@@ -911,7 +911,7 @@ void Renderer::drawElement(const GameObject& o, const ui::Frame& frame, const Ga
         if (child) drawElement(*child, ui::ChildFrame(frame, *child), root, alpha, pointer);
 }
 
-void Renderer::drawImage(const Image& image, const Rect& px, float scale, Color tint) {
+void Renderer::drawImage(const Image& image, const Rect& px, const Rect& design, float scale, Color tint) {
     const float fill = image.fillAmount();
     if (fill <= 0) return;
     // A picture of its own (a promotion's), else the sprite drawn in code, else a plain colour.
@@ -942,7 +942,25 @@ void Renderer::drawImage(const Image& image, const Rect& px, float scale, Color 
         return;
     }
     // A picture's rows run from the top, a sprite's (as GL's) from the bottom.
-    const float vBottom = picture ? 1.0f : 0.0f, vTop = picture ? 0.0f : 1.0f;
+    float vBottom = picture ? 1.0f : 0.0f, vTop = picture ? 0.0f : 1.0f;
+    if (texture && fill >= 1 && image.fillMethod != FillMethod::Radial360 && design.width > 0 && design.height > 0 &&
+        px.width > 0 && px.height > 0) {
+        // A picture stretched with the screen keeps the shape it was designed in: it covers its place and
+        // the overflow on the longer side is cut off evenly.
+        const float designed = design.width / design.height, placed = px.width / px.height;
+        if (std::fabs(placed / designed - 1) > 0.01f) {
+            float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+            if (placed > designed) {
+                const float f = designed / placed;
+                v0 = (1 - f) / 2, v1 = (1 + f) / 2;
+            } else {
+                const float f = placed / designed;
+                u0 = (1 - f) / 2, u1 = (1 + f) / 2;
+            }
+            quad(px, u0, vBottom + (vTop - vBottom) * v0, u1, vBottom + (vTop - vBottom) * v1, tint);
+            return;
+        }
+    }
     switch (image.fillMethod) {
         case FillMethod::Horizontal:
             quad({px.x, px.y, px.width * fill, px.height}, 0, vBottom, fill, vTop, tint);

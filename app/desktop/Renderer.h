@@ -158,7 +158,8 @@ private:
     // `frame`: where `o` went on the screen; `px` below: the element's placed rectangle, `scale` its canvas's.
     void drawElement(const GameObject& o, const ui::Frame& frame, const GameObject& root, float alpha,
                      const PointerView& pointer);
-    void drawImage(const Image& image, const Rect& px, float scale, Color tint);
+    // `design`: the rectangle it was designed at, whose shape a stretched picture keeps.
+    void drawImage(const Image& image, const Rect& px, const Rect& design, float scale, Color tint);
     void drawText(const Text& text, const Rect& px, float scale, float alpha);
     void use(Look look, GLuint texture);
     void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c);
