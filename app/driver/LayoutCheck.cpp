@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "adnet/Advertisements.h"
+#include "adnet/HouseAds.h"
 #include "app/driver/Domains.h"
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
@@ -249,52 +251,133 @@ std::vector<Ref<GameObject>> ShowInstead(const Ref<GameObject>& panel) {
     return hidden;
 }
 
+// Every shown element with a rectangle, of the scene's own objects.
+void ShownElements(const GameObject& o, std::vector<const GameObject*>& out) {
+    if (!o.activeInHierarchy() || o.isDestroying()) return;
+    if (o.GetComponent<RectTransform>()) out.push_back(&o);
+    for (const auto& child : o.children())
+        if (child) ShownElements(*child, out);
+}
+
+std::vector<const GameObject*> ShownNow(const World& world) {
+    std::vector<const GameObject*> out;
+    for (auto& root : world.Roots())
+        if (root && !root->keptAlive()) ShownElements(*root, out);
+    return out;
+}
+
+// Buttons a player could press now, by path.
+std::vector<std::string> Tappable(const World& world) {
+    std::vector<std::string> out;
+    for (const GameObject* o : ShownNow(world))
+        if ((o->GetComponent<Button>() || o->GetComponent<Toggle>()) && ui::WhyUntappable(world, *o).empty())
+            out.push_back(o->path());
+    return out;
+}
+
 }  // namespace
 
 int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) {
     Log::SetEcho(false);  // the scenes' own lines are no part of the report
     std::size_t states = 0, faults = 0;
     const std::string size = std::to_string(run.screen.width) + "x" + std::to_string(run.screen.height);
-    for (const std::string& scene : catalog.Names()) {
-        // Each scene as `--scene NAME` starts it: alone, on a store of its own, offline, consent given so
-        // that a banner may show.
+    // Each state with no banner, one at the top and one at the bottom.
+    auto check = [&](World& world, const std::string& scene, const std::string& state) {
+        adnet::Advertisements& ads = adnet::Advertisements::Instance();
+        for (int banner = 0; banner < 3; ++banner) {
+            if (banner == 0) ads.HideBanner();
+            else
+                ads.ShowBanner(banner == 1 ? adnet::BannerPosition::Top : adnet::BannerPosition::Bottom,
+                               adnet::BannerType::Banner);
+            const std::string named = state + (banner == 0   ? ""
+                                               : banner == 1 ? ", banner at the top"
+                                                             : ", banner at the bottom");
+            ++states;
+            for (const LayoutFault& f : CheckLayout(world)) {
+                ++faults;
+                out << size << " " << scene << " [" << named << "]: " << f.first << " / " << f.second << ": " << f.what
+                    << "\n";
+            }
+        }
+        ads.HideBanner();
+    };
+    // The scene as `--scene NAME` starts it: alone, on a store of its own, offline. With `returning`, then
+    // loaded again as a player who agreed to everything sees it; empty when it cannot be.
+    auto open = [&](const std::string& scene, bool returning) -> std::unique_ptr<Session> {
         Options options = run;
         options.scene = scene;
         options.script.reset();
         options.autoplay = false;
-        Session session(catalog, options);
-        UseOfflineFeed(session);
-        session.Launch();
-        World& world = session.engine().world();
-        PlayerPrefs::SetInt(adnet::Advertisements::kConsentKey, 1);
+        auto session = std::make_unique<Session>(catalog, options);
+        UseOfflineFeed(*session);
+        session->Launch();
         adnet::Advertisements& ads = adnet::Advertisements::Instance();
         ads.Initialize();
+        if (!returning) return session;
+        PlayerPrefs::SetInt("PolicyAgreed", 1);
+        ads.SetUserConsent(true);
+        Engine& engine = session->engine();
+        engine.RequestLoad(scene);
+        for (int i = 0; i < 3 && !session->quit(); ++i) session->Frame();
+        if (engine.activeScene() != scene || session->quit()) return nullptr;
+        // The splash advert that greets a returning player closes by itself: the screen under it is the one
+        // to check.
+        if (adnet::HouseAds* house = ads.houseAds()) house->CloseSplash();
+        return session;
+    };
 
+    for (const std::string& scene : catalog.Names()) {
+        // As on a first run (the consent panel over the menu, say).
+        check(open(scene, false)->engine().world(), scene, "first run");
+
+        auto base = open(scene, true);
+        if (!base) {
+            out << size << " " << scene << ": cannot be loaded a second time\n";
+            ++faults;
+            continue;
+        }
+        World& world = base->engine().world();
+        check(world, scene, "as it opens");
+
+        // What each button opens, pressed as a player would, each in a game of its own: the panels it shows
+        // (those that stay in the scene), in the state the game puts the rest of the screen in.
+        const std::vector<const GameObject*> before = ShownNow(world);
+        std::vector<std::string> before_paths;
+        for (const GameObject* o : before) before_paths.push_back(o->path());
+        std::vector<std::string> seen, reached;
+        for (const std::string& path : Tappable(world)) {
+            auto game = open(scene, true);
+            if (!game) continue;
+            World& w = game->engine().world();
+            Ref<GameObject> button = w.FindPath(path);
+            if (!button || !ui::TapCentre(w, *button)) continue;
+            for (int i = 0; i < 2 && !game->quit(); ++i) game->Frame();
+            if (game->quit() || game->engine().activeScene() != scene || game->engine().loadPending()) continue;
+            // The newly shown: shown now, hidden before, under a parent that showed before.
+            std::string shown;
+            for (const GameObject* o : ShownNow(w)) {
+                const std::string p = o->path();
+                if (std::find(before_paths.begin(), before_paths.end(), p) != before_paths.end()) continue;
+                auto parent = o->parent();
+                if (parent && std::find(before_paths.begin(), before_paths.end(), parent->path()) == before_paths.end())
+                    continue;
+                shown += (shown.empty() ? "" : ", ") + p;
+                reached.push_back(p);
+            }
+            if (shown.empty() || std::find(seen.begin(), seen.end(), shown) != seen.end()) continue;
+            seen.push_back(shown);
+            check(w, scene, "after " + path + ": " + shown);
+        }
+
+        // Panels no button opens (those the game's events show) are shown by hand, one at a time.
         std::vector<Ref<GameObject>> panels;
         for (auto& root : world.Roots())
             if (root && !root->keptAlive()) HiddenPanels(*root, panels);
-        std::vector<Ref<GameObject>> opened{nullptr};  // as it opens, then each panel in turn
-        opened.insert(opened.end(), panels.begin(), panels.end());
-        for (const Ref<GameObject>& panel : opened) {
-            std::vector<Ref<GameObject>> pages = panel ? ShowInstead(panel) : std::vector<Ref<GameObject>>();
-            for (int banner = 0; banner < 3; ++banner) {
-                if (banner == 0) ads.HideBanner();
-                else
-                    ads.ShowBanner(banner == 1 ? adnet::BannerPosition::Top : adnet::BannerPosition::Bottom,
-                                   adnet::BannerType::Banner);
-                const std::string state = (panel ? panel->path() : std::string("as it opens")) +
-                                          (banner == 0   ? ""
-                                           : banner == 1 ? ", banner at the top"
-                                                         : ", banner at the bottom");
-                ++states;
-                for (const LayoutFault& f : CheckLayout(world)) {
-                    ++faults;
-                    out << size << " " << scene << " [" << state << "]: " << f.first << " / " << f.second << ": "
-                        << f.what << "\n";
-                }
-            }
-            ads.HideBanner();
-            if (panel) panel->SetActive(false);
+        for (const Ref<GameObject>& panel : panels) {
+            if (std::find(reached.begin(), reached.end(), panel->path()) != reached.end()) continue;
+            std::vector<Ref<GameObject>> pages = ShowInstead(panel);
+            check(world, scene, panel->path() + " shown by hand");
+            panel->SetActive(false);
             for (auto& page : pages) page->SetActive(true);
         }
     }

@@ -111,7 +111,18 @@ TEST_F(LayoutCheck, EachFaultIsNamedWithItsSceneStateAndElements) {
              auto dialog = Picture(c, "pnAsk", {300, 200, 600, 300}, "panel")->gameObject();
              dialog->SetActive(false);
          },
-         "Fixture [Canvas/pnAsk]: Canvas/btnMenu / Canvas/pnAsk: the button is partly under"},
+         "Fixture [Canvas/pnAsk shown by hand]: Canvas/btnMenu / Canvas/pnAsk: the button is partly under"},
+        {"a button that opens a dialog the same way",
+         [](Ref<GameObject> c) {
+             ButtonAt(c, "btnMenu", {100, 300, 300, 80}, nullptr, "");
+             auto dialog = Picture(c, "pnAsk", {300, 200, 600, 300}, "panel")->gameObject();
+             dialog->SetActive(false);
+             Ref<GameObject> shown = dialog;
+             ButtonAt(c, "btnAsk", {900, 600, 200, 80}, nullptr, "")->onClick.AddListener([shown] {
+                 if (shown) shown->SetActive(true);
+             });
+         },
+         "Fixture [after Canvas/btnAsk: Canvas/pnAsk]: Canvas/btnMenu / Canvas/pnAsk: the button is partly under"},
     };
     for (const Case& c : cases) {
         auto [status, out] = Check([&c] { c.add(CanvasRoot("Canvas", 0)); });
