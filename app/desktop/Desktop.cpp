@@ -146,6 +146,11 @@ int PlayInWindow(const Options& o, Window& window) {
     while (!player.closed && !engine.quitRequested()) {
         // The screen follows the window before its events are read: presses land where this frame draws.
         window.FollowScreen(engine.world(), &mapper);
+#ifdef __ANDROID__
+        // The platform's safe area (cut-out, system bars), kept current by the activity; --safe-area elsewhere.
+        if (auto insets = driver::InsetsFromText(engine.javaBridge().GetStaticString(kJavaPlayerClass, "safeInsets")))
+            engine.world().screen().safeArea = *insets;
+#endif
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (!ReportAppEvent(e, life)) mapper.Handle(e, engine.input(), player);

@@ -264,6 +264,14 @@ std::string Usage() {
     return u;
 }
 
+std::optional<Insets> InsetsFromText(std::string_view text) {
+    try {
+        return SafeArea(text);
+    } catch (const Fault&) {
+        return std::nullopt;
+    }
+}
+
 std::string VersionLine() { return std::string("drevmark ") + DREV_VERSION + "\n"; }
 
 }  // namespace drev::driver
