@@ -330,22 +330,29 @@ int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) 
         // As on a first run (the consent panel over the menu, say).
         check(open(scene, false)->engine().world(), scene, "first run");
 
-        auto base = open(scene, true);
-        if (!base) {
-            out << size << " " << scene << ": cannot be loaded a second time\n";
-            ++faults;
-            continue;
+        // One game at a time (each hands the engine's slot back to the one before it): the screen as it
+        // opens, and what a player could press there.
+        std::vector<std::string> before, tappable;
+        {
+            auto base = open(scene, true);
+            if (!base) {
+                out << size << " " << scene << ": cannot be loaded a second time\n";
+                ++faults;
+                continue;
+            }
+            World& world = base->engine().world();
+            check(world, scene, "as it opens");
+            for (const GameObject* o : ShownNow(world)) before.push_back(o->path());
+            tappable = Tappable(world);
         }
-        World& world = base->engine().world();
-        check(world, scene, "as it opens");
+        auto shownBefore = [&before](const std::string& path) {
+            return std::find(before.begin(), before.end(), path) != before.end();
+        };
 
         // What each button opens, pressed as a player would, each in a game of its own: the panels it shows
         // (those that stay in the scene), in the state the game puts the rest of the screen in.
-        const std::vector<const GameObject*> before = ShownNow(world);
-        std::vector<std::string> before_paths;
-        for (const GameObject* o : before) before_paths.push_back(o->path());
         std::vector<std::string> seen, reached;
-        for (const std::string& path : Tappable(world)) {
+        for (const std::string& path : tappable) {
             auto game = open(scene, true);
             if (!game) continue;
             World& w = game->engine().world();
@@ -357,10 +364,8 @@ int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) 
             std::string shown;
             for (const GameObject* o : ShownNow(w)) {
                 const std::string p = o->path();
-                if (std::find(before_paths.begin(), before_paths.end(), p) != before_paths.end()) continue;
                 auto parent = o->parent();
-                if (parent && std::find(before_paths.begin(), before_paths.end(), parent->path()) == before_paths.end())
-                    continue;
+                if (shownBefore(p) || (parent && !shownBefore(parent->path()))) continue;
                 shown += (shown.empty() ? "" : ", ") + p;
                 reached.push_back(p);
             }
@@ -370,6 +375,9 @@ int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) 
         }
 
         // Panels no button opens (those the game's events show) are shown by hand, one at a time.
+        auto base = open(scene, true);
+        if (!base) continue;
+        World& world = base->engine().world();
         std::vector<Ref<GameObject>> panels;
         for (auto& root : world.Roots())
             if (root && !root->keptAlive()) HiddenPanels(*root, panels);
