@@ -41,7 +41,8 @@ Vec2 MovePad::centre() const {
 // screen's pixels and turned back into the design's units, so the pad feels the same on every screen.
 void MovePad::place(Vec2 at) {
     const RectTransform* b = base();
-    const float scale = b ? ui::ScaleOf(b->object(), CurrentWorld().screen()) : 1.0f;
+    float scale = b ? ui::ScaleOf(b->object(), CurrentWorld().screen()) : 1.0f;
+    if (!(scale > 0)) scale = 1;  // a screen with no room left: the pad stays where it was designed
     const Vec2 c = centre();
     float dx = (at.x - c.x) / scale, dy = (at.y - c.y) / scale;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -107,7 +108,8 @@ void LookPad::FingerDown(int, Vec2) {
 
 void LookPad::FingerMoved(int, Vec2, Vec2 delta) {
     // A slide across the same share of the screen turns as far on every screen.
-    const float perPixel = sensitivity_ / ui::ScaleOf(object(), CurrentWorld().screen());
+    const float scale = ui::ScaleOf(object(), CurrentWorld().screen());
+    const float perPixel = sensitivity_ / (scale > 0 ? scale : 1.0f);
     if (auto* in = input.get()) in->AddLook(delta.x * perPixel, delta.y * perPixel * invert_);
 }
 
