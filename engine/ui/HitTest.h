@@ -18,8 +18,8 @@
 //   drawn element is tried first. A canvas nested inside another answers in its own turn.
 // - An element takes a press at a point when it is shown, its placed rectangle (ui::Placed) holds the point,
 //   it shows an enabled image that is a raycast target (or, with no image, is a button or toggle), its opacity
-//   is above 0 and no group above it lets presses through. It takes the press whether or not it can act on it: a panel, or a
-//   button that is not interactable, keeps presses from what lies beneath.
+//   is above 0 and no group above it lets presses through. It takes the press whether or not it can act on
+//   it: a panel, or a button that is not interactable, keeps presses from what lies beneath.
 // - The press goes to the nearest button or toggle on that element or its parents, and acts only when that
 //   button is tappable (see WhyUntappable).
 namespace drev::ui {
