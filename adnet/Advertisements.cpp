@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UI.h"
 
 namespace drev::adnet {
@@ -43,7 +45,9 @@ void Advertisements::Setup() {
     network_ = house_;
     splash_ = house_;
     auto line = GameObject::Create("txtAdDebug", gameObject());
-    line->AddComponent<RectTransform>()->rect = {20, 100, 1240, 40};
+    auto lineRect = line->AddComponent<RectTransform>();
+    lineRect->rect = {20, 100, 1240, 40};
+    lineRect->anchor = Anchor::Bottom;
     debugText_ = line->AddComponent<Text>();
 }
 
@@ -110,10 +114,31 @@ void Advertisements::LoadWhatIsMissing() {
 }
 
 void Advertisements::ShowBanner(BannerPosition position, BannerType type) {
-    if (MayServe("banner")) network_->ShowBanner(position, type);
+    if (!MayServe("banner")) return;
+    network_->ShowBanner(position, type);
+    banner_ = {true, position, type};
+    MarkBannerStrip();
 }
 
-void Advertisements::HideBanner() { network().HideBanner(); }
+void Advertisements::HideBanner() {
+    network().HideBanner();
+    banner_.shown = false;
+    MarkBannerStrip();
+}
+
+void Advertisements::MarkBannerStrip() {
+    Screen& screen = CurrentWorld().screen();
+    if (!banner_.shown) {
+        screen.banner = {};
+        return;
+    }
+    // The banner lays out in the safe area at its canvas's scale, against its edge: the strip is as tall as
+    // the banner is there. Recomputed every frame, as the window's size may change under it.
+    const float scale = ui::LayoutScale(ui::LayoutArea(screen, kCanvasOrder));
+    const Rect banner = HouseAds::BannerRect(banner_.position, banner_.type);
+    screen.banner = {true, banner_.position == BannerPosition::Top ? ScreenEdge::Top : ScreenEdge::Bottom,
+                     banner.height * scale, kCanvasOrder};
+}
 
 void Advertisements::ShowInterstitial(std::function<void()> closed) {
     if (!MayServe("interstitial") || !network().IsInterstitialReady()) return;
@@ -148,6 +173,7 @@ void Advertisements::ShowDebugLine(std::string line) {
 
 void Advertisements::Update() {
     network().Update(Time::unscaledDeltaTime());
+    MarkBannerStrip();
     // Callbacks may show further adverts and post again: those wait for the next frame.
     auto due = std::move(pending_);
     pending_.clear();

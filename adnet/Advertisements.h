@@ -68,10 +68,18 @@ private:
     bool MayServe(const char* what) const;
     void LoadWhatIsMissing();
     void Post(std::function<void()> call) { pending_.push_back(std::move(call)); }
+    // While a banner shows, the screen's banner strip is its own (World::screen): canvases beneath it lay out
+    // around it. Cleared when it hides.
+    void MarkBannerStrip();
 
     bool initialized_ = false;
     bool setUp_ = false;
     std::string debugLine_;
+    struct Banner {
+        bool shown = false;
+        BannerPosition position = BannerPosition::Top;
+        BannerType type = BannerType::Banner;
+    } banner_;
     std::shared_ptr<HouseAds> house_;
     std::shared_ptr<AdNetwork> network_;
     std::shared_ptr<SplashNetwork> splash_;

@@ -8,9 +8,12 @@ namespace {
 
 constexpr Rect kFullScreen{0, 0, 1280, 720};
 
-Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect, const char* sprite) {
+Ref<GameObject> Element(Ref<GameObject> parent, const char* name, Rect rect, const char* sprite,
+                        Anchor anchor = Anchor::Stretch) {
     auto o = GameObject::Create(name, parent);
-    o->AddComponent<RectTransform>()->rect = rect;
+    auto rt = o->AddComponent<RectTransform>();
+    rt->rect = rect;
+    rt->anchor = anchor;
     o->AddComponent<Image>()->sprite = sprite;
     return o;
 }
@@ -64,7 +67,10 @@ void HouseAds::Build() {
         });
     };
 
-    bannerObject_ = Element(root_, "HouseBanner", BannerRect(BannerPosition::Top, BannerType::Banner), "house_banner");
+    // The banner keeps to its edge of the safe area; the full-screen pieces fill the screen, their buttons in
+    // its top right corner.
+    bannerObject_ = Element(root_, "HouseBanner", BannerRect(BannerPosition::Top, BannerType::Banner), "house_banner",
+                            Anchor::Top);
 
     interstitialObject_ = FullScreen(root_, "HouseInterstitial", "house_interstitial");
     AdBadge(interstitialObject_);
@@ -103,7 +109,9 @@ void HouseAds::ShowBanner(BannerPosition position, BannerType type) {
     ++counts_.requests;
     banner_ = {true, position, type};
     if (!bannerObject_) return;
-    bannerObject_->GetComponent<RectTransform>()->rect = BannerRect(position, type);
+    auto rt = bannerObject_->GetComponent<RectTransform>();
+    rt->rect = BannerRect(position, type);
+    rt->anchor = position == BannerPosition::Top ? Anchor::Top : Anchor::Bottom;
     bannerObject_->SetActive(true);
 }
 

@@ -32,7 +32,7 @@ struct InputDef {
     std::string jumpKey = "space", fireKey = "f", reloadKey = "r";
     std::string nextWeaponKey = "e", previousWeaponKey = "q";
     float mouseLookScale = 1;    // look units per unit of the "Mouse X" / "Mouse Y" axes
-    float dragLookScale = 0.1f;  // look units per pixel dragged (right mouse button, the phone's look pad)
+    float dragLookScale = 0.1f;  // look units per design pixel dragged (right mouse button, the phone's look pad)
 };
 
 struct CameraDef {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Layout.h"
 
 namespace drev::kit {
 
@@ -57,8 +59,11 @@ Vec2 PlayerInput::TakeLook() {
     Vec2 pointer = Input::mousePosition();
     if (Input::GetMouseButton(1)) {
         if (dragging_) {
-            look.x += (pointer.x - lastPointer_.x) * dragLookScale;
-            look.y += (pointer.y - lastPointer_.y) * dragLookScale;
+            // In the design's pixels, as the look pad's: a drag across the same share of any screen turns as far.
+            const float scale = ui::LayoutScale(ui::LayoutArea(CurrentWorld().screen(), 0));
+            const float perPixel = dragLookScale / (scale > 0 ? scale : 1.0f);
+            look.x += (pointer.x - lastPointer_.x) * perPixel;
+            look.y += (pointer.y - lastPointer_.y) * perPixel;
         }
         dragging_ = true;
     } else {

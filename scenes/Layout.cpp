@@ -7,7 +7,11 @@ namespace drev::scenes {
 
 Ref<GameObject> Element(Ref<GameObject> parent, const std::string& name, Rect rect) {
     auto o = GameObject::Create(name, parent);
-    o->AddComponent<RectTransform>()->rect = rect;
+    auto rt = o->AddComponent<RectTransform>();
+    rt->rect = rect;
+    // What is drawn over the whole reference screen (a backdrop, a veil, a screen's panel) stands for the
+    // screen: it stretches to fill whatever screen it is on.
+    if (rect == kFullScreen) rt->anchor = Anchor::Stretch;
     return o;
 }
 
@@ -43,7 +47,9 @@ Ref<Text> Outlined(Ref<Text> text) {
 
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     auto o = GameObject::Create(name);
-    o->AddComponent<RectTransform>()->rect = kFullScreen;
+    auto rt = o->AddComponent<RectTransform>();
+    rt->rect = kFullScreen;
+    rt->anchor = Anchor::Stretch;  // a canvas is the screen (less the safe area, and the banner's strip beneath it)
     o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
     return o;
 }

@@ -12,6 +12,7 @@ namespace drev::scenes {
 // left). Buttons that players must reach stay clear of the top and bottom 100 pixels, where banners go.
 constexpr Rect kFullScreen{0, 0, 1280, 720};
 
+// An element at `rect`, centred on other screens; one over the whole reference screen stretches with the screen.
 Ref<GameObject> Element(Ref<GameObject> parent, const std::string& name, Rect rect);
 Ref<Image> Picture(Ref<GameObject> parent, const std::string& name, Rect rect, const std::string& sprite);
 Ref<Text> Label(Ref<GameObject> parent, const std::string& name, Rect rect, const std::string& text);

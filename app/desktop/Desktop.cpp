@@ -43,6 +43,7 @@ struct Options {
     int frames = 1;
     int fpsCap = driver::CommandLine::kFpsCapDisplay;  // 0: as fast as vsync allows
     bool quiet = false;
+    Insets safeArea;  // --safe-area; on Android the platform's
     WindowOptions window;
 };
 
@@ -58,6 +59,7 @@ Options FromCommandLine(const driver::CommandLine& c) {
     o.frames = c.frames;
     o.fpsCap = c.fpsCap;
     o.quiet = c.run.quiet;
+    o.safeArea = c.run.screen.safeArea;
     o.window.width = c.width;
     o.window.height = c.height;
     o.window.vsync = c.vsync;
@@ -128,7 +130,8 @@ int PlayInWindow(const Options& o, Window& window) {
     PlayerSink player(engine);
     InputMapper mapper;
     Sound sound;
-    window.windowSize(mapper.windowWidth, mapper.windowHeight);
+    engine.world().screen().safeArea = o.safeArea;
+    window.FollowScreen(engine.world(), &mapper);
     engine.systems().draw = [&] { window.Present(engine.world(), {player.held()}); };
     if (o.feedUrl) engine.systems().sceneLoaded = [&] { driver::UseFeedUrl(engine, *o.feedUrl); };
     engine.Boot(o.scene.value_or(std::string()));
@@ -141,6 +144,13 @@ int PlayInWindow(const Options& o, Window& window) {
     Uint64 last = SDL_GetPerformanceCounter();
     bool first = true;
     while (!player.closed && !engine.quitRequested()) {
+        // The screen follows the window before its events are read: presses land where this frame draws.
+        window.FollowScreen(engine.world(), &mapper);
+#ifdef __ANDROID__
+        // The platform's safe area (cut-out, system bars), kept current by the activity; --safe-area elsewhere.
+        if (auto insets = driver::InsetsFromText(engine.javaBridge().GetStaticString(kJavaPlayerClass, "safeInsets")))
+            engine.world().screen().safeArea = *insets;
+#endif
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (!ReportAppEvent(e, life)) mapper.Handle(e, engine.input(), player);
@@ -207,6 +217,8 @@ int Screenshot(const Options& o, Window& window) {
     d.scene = o.scene;
     d.feedUrl = o.feedUrl;
     d.script = o.script;  // files a scenario names sit beside it
+    d.screen.safeArea = o.safeArea;
+    window.screenSize(d.screen.width, d.screen.height);
     Sound sound;
     const Engine* heard = nullptr;  // the engine whose sounds the mixer follows
     driver::Session session(catalog, d);
@@ -214,6 +226,7 @@ int Screenshot(const Options& o, Window& window) {
     // are heard at the player's volumes, as in play.
     session.OnLaunch([&](Engine& engine) {
         engine.lifecycle().dropRebuildable = [&window] { window.renderer().DropRebuildable(); };
+        window.FollowScreen(engine.world());
         engine.systems().draw = [&window, &engine, &sound, &heard] {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

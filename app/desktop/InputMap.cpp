@@ -34,13 +34,15 @@ std::string KeyName(SDL_Keycode key) {
     }
 }
 
-Vec2 InputMapper::ToReference(int x, int y) const {
+Vec2 InputMapper::ToScreen(int x, int y) const {
     float w = static_cast<float>(windowWidth > 0 ? windowWidth : 1),
           h = static_cast<float>(windowHeight > 0 ? windowHeight : 1);
-    return {static_cast<float>(x) / w * 1280.0f, (1.0f - static_cast<float>(y) / h) * 720.0f};
+    return FingerToScreen(static_cast<float>(x) / w, static_cast<float>(y) / h);
 }
 
-Vec2 InputMapper::FingerToReference(float x, float y) { return {x * 1280.0f, (1.0f - y) * 720.0f}; }
+Vec2 InputMapper::FingerToScreen(float x, float y) const {
+    return {x * static_cast<float>(screenWidth), (1.0f - y) * static_cast<float>(screenHeight)};
+}
 
 int InputMapper::fingerId(SDL_FingerID sdl, bool allocate) {
     if (auto it = fingers_.find(sdl); it != fingers_.end()) return it->second;
@@ -86,7 +88,7 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 p = FingerToReference(e.tfinger.x, e.tfinger.y);
+            const Vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
             const int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) return;  // a finger that went down before the window saw it
             if (e.type == SDL_FINGERDOWN) input.QueueTouchDown(id, p);
@@ -105,8 +107,8 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
                 look_.x += static_cast<float>(e.motion.xrel) * kLookPerPixel * sensitivity;
                 look_.y += static_cast<float>(-e.motion.yrel) * kLookPerPixel * sensitivity * (invertY ? -1.0f : 1.0f);
             }
-            if (!looking) input.SetPointerPosition(ToReference(e.motion.x, e.motion.y));
-            if (!looking && takenByInterface_[0]) sink.PointerMove(ToReference(e.motion.x, e.motion.y));
+            if (!looking) input.SetPointerPosition(ToScreen(e.motion.x, e.motion.y));
+            if (!looking && takenByInterface_[0]) sink.PointerMove(ToScreen(e.motion.x, e.motion.y));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -116,7 +118,7 @@ void InputMapper::Handle(const SDL_Event& e, InputState& input, InputSink& sink)
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             auto b = static_cast<std::size_t>(button);
             if (!looking) {
-                Vec2 p = ToReference(e.button.x, e.button.y);
+                Vec2 p = ToScreen(e.button.x, e.button.y);
                 input.SetPointerPosition(p);
                 // The interface answers the left button; what it takes the game does not see.
                 if (button == 0 && down) takenByInterface_[b] = sink.PointerDown(p);

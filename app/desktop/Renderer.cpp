@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/HitTest.h"
+#include "engine/ui/Layout.h"
 #include "kit/CameraController.h"
 #include "kit/Player.h"
 
@@ -503,8 +504,10 @@ void Renderer::Draw(World& world, int width, int height, const PointerView& poin
     }
     width_ = width;
     height_ = height;
-    scaleX_ = static_cast<float>(width) / 1280.0f;
-    scaleY_ = static_cast<float>(height) / 720.0f;
+    // The interface lays out on the world's screen at the size drawn here (the window keeps the two the same).
+    screen_ = world.screen();
+    screen_.width = width;
+    screen_.height = height;
     glViewport(0, 0, width, height);
     world_ = &world;
     worldDrawn_ = false;
@@ -751,10 +754,6 @@ void Renderer::drawBanded(const Banded& box) {
     ++stats_.drawCalls;
 }
 
-Rect Renderer::toPixels(const Rect& r) const {
-    return {r.x * scaleX_, r.y * scaleY_, r.width * scaleX_, r.height * scaleY_};
-}
-
 void Renderer::use(Look look, GLuint texture) {
     if (look == Look::Solid) texture = 0;
     if (!sealed_ && !draws_.empty() && draws_.back().look == look && draws_.back().texture == texture) return;
@@ -840,7 +839,10 @@ void Renderer::drawCrosshair(World& world) {
     if (!controller || !controller->isActiveAndEnabled() || controller->crosshair) return;  // an image draws itself
     Ref<kit::Player> player = controller->player();
     if (!player || !player->isActiveAndEnabled()) return;
-    const float side = player->crosshairSize * controller->crosshairPixels * scaleY_;
+    // The crosshair keeps the screen's centre, the world's, whatever the layout's area; its size follows the
+    // interface's one scale.
+    const float side = player->crosshairSize * controller->crosshairPixels *
+                       ui::LayoutScale(ui::LayoutArea(screen_, 0));
     const float thick = std::max(2.0f, side / 12);
     const float cx = static_cast<float>(width_) / 2, cy = static_cast<float>(height_) / 2;
     const Color c = player->reticleColor;
@@ -862,18 +864,19 @@ void Renderer::drawCanvases(World& world, const PointerView& pointer) {
         const GameObject& root = canvas->object();
         // The groups above the canvas; its own and those below are applied on the way down.
         auto parent = root.parent();
-        drawElement(root, root, parent ? ui::EffectiveAlpha(*parent) : 1.0f, pointer);
+        drawElement(root, ui::FrameOf(root, screen_), root, parent ? ui::EffectiveAlpha(*parent) : 1.0f, pointer);
     }
 }
 
-void Renderer::drawElement(const GameObject& o, const GameObject& root, float alpha, const PointerView& pointer) {
+void Renderer::drawElement(const GameObject& o, const ui::Frame& frame, const GameObject& root, float alpha,
+                           const PointerView& pointer) {
     if (!o.activeInHierarchy() || o.isDestroying()) return;
     if (&o != &root && o.GetComponent<Canvas>()) return;  // drawn in its own turn
     for (auto& c : o.components())
         if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha;
     if (alpha <= 0) return;  // nothing below shows
-    if (auto rt = o.GetComponent<RectTransform>()) {
-        const Rect rect = rt->rect;
+    if (o.GetComponent<RectTransform>()) {
+        const Rect rect = frame.placed;
         // The look of a button or toggle: normal, held under the pointer, or not pressable.
         float rgb = 1, a = 1;
         auto button = o.GetComponent<Button>();
@@ -891,24 +894,24 @@ void Renderer::drawElement(const GameObject& o, const GameObject& root, float al
         }
         if (auto image = o.GetComponent<Image>(); image && image->enabled()) {
             Color c = Tinted(image->color, rgb, a * alpha);
-            if (c.a > 0) drawImage(*image, rect, c);
+            if (c.a > 0) drawImage(*image, rect, frame.design, frame.scale, c);
         }
         if (toggle && a * alpha > 0) {
             const float side = std::min(rect.height * 0.6f, rect.width * 0.3f);
             Rect box{rect.x + rect.height * 0.2f, rect.y + (rect.height - side) / 2, side, side};
             use(Look::Solid, 0);
-            quad(toPixels(box), 0, 0, 1, 1, Tinted({0.9f, 0.9f, 0.9f, 1}, rgb, a * alpha));
+            quad(box, 0, 0, 1, 1, Tinted({0.9f, 0.9f, 0.9f, 1}, rgb, a * alpha));
             Rect inner{box.x + side * 0.2f, box.y + side * 0.2f, side * 0.6f, side * 0.6f};
-            quad(toPixels(inner), 0, 0, 1, 1,
+            quad(inner, 0, 0, 1, 1,
                  Tinted(toggle->isOn() ? Color{0.15f, 0.7f, 0.25f, 1} : Color{0.2f, 0.2f, 0.22f, 1}, rgb, a * alpha));
         }
-        if (auto text = o.GetComponent<Text>(); text && text->enabled()) drawText(*text, rect, alpha);
+        if (auto text = o.GetComponent<Text>(); text && text->enabled()) drawText(*text, rect, frame.scale, alpha);
     }
     for (const auto& child : o.children())
-        if (child) drawElement(*child, root, alpha, pointer);
+        if (child) drawElement(*child, ui::ChildFrame(frame, *child), root, alpha, pointer);
 }
 
-void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
+void Renderer::drawImage(const Image& image, const Rect& px, const Rect& design, float scale, Color tint) {
     const float fill = image.fillAmount();
     if (fill <= 0) return;
     // A picture of its own (a promotion's), else the sprite drawn in code, else a plain colour.
@@ -920,7 +923,6 @@ void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
         texture = s.texture;
         border = s.border;
     }
-    const Rect px = toPixels(rect);
     if (!texture && fill >= 1 && !veilsOff_ && px.x <= 0 && px.y <= 0 &&
         px.x + px.width >= static_cast<float>(width_) && px.y + px.height >= static_cast<float>(height_)) {
         // A veil over the whole target: folded into the colours beneath instead of blended over each pixel.
@@ -935,19 +937,36 @@ void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
     }
     use(texture ? Look::Sprite : Look::Solid, texture);
     if (fill >= 1 && border > 0) {
-        // Rims and corners as drawn, at a size that follows the screen's height.
-        sliced(px, border, border * 64 * 0.6f * scaleY_, tint);
+        // Rims and corners as drawn, at the interface's scale.
+        sliced(px, border, border * 64 * 0.6f * scale, tint);
         return;
     }
     // A picture's rows run from the top, a sprite's (as GL's) from the bottom.
-    const float vBottom = picture ? 1.0f : 0.0f, vTop = picture ? 0.0f : 1.0f;
+    float vBottom = picture ? 1.0f : 0.0f, vTop = picture ? 0.0f : 1.0f;
+    if (texture && fill >= 1 && image.fillMethod != FillMethod::Radial360 && design.width > 0 && design.height > 0 &&
+        px.width > 0 && px.height > 0) {
+        // A picture stretched with the screen keeps the shape it was designed in: it covers its place and
+        // the overflow on the longer side is cut off evenly.
+        const float designed = design.width / design.height, placed = px.width / px.height;
+        if (std::fabs(placed / designed - 1) > 0.01f) {
+            float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+            if (placed > designed) {
+                const float f = designed / placed;
+                v0 = (1 - f) / 2, v1 = (1 + f) / 2;
+            } else {
+                const float f = placed / designed;
+                u0 = (1 - f) / 2, u1 = (1 + f) / 2;
+            }
+            quad(px, u0, vBottom + (vTop - vBottom) * v0, u1, vBottom + (vTop - vBottom) * v1, tint);
+            return;
+        }
+    }
     switch (image.fillMethod) {
         case FillMethod::Horizontal:
-            quad(toPixels({rect.x, rect.y, rect.width * fill, rect.height}), 0, vBottom, fill, vTop, tint);
+            quad({px.x, px.y, px.width * fill, px.height}, 0, vBottom, fill, vTop, tint);
             return;
         case FillMethod::Vertical:
-            quad(toPixels({rect.x, rect.y, rect.width, rect.height * fill}), 0, vBottom, 1,
-                 vBottom + (vTop - vBottom) * fill, tint);
+            quad({px.x, px.y, px.width, px.height * fill}, 0, vBottom, 1, vBottom + (vTop - vBottom) * fill, tint);
             return;
         case FillMethod::Radial360: break;
     }
@@ -956,7 +975,7 @@ void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
     const float end = fill * tau;
     angles_.clear();
     for (int i = 0; i <= 48; ++i) angles_.push_back(end * static_cast<float>(i) / 48);
-    const float corner = std::atan2(rect.width, rect.height);
+    const float corner = std::atan2(px.width, px.height);
     for (float a : {corner, tau / 2 - corner, tau / 2 + corner, tau - corner})
         if (a < end) angles_.push_back(a);
     std::sort(angles_.begin(), angles_.end());
@@ -980,12 +999,12 @@ void Renderer::drawImage(const Image& image, const Rect& rect, Color tint) {
     ++stats_.uiQuads;
 }
 
-void Renderer::drawText(const Text& text, const Rect& rect, float alpha) {
+void Renderer::drawText(const Text& text, const Rect& px, float scale, float alpha) {
     if (!fontReady_ || text.text.empty()) return;
-    const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scaleY_)));
+    const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
     const Color c{text.color.r, text.color.g, text.color.b, text.color.a * alpha};
     if (c.a <= 0) return;
-    auto placed = font_.Layout(text.text, pixels, toPixels(rect));
+    auto placed = font_.Layout(text.text, pixels, px);
     use(Look::Glyph, atlas_);
     constexpr float inv = 1.0f / Font::kAtlasSize;
     auto glyphs = [&](float dx, float dy, Color colour) {

@@ -11,8 +11,10 @@
 
 #include "app/desktop/Font.h"
 #include "app/desktop/Gl.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Shape.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/UI.h"
 
@@ -153,9 +155,12 @@ private:
     void drawBanded(const Banded& box);
     void drawCrosshair(World& world);
     void drawCanvases(World& world, const PointerView& pointer);
-    void drawElement(const GameObject& o, const GameObject& root, float alpha, const PointerView& pointer);
-    void drawImage(const Image& image, const Rect& rect, Color tint);
-    void drawText(const Text& text, const Rect& rect, float alpha);
+    // `frame`: where `o` went on the screen; `px` below: the element's placed rectangle, `scale` its canvas's.
+    void drawElement(const GameObject& o, const ui::Frame& frame, const GameObject& root, float alpha,
+                     const PointerView& pointer);
+    // `design`: the rectangle it was designed at, whose shape a stretched picture keeps.
+    void drawImage(const Image& image, const Rect& px, const Rect& design, float scale, Color tint);
+    void drawText(const Text& text, const Rect& px, float scale, float alpha);
     void use(Look look, GLuint texture);
     void quad(const Rect& r, float u0, float v0, float u1, float v1, Color c);
     void vertex(float x, float y, float u, float v, Color c);
@@ -165,7 +170,6 @@ private:
     void submit();
     GLuint pictureTexture(const std::shared_ptr<const Texture>& texture);
     void sweepPictures();
-    Rect toPixels(const Rect& reference) const;
     const Sprite& sprite(const std::string& name);
     void sliced(const Rect& px, float border, float pixels, Color c);
 
@@ -201,7 +205,7 @@ private:
     std::vector<Component*> scratch_;
     std::vector<Canvas*> canvases_;
     std::vector<float> angles_;
-    float scaleX_ = 1, scaleY_ = 1;
+    Screen screen_;  // the frame's: the world's at the size drawn
     int width_ = 0, height_ = 0;
     Stats stats_;
     GLint uView_ = -1, uProj_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1, uFog_ = -1, uFogRange_ = -1,

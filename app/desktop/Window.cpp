@@ -73,11 +73,31 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::screenSize(int& w, int& h) const {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    w = options_.fixedWidth > 0 ? options_.fixedWidth : dw;
+    h = options_.fixedHeight > 0 ? options_.fixedHeight : dh;
+}
+
+void Window::FollowScreen(World& world, InputMapper* mapper) const {
+    int w = 0, h = 0;
+    screenSize(w, h);
+    if (w <= 0 || h <= 0) return;  // a minimised window keeps the last layout
+    world.screen().width = w;
+    world.screen().height = h;
+    if (mapper) {
+        mapper->screenWidth = w;
+        mapper->screenHeight = h;
+        windowSize(mapper->windowWidth, mapper->windowHeight);
+    }
+}
+
 void Window::Present(World& world, const PointerView& pointer) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    int w = options_.fixedWidth > 0 ? options_.fixedWidth : dw,
-        h = options_.fixedHeight > 0 ? options_.fixedHeight : dh;
+    int w = 0, h = 0;
+    screenSize(w, h);
     target_->Resize(w, h);
     target_->Bind();
     renderer_->Draw(world, target_->width(), target_->height(), pointer);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/InputMap.h"
 #include "app/desktop/Renderer.h"
 #include "engine/core/World.h"
 
@@ -42,6 +43,10 @@ public:
     Renderer& renderer() { return *renderer_; }
     const RenderTarget& target() const { return *target_; }
     void windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+    // The size the frame is drawn at, in pixels: the fixed one of a screenshot, else the drawable's.
+    void screenSize(int& w, int& h) const;
+    // Puts the drawn size on the world's screen (the interface lays out on it) and on the pointer's mapping.
+    void FollowScreen(World& world, InputMapper* mapper = nullptr) const;
 
 private:
     Window() = default;

@@ -52,10 +52,20 @@ void AddAdsSteps(Vocabulary& vocabulary) {
     vocabulary.steps.push_back(DomainStep{
         "ads",
         [](const Words& w) {
+            if (!w.empty() && w[0] == "banner") return CheckBanner(w);
             if (w.size() != 1 || (w[0] != "ready" && w[0] != "none" && w[0] != "finish" && w[0] != "skip"))
-                throw std::invalid_argument("expected `ads ready`, `ads none`, `ads finish` or `ads skip`");
+                throw std::invalid_argument("expected `ads ready`, `ads none`, `ads finish`, `ads skip` or `ads banner ...`");
         },
         [](Session&, const Words& w) -> std::optional<std::string> {
+            if (w[0] == "banner") {
+                // As the game asks for one: through the mediation, which shows nothing before consent.
+                adnet::Advertisements& ads = adnet::Advertisements::Instance();
+                if (w[1] == "none") ads.HideBanner();
+                else ads.ShowBanner(w[1] == "top" ? adnet::BannerPosition::Top : adnet::BannerPosition::Bottom,
+                                    w.size() == 3 && w[2] == "smart" ? adnet::BannerType::SmartBanner
+                                                                     : adnet::BannerType::Banner);
+                return std::nullopt;
+            }
             adnet::HouseAds* house = House();
             if (!house) return "the local advert backend serving";
             if (w[0] == "ready" || w[0] == "none") {

@@ -9,7 +9,7 @@ namespace drev::driver {
 namespace {
 
 // The modes an option belongs to.
-enum : unsigned { kWindow = 1, kShot = 2, kHeadless = 4 };
+enum : unsigned { kWindow = 1, kShot = 2, kHeadless = 4, kCheck = 8 };
 
 struct Fault {
     std::string reason;
@@ -29,6 +29,29 @@ N Number(std::string_view option, std::string_view text, N min) {
 std::string FileName(std::string_view option, std::string_view text) {
     if (text.empty()) throw Fault{std::string(option) + " takes a file name, not an empty one"};
     return std::string(text);
+}
+
+// "WxH", each at least 64 pixels.
+void Size(std::string_view option, std::string_view v, int& width, int& height) {
+    auto x = v.find('x');
+    if (x == std::string_view::npos)
+        throw Fault{std::string(option) + " takes WIDTHxHEIGHT, not '" + std::string(v) + "'"};
+    width = Number<int>(option, v.substr(0, x), 64);
+    height = Number<int>(option, v.substr(x + 1), 64);
+}
+
+// "L,T,R,B": whole pixels at each edge.
+Insets SafeArea(std::string_view text) {
+    std::string_view v = text;
+    float sides[4];
+    for (int i = 0; i < 4; ++i) {
+        auto comma = v.find(',');
+        if ((comma == std::string_view::npos) != (i == 3))
+            throw Fault{"--safe-area takes LEFT,TOP,RIGHT,BOTTOM in pixels, not '" + std::string(text) + "'"};
+        sides[i] = static_cast<float>(Number<int>("--safe-area", v.substr(0, comma), 0));
+        v = i == 3 ? std::string_view() : v.substr(comma + 1);
+    }
+    return {sides[0], sides[1], sides[2], sides[3]};
 }
 
 struct Option {
@@ -64,13 +87,16 @@ constexpr Option kOptions[] = {
      [](CommandLine& c, std::string_view v) { c.run.fps = Number<int>("--fps", v, 1); }},
     {"--frames", "N", kShot, "frames to run after the scenario before the picture is taken (default 1)",
      [](CommandLine& c, std::string_view v) { c.frames = Number<int>("--frames", v, 0); }},
-    {"--size", "WxH", kWindow | kShot, "the window's size, or the picture's (default 1280x720)",
+    {"--size", "WxH", kWindow | kShot | kHeadless,
+     "the window's size, the picture's, or the screen a headless run lays out on (default 1280x720)",
      [](CommandLine& c, std::string_view v) {
-         auto x = v.find('x');
-         if (x == std::string_view::npos) throw Fault{"--size takes WIDTHxHEIGHT, not '" + std::string(v) + "'"};
-         c.width = Number<int>("--size", v.substr(0, x), 64);
-         c.height = Number<int>("--size", v.substr(x + 1), 64);
+         Size("--size", v, c.width, c.height);
+         c.run.screen.width = c.width;
+         c.run.screen.height = c.height;
      }},
+    {"--safe-area", "L,T,R,B", kWindow | kShot | kHeadless | kCheck,
+     "pixels at each edge that a cut-out or the system's bars take (default 0,0,0,0)",
+     [](CommandLine& c, std::string_view v) { c.run.screen.safeArea = SafeArea(v); }},
     {"--font", "FILE", kWindow | kShot, "the font the texts are drawn in (default DejaVu Sans)",
      [](CommandLine& c, std::string_view v) { c.font = std::filesystem::path(FileName("--font", v)); }},
     {"--gl", "core|es", kWindow | kShot, "the OpenGL context: desktop 3.3 core (default) or ES 3.0, as on the phone",
@@ -90,6 +116,7 @@ std::string ModeName(Mode m) {
         case Mode::Window: return "the window";
         case Mode::Screenshot: return "--screenshot";
         case Mode::Headless: return "--headless";
+        case Mode::CheckLayout: return "--check-layout";
         default: return "--list-buttons";
     }
 }
@@ -99,26 +126,28 @@ unsigned ModeBit(Mode m) {
         case Mode::Window: return kWindow;
         case Mode::Screenshot: return kShot;
         case Mode::Headless: return kHeadless;
+        case Mode::CheckLayout: return kCheck;
         default: return 0;
     }
 }
 
 std::string ModesText(unsigned modes) {
     std::string s;
-    for (Mode m : {Mode::Window, Mode::Screenshot, Mode::Headless})
+    for (Mode m : {Mode::Window, Mode::Screenshot, Mode::Headless, Mode::CheckLayout})
         if (modes & ModeBit(m)) s += (s.empty() ? "" : " or ") + ModeName(m);
     return s;
 }
 
 std::string GroupTitle(unsigned modes) {
     if (modes == (kWindow | kShot | kHeadless)) return "Options of every mode:";
+    if (modes == (kWindow | kShot | kHeadless | kCheck)) return "Options of every mode, --check-layout's too:";
     return "With " + ModesText(modes) + ":";
 }
 
 CommandLine Parse(const std::vector<std::string_view>& args) {
     CommandLine c;
     bool headless = false, listButtons = false;
-    std::optional<std::string> screenshot;
+    std::optional<std::string> screenshot, checkLayout;
     std::vector<const Option*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
@@ -146,6 +175,10 @@ CommandLine Parse(const std::vector<std::string_view>& args) {
             screenshot = std::string(value());
             continue;
         }
+        if (a == "--check-layout") {
+            checkLayout = std::string(value());
+            continue;
+        }
         const Option* option = nullptr;
         for (const Option& s : kOptions)
             if (s.name == a) option = &s;
@@ -154,12 +187,20 @@ CommandLine Parse(const std::vector<std::string_view>& args) {
         given.push_back(option);
     }
     if (headless && screenshot) throw Fault{"--headless and --screenshot do not go together"};
+    if (checkLayout && (headless || screenshot))
+        throw Fault{"--check-layout goes with neither --headless nor --screenshot"};
     if (listButtons) {
-        if (headless || screenshot || !given.empty()) throw Fault{"--list-buttons takes no other options"};
+        if (headless || screenshot || checkLayout || !given.empty())
+            throw Fault{"--list-buttons takes no other options"};
         c.mode = Mode::ListButtons;
         return c;
     }
-    c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : Mode::Window;
+    c.mode = headless ? Mode::Headless : screenshot ? Mode::Screenshot : checkLayout ? Mode::CheckLayout : Mode::Window;
+    if (checkLayout) {
+        Size("--check-layout", *checkLayout, c.run.screen.width, c.run.screen.height);
+        c.width = c.run.screen.width;
+        c.height = c.run.screen.height;
+    }
     if (screenshot) c.screenshot = *screenshot;
     for (const Option* s : given)
         if (!(s->modes & ModeBit(c.mode)))
@@ -194,6 +235,8 @@ std::string Usage() {
         "       drevmark --screenshot FILE [OPTION ...]  play a scenario in the window and save its last frame as a "
         "PNG\n"
         "       drevmark --list-buttons                  print every scene's buttons by path\n"
+        "       drevmark --check-layout WxH [--safe-area L,T,R,B]\n"
+        "                                                lay every screen out at that size and name what overlaps\n"
         "       drevmark --help | -h | --version\n";
     std::vector<unsigned> groups;
     for (const Option& s : kOptions)
@@ -216,8 +259,17 @@ std::string Usage() {
         }
     }
     u += "\nExit status: 0 when the run ends and every expectation held, 1 when one failed, 2 for a bad command\n"
-         "line or script, 3 when --screenshot has no window. Scenarios: docs/scenarios.md.\n";
+         "line or script, 3 when --screenshot has no window. --check-layout: 0 when nothing overlaps, 1 when\n"
+         "something does. Scenarios: docs/scenarios.md; the layout: docs/architecture.md.\n";
     return u;
+}
+
+std::optional<Insets> InsetsFromText(std::string_view text) {
+    try {
+        return SafeArea(text);
+    } catch (const Fault&) {
+        return std::nullopt;
+    }
 }
 
 std::string VersionLine() { return std::string("drevmark ") + DREV_VERSION + "\n"; }

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "app/driver/Session.h"
+#include "engine/core/Screen.h"
 
 namespace drev::driver {
 
 // What the command line asks for. The window and --screenshot belong to the desktop front end; the rest to
 // the headless driver.
-enum class Mode { Window, Screenshot, Headless, ListButtons, Help, Version };
+enum class Mode { Window, Screenshot, Headless, ListButtons, Help, Version, CheckLayout };
 
 // The one command line of both front ends.
 struct CommandLine {
@@ -38,6 +39,10 @@ struct CommandLine {
 // at once, whatever follows.
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
 CommandLine ParseCommandLine(int argc, char** argv);
+
+// "L,T,R,B" (whole pixels from 0, as --safe-area takes them and the Android activity reports them); none for
+// anything else.
+std::optional<Insets> InsetsFromText(std::string_view text);
 
 // `drevmark --help`: every mode and every option with the modes it belongs to.
 std::string Usage();

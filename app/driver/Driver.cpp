@@ -5,6 +5,7 @@
 #include "app/driver/Autoplay.h"
 #include "app/driver/Buttons.h"
 #include "app/driver/Domains.h"
+#include "app/driver/LayoutCheck.h"
 #include "app/driver/Runner.h"
 #include "app/driver/Script.h"
 #include "app/driver/Session.h"
@@ -32,6 +33,13 @@ int Main(int argc, char** argv, const WindowFrontEnd& window) {
             Log::SetEcho(false);  // the scenes' own lines are no part of the table
             WriteButtonTable(CollectButtons(catalog), std::cout);
             return 0;
+        }
+        case Mode::CheckLayout: {
+            SceneCatalog catalog;
+            scenes::AddGameScenes(catalog);
+            RegisterEngineTypes();
+            scenes::RegisterGameTypes();
+            return RunLayoutCheck(catalog, line.run, std::cout);
         }
         case Mode::Headless: return RunHeadless(line.run);
         case Mode::Window:

@@ -19,6 +19,7 @@ void Session::Launch() {
     o.storePath = options_.store;
     o.seed = options_.seed;
     engine_ = std::make_unique<Engine>(std::move(o));
+    engine_->world().screen() = options_.screen;
     engine_->systems().sceneLoaded = [this] {
         if (options_.feedUrl) UseFeedUrl(*engine_, *options_.feedUrl);
         for (auto& hook : sceneHooks_) hook(*engine_);

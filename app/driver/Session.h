@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 
 namespace drev::driver {
 
@@ -26,6 +27,7 @@ struct Options {
     std::optional<std::string> scene;
     bool quiet = false;
     std::optional<std::string> feedUrl;  // where every scene's promotions fetch their feed
+    Screen screen;                       // the size (--size) and safe area (--safe-area) the interface lays out on
 };
 
 // The game as the driver runs it: one engine at a time on the same store, fixed frame steps, keys that go

@@ -10,8 +10,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-constexpr float kScreenWidth = 1280, kScreenHeight = 720;
-
 // `touch down ID X Y`, `touch move ID X Y`, `touch up ID`, `touch cancel ID`.
 void Check(const Words& w) {
     using namespace words;
@@ -24,12 +22,12 @@ void Check(const Words& w) {
     if (!Count(w[1])) throw std::invalid_argument("bad finger " + words::Shown(w[1]) + ": a whole number from 0");
     if (!placed) return;
     const float x = NumberOr(w[2], "x"), y = NumberOr(w[3], "y");
-    if (x < 0 || x > kScreenWidth || y < 0 || y > kScreenHeight)
-        throw std::invalid_argument("the point " + w[2] + " " + w[3] + " is off the 1280 x 720 screen");
+    if (x < 0 || y < 0) throw std::invalid_argument("the point " + w[2] + " " + w[3] + " is off the screen");
 }
 
 // The finger's event goes into the input model as the window's would, seen at the next frame's sampling;
-// the script's points are from the top left, the model's from the bottom left.
+// the script's points are the screen's pixels from the top left (the screen is --size, 1280 x 720 unless
+// told), the model's from the bottom left.
 std::optional<std::string> Run(Session& session, const Words& w) {
     using namespace words;
     InputState& input = session.engine().input();
@@ -40,7 +38,12 @@ std::optional<std::string> Run(Session& session, const Words& w) {
         else input.QueueTouchUp(id);
         return std::nullopt;
     }
-    const Vec2 at{*Number(w[2]), kScreenHeight - *Number(w[3])};
+    const Screen& screen = session.engine().world().screen();
+    const float x = *Number(w[2]), y = *Number(w[3]);
+    if (x > static_cast<float>(screen.width) || y > static_cast<float>(screen.height))
+        return "the point " + w[2] + " " + w[3] + " is off the " + std::to_string(screen.width) + " x " +
+               std::to_string(screen.height) + " screen";
+    const Vec2 at{x, static_cast<float>(screen.height) - y};
     if (what == "down") input.QueueTouchDown(id, at);
     else input.QueueTouchMove(id, at);
     return std::nullopt;

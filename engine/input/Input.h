@@ -18,7 +18,7 @@ using KeyName = std::string;
 // call coming in, a gesture of the system's own).
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
-// One finger on the screen, in reference pixels (1280 x 720, origin bottom left).
+// One finger on the screen, in the screen's pixels (World::screen, origin bottom left).
 struct Touch {
     int id = 0;
     Vec2 position;

@@ -192,19 +192,29 @@ Ray Camera::ViewportPointToRay(const Vec3& viewport) const {
     return Ray{t.position(), (t.rotation() * local).normalized()};
 }
 
+namespace {
+// The screen's size in pixels, never zero.
+Vec2 ScreenSize() {
+    const Screen& s = CurrentWorld().screen();
+    return {static_cast<float>(std::max(s.width, 1)), static_cast<float>(std::max(s.height, 1))};
+}
+}  // namespace
+
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
-    return ViewportPointToRay({screen.x / kReferenceWidth, screen.y / kReferenceHeight, 0});
+    const Vec2 size = ScreenSize();
+    return ViewportPointToRay({screen.x / size.x, screen.y / size.y, 0});
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Transform& t = transform();
     Vec3 local = t.rotation().inverse() * (world - t.position());
-    if (std::fabs(local.z) < 1e-6f) return {kReferenceWidth / 2, kReferenceHeight / 2, 0};
+    const Vec2 size = ScreenSize();
+    if (std::fabs(local.z) < 1e-6f) return {size.x / 2, size.y / 2, 0};
     float halfH = std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
     float halfW = halfH * aspect;
     float vx = (local.x / local.z / halfW + 1) / 2;
     float vy = (local.y / local.z / halfH + 1) / 2;
-    return {vx * kReferenceWidth, vy * kReferenceHeight, local.z};
+    return {vx * size.x, vy * size.y, local.z};
 }
 
 // ---- pointer drags --------------------------------------------------------------------------------------

@@ -181,9 +181,9 @@ public:
     static Ref<Camera> main();
     // A ray through a viewport point (0,0 bottom left to 1,1 top right).
     Ray ViewportPointToRay(const Vec3& viewport) const;
-    // A ray through a screen point in reference pixels (kReferenceWidth × kReferenceHeight).
+    // A ray through a point of the screen, in pixels of the current world's screen (origin bottom left).
     Ray ScreenPointToRay(Vec2 screen) const;
-    // Where a world point shows on the screen, in reference pixels; z is its depth in front of the camera
+    // Where a world point shows on the screen, in its pixels; z is its depth in front of the camera
     // (negative behind it).
     Vec3 WorldToScreenPoint(const Vec3& world) const;
 };

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/ui/Layout.h"
+
 namespace drev::ui {
 
 namespace {
 
 bool Shown(const GameObject& o) { return o.activeInHierarchy() && !o.isDestroying(); }
 
-bool TakesPress(const GameObject& o, Vec2 p) {
-    auto rt = o.GetComponent<RectTransform>();
-    if (!rt || !rt->rect.Contains(p)) return false;
+bool TakesPress(const GameObject& o, const Rect& placed, Vec2 p) {
+    if (!o.GetComponent<RectTransform>() || !placed.Contains(p)) return false;
     if (auto image = o.GetComponent<Image>()) {
         if (!image->enabled() || !image->raycastTarget) return false;
     } else if (!o.GetComponent<Button>() && !o.GetComponent<Toggle>()) {
@@ -19,15 +20,16 @@ bool TakesPress(const GameObject& o, Vec2 p) {
     return EffectiveAlpha(o) > 0 && !LetsPressesThrough(o);
 }
 
-// The last drawn element of the subtree that takes the press.
-const GameObject* Hit(const GameObject& o, const GameObject& root, Vec2 p) {
+// The last drawn element of the subtree that takes the press; `frame` is where `o` went. Placement goes down
+// with the walk, so each element is placed once per press.
+const GameObject* Hit(const GameObject& o, const Frame& frame, const GameObject& root, Vec2 p) {
     if (!Shown(o)) return nullptr;
     if (&o != &root && o.GetComponent<Canvas>()) return nullptr;  // its own canvas answers
     const auto& children = o.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (*it)
-            if (const GameObject* h = Hit(**it, root, p)) return h;
-    return TakesPress(o, p) ? &o : nullptr;
+            if (const GameObject* h = Hit(**it, ChildFrame(frame, **it), root, p)) return h;
+    return TakesPress(o, frame.placed, p) ? &o : nullptr;
 }
 
 Behaviour* ButtonOf(const GameObject& o) {
@@ -70,7 +72,8 @@ Ref<GameObject> ElementAt(const World& world, Vec2 point) {
     CanvasesInDrawingOrder(world, canvases, scratch);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const GameObject& root = (*it)->object();
-        if (const GameObject* h = Hit(root, root, point)) return Ref<GameObject>(const_cast<GameObject*>(h));
+        if (const GameObject* h = Hit(root, FrameOf(root, world.screen()), root, point))
+            return Ref<GameObject>(const_cast<GameObject*>(h));
     }
     return nullptr;
 }
@@ -94,9 +97,8 @@ std::string WhyUntappable(const World& world, const GameObject& o) {
     if (EffectiveAlpha(o) <= 0) return "at opacity 0";
     if (const Component* c = NotStarted(*button))
         return "not started: " + c->type().name + " on " + c->object().path() + " has not run its first frame";
-    auto rt = o.GetComponent<RectTransform>();
-    if (!rt) return "not on the screen (no rectangle)";
-    Ref<GameObject> top = ElementAt(world, rt->rect.center());
+    if (!o.GetComponent<RectTransform>()) return "not on the screen (no rectangle)";
+    Ref<GameObject> top = ElementAt(world, Placed(o, world.screen()).center());
     if (PressTarget(top).get() == &o) return {};
     if (top) return "under " + top->path();
     if (LetsPressesThrough(o)) return "its group lets presses through";
@@ -122,7 +124,7 @@ bool Presses::Up(const World& world, Vec2 point) {
 
 bool TapCentre(const World& world, const GameObject& o) {
     if (!WhyUntappable(world, o).empty()) return false;
-    Vec2 centre = o.GetComponent<RectTransform>()->rect.center();
+    const Vec2 centre = Placed(o, world.screen()).center();
     Presses presses;
     presses.Down(world, centre);
     return presses.Up(world, centre);

@@ -16,10 +16,10 @@
 //   later in scene order is drawn over the earlier. Presses try the top one first.
 // - Inside a canvas, later siblings are drawn over earlier ones and children over their parent, so the last
 //   drawn element is tried first. A canvas nested inside another answers in its own turn.
-// - An element takes a press at a point when it is shown, its rectangle holds the point, it shows an enabled
-//   image that is a raycast target (or, with no image, is a button or toggle), its opacity is above 0 and no
-//   group above it lets presses through. It takes the press whether or not it can act on it: a panel, or a
-//   button that is not interactable, keeps presses from what lies beneath.
+// - An element takes a press at a point when it is shown, its placed rectangle (ui::Placed) holds the point,
+//   it shows an enabled image that is a raycast target (or, with no image, is a button or toggle), its opacity
+//   is above 0 and no group above it lets presses through. It takes the press whether or not it can act on
+//   it: a panel, or a button that is not interactable, keeps presses from what lies beneath.
 // - The press goes to the nearest button or toggle on that element or its parents, and acts only when that
 //   button is tappable (see WhyUntappable).
 namespace drev::ui {
@@ -27,13 +27,14 @@ namespace drev::ui {
 // Canvases that draw, bottom first. `scratch` is working space, kept by callers that ask every frame.
 void CanvasesInDrawingOrder(const World& world, std::vector<Canvas*>& out, std::vector<Component*>& scratch);
 
-// The topmost element that takes a press at `point` (reference pixels); empty when none does.
+// The topmost element that takes a press at `point` (screen pixels, where ui::Placed puts elements); empty
+// when none does.
 Ref<GameObject> ElementAt(const World& world, Vec2 point);
 
 // The button or toggle that a press on `element` reaches: its own or its nearest parent's.
 Ref<GameObject> PressTarget(const Ref<GameObject>& element);
 
-// Empty when a press at the centre of the object's rectangle would press its button or toggle; otherwise why
+// Empty when a press at the centre of the object's placed rectangle would press its button or toggle; otherwise why
 // it would not (hidden, disabled, not interactable, at opacity 0, not started, or covered by what is named).
 std::string WhyUntappable(const World& world, const GameObject& o);
 

@@ -77,11 +77,6 @@ Side Vertical(Anchor a) {
     }
 }
 
-struct Frame {
-    Rect placed, design;
-    float scale;
-};
-
 // The nearest parent with a RectTransform, or null.
 const GameObject* LaidOutParent(const GameObject& o) {
     for (auto p = o.parent(); p; p = p->parent())
@@ -89,20 +84,7 @@ const GameObject* LaidOutParent(const GameObject& o) {
     return nullptr;
 }
 
-Frame FrameOf(const GameObject& o, const Screen& screen) {
-    auto rt = o.GetComponent<RectTransform>();
-    const GameObject* parent = LaidOutParent(o);
-    if (!parent) {
-        // A top element fills the area of its canvas (or of the lowest order, when it has none).
-        auto canvas = o.GetComponent<Canvas>();
-        const Rect area = LayoutArea(screen, canvas ? canvas->sortingOrder : 0);
-        const Rect design = rt ? rt->rect : Rect{0, 0, kReferenceWidth, kReferenceHeight};
-        return {area, design, LayoutScale(area)};
-    }
-    Frame up = FrameOf(*parent, screen);
-    if (!rt) return up;
-    return {PlaceIn(up.placed, up.design, rt->rect, rt->anchor, up.scale), rt->rect, up.scale};
-}
+constexpr Rect kReference{0, 0, kReferenceWidth, kReferenceHeight};
 
 }  // namespace
 
@@ -113,6 +95,24 @@ Rect PlaceIn(const Rect& parentPlaced, const Rect& parentDesign, const Rect& rec
     Axis(parentPlaced.y, parentPlaced.height, parentDesign.y, parentDesign.height, rect.y, rect.height,
          Vertical(anchor), scale, out.y, out.height);
     return out;
+}
+
+Frame FrameOf(const GameObject& o, const Screen& screen) {
+    if (const GameObject* parent = LaidOutParent(o)) return ChildFrame(FrameOf(*parent, screen), o);
+    auto canvas = CanvasOf(o);
+    const Rect area = LayoutArea(screen, canvas ? canvas->sortingOrder : 0);
+    const float scale = LayoutScale(area);
+    auto rt = o.GetComponent<RectTransform>();
+    if (!rt) return {area, kReference, scale};
+    // A canvas is the screen: it takes the whole area, however it was drawn.
+    if (o.GetComponent<Canvas>()) return {area, rt->rect, scale};
+    return {PlaceIn(area, kReference, rt->rect, rt->anchor, scale), rt->rect, scale};
+}
+
+Frame ChildFrame(const Frame& parent, const GameObject& child) {
+    auto rt = child.GetComponent<RectTransform>();
+    if (!rt) return parent;
+    return {PlaceIn(parent.placed, parent.design, rt->rect, rt->anchor, parent.scale), rt->rect, parent.scale};
 }
 
 Rect Placed(const GameObject& o, const Screen& screen) { return FrameOf(o, screen).placed; }

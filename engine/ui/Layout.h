@@ -22,8 +22,21 @@ float LayoutScale(const Rect& area);
 // parent's designed rectangle and the canvas's scale.
 Rect PlaceIn(const Rect& parentPlaced, const Rect& parentDesign, const Rect& rect, Anchor anchor, float scale);
 
-// Where the element is on the screen, in pixels: walks up to its top canvas. An element with no RectTransform
-// takes its parent's place; a top canvas fills its layout area.
+// Where an element went and what its children lay out against: its placed rectangle (pixels), its designed
+// one and its canvas's scale.
+struct Frame {
+    Rect placed, design;
+    float scale = 1;
+};
+
+// An element's frame, walking up to its top element. A top element (no parent with a RectTransform) that holds
+// a canvas fills its layout area; any other top element is placed in the area of the canvas it draws on, the
+// area standing for the reference screen. An element with no RectTransform takes its parent's frame.
+Frame FrameOf(const GameObject& o, const Screen& screen);
+// One step down from the parent's frame, for walks that go top-down (drawing, the press rule).
+Frame ChildFrame(const Frame& parent, const GameObject& child);
+
+// Where the element is on the screen, in pixels.
 Rect Placed(const GameObject& o, const Screen& screen);
 // The scale of the canvas the element lays out in.
 float ScaleOf(const GameObject& o, const Screen& screen);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
+#include "engine/ui/Layout.h"
 #include "game/shared/PlayerSettings.h"
 
 namespace drev::game {
@@ -25,23 +27,34 @@ Vec2 MovePad::StickFor(float dx, float dy) const {
     return {dx / radius / length * strength, dy / radius / length * strength};
 }
 
-Vec2 MovePad::centre() const {
-    if (auto* r = ring.get()) return r->rect.center();
-    return GetComponent<RectTransform>() ? GetComponent<RectTransform>()->rect.center() : Vec2{};
+const RectTransform* MovePad::base() const {
+    if (auto* r = ring.get()) return r;
+    return GetComponent<RectTransform>().get();
 }
 
-// The knob under the finger, kept within the ring.
+Vec2 MovePad::centre() const {
+    const RectTransform* b = base();
+    return b ? ui::Placed(b->object(), CurrentWorld().screen()).center() : Vec2{};
+}
+
+// The knob under the finger (a point on the screen), kept within the ring. The offset is measured in the
+// screen's pixels and turned back into the design's units, so the pad feels the same on every screen.
 void MovePad::place(Vec2 at) {
+    const RectTransform* b = base();
+    float scale = b ? ui::ScaleOf(b->object(), CurrentWorld().screen()) : 1.0f;
+    if (!(scale > 0)) scale = 1;  // a screen with no room left: the pad stays where it was designed
     const Vec2 c = centre();
-    float dx = at.x - c.x, dy = at.y - c.y;
+    float dx = (at.x - c.x) / scale, dy = (at.y - c.y) / scale;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length > radius && length > 0) {
         dx *= radius / length;
         dy *= radius / length;
     }
-    if (auto* k = knob.get()) {
-        k->rect.x = c.x + dx - k->rect.width / 2;
-        k->rect.y = c.y + dy - k->rect.height / 2;
+    if (auto* k = knob.get(); k && b) {
+        // The knob lays out as the ring does (same parent, same anchor): it sits at the ring's designed centre.
+        const Vec2 designed = b->rect.center();
+        k->rect.x = designed.x + dx - k->rect.width / 2;
+        k->rect.y = designed.y + dy - k->rect.height / 2;
     }
     if (auto* in = input.get()) {
         const Vec2 stick = StickFor(dx, dy);
@@ -94,7 +107,10 @@ void LookPad::FingerDown(int, Vec2) {
 }
 
 void LookPad::FingerMoved(int, Vec2, Vec2 delta) {
-    if (auto* in = input.get()) in->AddLook(delta.x * sensitivity_, delta.y * sensitivity_ * invert_);
+    // A slide across the same share of the screen turns as far on every screen.
+    const float scale = ui::ScaleOf(object(), CurrentWorld().screen());
+    const float perPixel = sensitivity_ / (scale > 0 ? scale : 1.0f);
+    if (auto* in = input.get()) in->AddLook(delta.x * perPixel, delta.y * perPixel * invert_);
 }
 
 void LookPad::FingerUp(int, Vec2, bool) {

@@ -17,7 +17,7 @@ public:
 
     Ref<kit::PlayerInput> input;
     Ref<RectTransform> ring, knob;
-    float radius = 80;       // reference pixels of the knob's travel
+    float radius = 80;       // the knob's travel, in the design's pixels (scaled as the pad is)
     float deadZone = 0.15f;  // share of the radius
 
     // The stick a knob offset of (dx, dy) pixels gives, x right and y forward, at most 1 long.
@@ -30,6 +30,9 @@ public:
     void OnDisable() override;
 
 private:
+    // The ring, or the pad's own rectangle without one.
+    const RectTransform* base() const;
+    // The ring's centre on the screen, in pixels.
     Vec2 centre() const;
     void place(Vec2 at);
     void release();

@@ -220,6 +220,46 @@ TEST_F(AdvertisementsTest, BannersSitWhereTheyAreAskedFor) {
     EXPECT_FALSE(house().banner().shown);
 }
 
+// The banner takes its strip of the screen for as long as it shows: as tall as it is laid out there, at its
+// edge, for the canvases beneath the advert's.
+TEST_F(AdvertisementsTest, AShownBannerReservesItsStripOfTheScreen) {
+    Screen& screen = engine->world().screen();
+    ads().ShowBanner(BannerPosition::Top, BannerType::Banner);
+    EXPECT_FALSE(screen.banner.shown) << "no banner before consent, no strip";
+    ReadyToServe();
+    struct Case {
+        const char* what;
+        int width, height;
+        Insets safe;
+        BannerPosition position;
+        float stripHeight;  // 90 reference pixels at the safe area's scale
+    };
+    const Case cases[] = {
+        {"the reference screen", 1280, 720, {}, BannerPosition::Top, 90},
+        {"a phone's, at the bottom", 2340, 1080, {}, BannerPosition::Bottom, 135},
+        {"a phone's with bars at the top and bottom",
+         2340,
+         1080,
+         {0, 60, 0, 60},
+         BannerPosition::Top,
+         90 * 960.0f / 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen.width = c.width;
+        screen.height = c.height;
+        screen.safeArea = c.safe;
+        ads().ShowBanner(c.position, BannerType::Banner);
+        Seconds(kFrame);  // the screen may change under it: it follows each frame
+        EXPECT_TRUE(screen.banner.shown);
+        EXPECT_EQ(screen.banner.edge, c.position == BannerPosition::Top ? ScreenEdge::Top : ScreenEdge::Bottom);
+        EXPECT_FLOAT_EQ(screen.banner.height, c.stripHeight);
+        EXPECT_EQ(screen.banner.sortingOrder, Advertisements::kCanvasOrder);
+    }
+    ads().HideBanner();
+    EXPECT_FALSE(screen.banner.shown);
+}
+
 TEST_F(AdvertisementsTest, SplashAdvertClosesByItselfOrWhenClosed) {
     SplashAds::Show();  // the second network's kit asks no consent of its own
     EXPECT_TRUE(house().splashShowing());

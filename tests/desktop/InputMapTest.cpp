@@ -213,6 +213,37 @@ TEST(InputMap, FingersKeepTheirIdsUntilLiftedAndLosingTheFocusCancelsThem) {
     EXPECT_EQ(frame({Finger(SDL_FINGERUP, 800, 1, 0.25f)}), "") << "a lift after the cancel is no finger's";
 }
 
+// The pointer and the fingers land in the screen's pixels, y up, whatever the window's points are: on a
+// high-density display the window is half as many points as the screen it draws is pixels.
+TEST(InputMap, PointsOfTheWindowAreThePixelsOfTheScreenDrawnInIt) {
+    struct Case {
+        const char* what;
+        int windowWidth, windowHeight, screenWidth, screenHeight;
+        Vec2 at;      // window points from the top left; for a finger, the share of the window
+        Vec2 screen;  // where it lands
+    };
+    const Case cases[] = {
+        {"the reference window", 1280, 720, 1280, 720, {1280, 0}, {1280, 720}},
+        {"a phone's screen", 2340, 1080, 2340, 1080, {2340, 1080}, {2340, 0}},
+        {"a window of half as many points", 1170, 540, 2340, 1080, {585, 135}, {1170, 810}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputMapper mapper;
+        mapper.windowWidth = c.windowWidth;
+        mapper.windowHeight = c.windowHeight;
+        mapper.screenWidth = c.screenWidth;
+        mapper.screenHeight = c.screenHeight;
+        const Vec2 p = mapper.ToScreen(static_cast<int>(c.at.x), static_cast<int>(c.at.y));
+        EXPECT_FLOAT_EQ(p.x, c.screen.x);
+        EXPECT_FLOAT_EQ(p.y, c.screen.y);
+        const Vec2 f = mapper.FingerToScreen(c.at.x / static_cast<float>(c.windowWidth),
+                                             c.at.y / static_cast<float>(c.windowHeight));
+        EXPECT_NEAR(f.x, c.screen.x, 0.01f);
+        EXPECT_NEAR(f.y, c.screen.y, 0.01f);
+    }
+}
+
 TEST(InputMap, APressOnTheInterfaceMovesAndEndsThroughTheWindow) {
     // The window's sink makes the mouse's finger of such a press; here the calls are written down.
     class Moves final : public InputSink {

@@ -6,6 +6,7 @@
 
 #include "app/desktop/InputMap.h"
 #include "app/desktop/PlayerSink.h"
+#include "engine/ui/Layout.h"
 #include "tests/driver/DriverSupport.h"
 
 namespace drev::driver {
@@ -18,6 +19,9 @@ protected:
     // Sets the case's scene up from a fresh launch; the button's presses are counted from then on.
     Ref<GameObject> Arrange(const std::string& setup, const std::string& path) {
         Launch("Testbed");
+        // The window's screen: the interface lays out on it, and the window's points are its pixels.
+        session->engine().world().screen().width = width;
+        session->engine().world().screen().height = height;
         auto [status, message] = Play(setup);
         EXPECT_EQ(status, 0) << message;
         auto o = session->engine().world().FindPath(path);
@@ -28,18 +32,30 @@ protected:
         return o;
     }
 
-    // A left click at the object's centre as SDL delivers it to the window (1280 × 720, origin top left), each
+    // Where the object's centre is placed on the screen, in pixels from the top left.
+    Vec2 Centre(const GameObject& o) const {
+        const Vec2 c = ui::Placed(o, session->engine().world().screen()).center();
+        return {c.x, static_cast<float>(height) - c.y};
+    }
+    desktop::InputMapper Mapper() const {
+        desktop::InputMapper mapper;
+        mapper.windowWidth = mapper.screenWidth = width;
+        mapper.windowHeight = mapper.screenHeight = height;
+        return mapper;
+    }
+
+    // A left click at the object's placed centre as SDL delivers it to the window (origin top left), each
     // event followed by a frame, in which the engine routes the press.
     void Click(const GameObject& o) {
-        const Vec2 c = o.GetComponent<RectTransform>()->rect.center();
+        const Vec2 c = Centre(o);
         desktop::PlayerSink sink(session->engine());
-        desktop::InputMapper mapper;
+        desktop::InputMapper mapper = Mapper();
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = static_cast<Sint32>(c.x);
-            e.button.y = static_cast<Sint32>(720 - c.y);
+            e.button.y = static_cast<Sint32>(c.y);
             mapper.Handle(e, session->engine().input(), sink);
             session->Frame();
         }
@@ -47,31 +63,33 @@ protected:
 
     // A finger's tap there, as SDL reports a touch screen's (positions from 0 to 1, from the top left).
     void Touch(const GameObject& o) {
-        const Vec2 c = o.GetComponent<RectTransform>()->rect.center();
+        const Vec2 c = Centre(o);
         desktop::PlayerSink sink(session->engine());
-        desktop::InputMapper mapper;
+        desktop::InputMapper mapper = Mapper();
         for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
             SDL_Event e{};
             e.type = type;
             e.tfinger.fingerId = 7;
-            e.tfinger.x = c.x / 1280;
-            e.tfinger.y = 1 - c.y / 720;
+            e.tfinger.x = c.x / static_cast<float>(width);
+            e.tfinger.y = c.y / static_cast<float>(height);
             mapper.Handle(e, session->engine().input(), sink);
             session->Frame();
         }
     }
 
     // The driver's finger down and up at the object's centre, a frame apart.
-    static std::string TouchSteps(const GameObject& o) {
-        const Vec2 c = o.GetComponent<RectTransform>()->rect.center();
-        const std::string at = std::to_string(c.x) + " " + std::to_string(720 - c.y);
+    std::string TouchSteps(const GameObject& o) const {
+        const Vec2 c = Centre(o);
+        const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
         return "touch down 4 " + at + "\nframes 1\ntouch up 4\nframes 1";
     }
 
     int presses = 0;
+    int width = 1280, height = 720;
 };
 
-// Whatever a scenario says of a button, a player's click in the window does, and the other way round.
+// Whatever a scenario says of a button, a player's click in the window does, and the other way round, on the
+// reference screen and on a phone's wider one, where corner buttons move out to the corners.
 TEST_F(PressRuleTest, TheDriverAndTheWindowAgreeOnWhatAPressReaches) {
     struct Case {
         const char* what;
@@ -97,38 +115,44 @@ TEST_F(PressRuleTest, TheDriverAndTheWindowAgreeOnWhatAPressReaches) {
         {"the settings panel over the menu", "pref PolicyAgreed 1\nload MainMenu\ntap btnSettings",
          "Canvas/pnMain/btnPlay", false},
         {"the consent panel over the menu", "load MainMenu", "Canvas/pnMain/btnPlay", false},
+        {"the splash advert's close button, in its top right corner",
+         "pref PolicyAgreed 1\npref UserConsent 1\nload MainMenu\nuntil object Advertisements/HouseSplash active",
+         "Advertisements/HouseSplash/btnCloseSplash", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = c.path;
+    for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}})
+        for (const Case& c : cases) {
+            width = w;
+            height = h;
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            const std::string path = c.path;
 
-        Arrange(c.setup, path);
-        auto [expectStatus, expectMessage] = Play("expect tappable " + path);
-        EXPECT_EQ(expectStatus == 0, c.reached) << expectMessage;
-        auto [untappableStatus, untappableMessage] = Play("expect untappable " + path);
-        EXPECT_EQ(untappableStatus == 0, !c.reached) << untappableMessage;
+            Arrange(c.setup, path);
+            auto [expectStatus, expectMessage] = Play("expect tappable " + path);
+            EXPECT_EQ(expectStatus == 0, c.reached) << expectMessage;
+            auto [untappableStatus, untappableMessage] = Play("expect untappable " + path);
+            EXPECT_EQ(untappableStatus == 0, !c.reached) << untappableMessage;
 
-        auto o = Arrange(c.setup, path);
-        ASSERT_TRUE(o);
-        Click(*o);
-        EXPECT_EQ(presses, c.reached ? 1 : 0) << "the window's click";
+            auto o = Arrange(c.setup, path);
+            ASSERT_TRUE(o);
+            Click(*o);
+            EXPECT_EQ(presses, c.reached ? 1 : 0) << "the window's click";
 
-        o = Arrange(c.setup, path);
-        ASSERT_TRUE(o);
-        Touch(*o);
-        EXPECT_EQ(presses, c.reached ? 1 : 0) << "the window's touch";
+            o = Arrange(c.setup, path);
+            ASSERT_TRUE(o);
+            Touch(*o);
+            EXPECT_EQ(presses, c.reached ? 1 : 0) << "the window's touch";
 
-        o = Arrange(c.setup, path);
-        ASSERT_TRUE(o);
-        auto [fingerStatus, fingerMessage] = Play(TouchSteps(*o));
-        EXPECT_EQ(fingerStatus, 0) << fingerMessage;
-        EXPECT_EQ(presses, c.reached ? 1 : 0) << "the driver's touch";
+            o = Arrange(c.setup, path);
+            ASSERT_TRUE(o);
+            auto [fingerStatus, fingerMessage] = Play(TouchSteps(*o));
+            EXPECT_EQ(fingerStatus, 0) << fingerMessage;
+            EXPECT_EQ(presses, c.reached ? 1 : 0) << "the driver's touch";
 
-        Arrange(c.setup, path);
-        auto [tapStatus, tapMessage] = Play("tap " + path);
-        EXPECT_EQ(tapStatus == 0, c.reached) << tapMessage;
-        EXPECT_EQ(presses, c.reached ? 1 : 0) << "the driver's tap";
-    }
+            Arrange(c.setup, path);
+            auto [tapStatus, tapMessage] = Play("tap " + path);
+            EXPECT_EQ(tapStatus == 0, c.reached) << tapMessage;
+            EXPECT_EQ(presses, c.reached ? 1 : 0) << "the driver's tap";
+        }
 }
 
 }  // namespace

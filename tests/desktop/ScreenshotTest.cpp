@@ -352,6 +352,23 @@ TEST_P(ScreenshotTest, GameplayShotShowsAFlashAndAHitMark) {
     EXPECT_FALSE(marked(before.at(640 + 15, 360 + 15))) << "no mark before the shot";
 }
 
+// A banner at the top takes its strip of the screen: the HUD beneath it lays out in what is left, so the pause
+// button of the top right corner is drawn below the banner, not under it.
+TEST_P(ScreenshotTest, TheHudsTopRightButtonIsBelowATopBanner) {
+    Shot plain = Take("hud", std::string(kLevel));
+    ASSERT_NO_FATAL_FAILURE(Taken(plain));
+    EXPECT_TRUE(ButtonBlue(plain.at(1232, 672))) << "the pause button, designed at 1200..1264 x 640..704";
+    Shot shot = Take("hudbanner", "pref PolicyAgreed 1\npref UserConsent 1\n" + std::string(kLevel) +
+                                      "ads banner top\nexpect ads banner top plain\nframes 2\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    // 630 pixels are left under the 90 of the banner: the HUD is scaled by 630/720, and the button keeps its
+    // distance, so scaled, to the top right corner of what is left.
+    const float k = 630.0f / 720, x = 1280 - (1280 - 1232) * k, y = 630 - (720 - 672) * k;
+    EXPECT_TRUE(ButtonBlue(shot.at(x, y))) << "the pause button, below the banner";
+    EXPECT_LT(y + 32 * k, 630) << "all of it";
+    EXPECT_TRUE(NotButtonBlue(shot.at(1232, 700))) << "nothing of the HUD in the banner's strip";
+}
+
 TEST_P(ScreenshotTest, GameplayPausePanelShowsOncePaused) {
     Shot shot = Take("paused", std::string(kLevel) + "tap btnPause\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));

@@ -14,7 +14,7 @@ namespace {
 // What a line asks for, naming only what differs from a bare `drevmark`.
 std::string Describe(const CommandLine& c) {
     if (!c.error.empty()) return "error: " + c.error;
-    const char* modes[] = {"window", "screenshot", "headless", "list-buttons", "help", "version"};
+    const char* modes[] = {"window", "screenshot", "headless", "list-buttons", "help", "version", "check-layout"};
     std::ostringstream s;
     s << modes[static_cast<int>(c.mode)];
     const Options& r = c.run;
@@ -34,6 +34,12 @@ std::string Describe(const CommandLine& c) {
     if (c.glEs) s << " gl=es";
     if (c.font) s << " font=" << c.font->string();
     if (c.width != plain.width || c.height != plain.height) s << " size=" << c.width << "x" << c.height;
+    if (r.screen.width != c.width || r.screen.height != c.height)
+        s << " screen=" << r.screen.width << "x" << r.screen.height;
+    if (r.screen.safeArea != Insets{}) {
+        const Insets& i = r.screen.safeArea;
+        s << " safe=" << i.left << "," << i.top << "," << i.right << "," << i.bottom;
+    }
     return s.str();
 }
 
@@ -58,6 +64,11 @@ TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
         {{"--gl", "es"}, "window gl=es"},
         {{"--gl", "es", "--gl", "core"}, "window"},
         {{"--screenshot", "p.png", "--gl", "es"}, "screenshot shot=p.png gl=es"},
+        // The screen the interface lays out on: the window's follows its size, a headless run's is --size.
+        {{"--headless", "--size", "2340x1080", "--safe-area", "80,0,80,40"}, "headless size=2340x1080 safe=80,0,80,40"},
+        {{"--safe-area", "0,30,0,0"}, "window safe=0,30,0,0"},
+        {{"--check-layout", "1024x768"}, "check-layout size=1024x768"},
+        {{"--safe-area", "10,0,10,0", "--check-layout", "2560x1280"}, "check-layout size=2560x1280 safe=10,0,10,0"},
 
         // --help and --version answer at once, whatever the rest says; a fault before them still counts.
         {{"--help"}, "help"},
@@ -98,6 +109,14 @@ TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
          "error: --fps-cap is not an option of --screenshot (it goes with the window)"},
         {{"--headless", "--screenshot", "p.png"}, "error: --headless and --screenshot do not go together"},
         {{"--list-buttons", "--quiet"}, "error: --list-buttons takes no other options"},
+        {{"--safe-area", "1,2,3"}, "error: --safe-area takes LEFT,TOP,RIGHT,BOTTOM in pixels, not '1,2,3'"},
+        {{"--safe-area", "1,2,3,4,5"}, "error: --safe-area takes LEFT,TOP,RIGHT,BOTTOM in pixels, not '1,2,3,4,5'"},
+        {{"--safe-area", "0,-2,0,0"}, "error: --safe-area takes a whole number from 0, not '-2'"},
+        {{"--check-layout", "wide"}, "error: --check-layout takes WIDTHxHEIGHT, not 'wide'"},
+        {{"--check-layout", "800x600", "--store", "s.db"},
+         "error: --store is not an option of --check-layout (it goes with the window or --screenshot or --headless)"},
+        {{"--headless", "--check-layout", "800x600"},
+         "error: --check-layout goes with neither --headless nor --screenshot"},
         {{"--headless", "--list-buttons"}, "error: --list-buttons takes no other options"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/ui/Layout.h"
+#include "game/gameplay/TouchControls.h"
 #include "tests/driver/DriverSupport.h"
 
 namespace drev::driver {
@@ -66,14 +68,46 @@ TEST_F(TouchStepsTest, EachFingerKeepsTheControlItBeganOn) {
     }
 }
 
+// On a phone's wider screen the pad sits where it is placed and its travel grows with the interface's scale:
+// the same share of the pad gives the same stick.
+TEST_F(TouchStepsTest, ThePadSteersTheSameOnAWiderScreen) {
+    Launch();
+    Screen& screen = session->engine().world().screen();
+    screen.width = 2340;
+    screen.height = 1080;
+    auto [status, message] = Play(kLevel);
+    ASSERT_EQ(status, 0) << message;
+    auto* pad = static_cast<game::MovePad*>(session->engine().world().FirstOfType(TypeOf<game::MovePad>()));
+    ASSERT_TRUE(pad && pad->ring);
+    const Vec2 c = ui::Placed(pad->ring->object(), screen).center();
+    const float travel = pad->radius * ui::ScaleOf(pad->ring->object(), screen);
+    EXPECT_FLOAT_EQ(travel, pad->radius * 1.5f);
+    auto at = [&](float dx) { return std::to_string(c.x + dx) + " " + std::to_string(1080 - c.y); };
+    auto [moved, why] = Play("touch down 1 " + at(0) + "\nframes 1\ntouch move 1 " + at(travel / 2) +
+                             "\nframes 1\nexpect PlayerInput.joystick 0.4118,0,0\ntouch move 1 " + at(travel) +
+                             "\nframes 1\nexpect PlayerInput.joystick 1,0,0");
+    EXPECT_EQ(moved, 0) << why;
+}
+
 TEST_F(TouchStepsTest, BadTouchStepsAreScriptErrors) {
     const char* bad[] = {
-        "touch",          "touch press 1 0 0", "touch down 1 0",      "touch down x 0 0",   "touch down -1 0 0",
-        "touch up 1 5 5", "touch cancel",      "touch move 1 1281 0", "touch down 1 0 721", "touch move 1 a 0",
+        "touch",          "touch press 1 0 0", "touch down 1 0",   "touch down x 0 0",  "touch down -1 0 0",
+        "touch up 1 5 5", "touch cancel",      "touch move 1 a 0", "touch move 1 -3 0",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         EXPECT_THROW(ParseScript(line, "t.scen", vocabulary), ScriptError);
+    }
+}
+
+TEST_F(TouchStepsTest, APointOffTheScreenFailsTheRunThere) {
+    // The screen is known only when the step runs: 1280 x 720 unless --size says otherwise.
+    for (const char* line : {"touch move 1 1281 0", "touch down 1 0 721"}) {
+        SCOPED_TRACE(line);
+        Launch();
+        auto [status, message] = Play(line);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(message.find("is off the 1280 x 720 screen"), std::string::npos) << message;
     }
 }
 
