@@ -261,7 +261,7 @@ TEST_P(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenL
     Shot shot = Take("selection", "frames 2\n", {"--scene", "LevelSelection"});
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(ButtonBlue(shot.at(70, 370))) << "environment 1 is open";
-    EXPECT_TRUE(PadlockGold(shot.at(370, 395))) << "environment 2 shows its lock";
+    EXPECT_TRUE(PadlockGold(shot.at(477, 318))) << "environment 2 shows its padlock in its corner";
     EXPECT_TRUE(Background(shot.at(150, 510))) << "the level panel of mode 1 stays hidden";
 }
 
@@ -344,7 +344,7 @@ TEST_P(ScreenshotTest, TheMainMenuDrawsTheFeedsPictureOnItsBannerAndIcon) {
     Shot shot = Take("promo", MagentaFeed());
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(Magenta(shot.at(640, 150))) << "the banner";
-    EXPECT_TRUE(Magenta(shot.at(1175, 125))) << "the icon";
+    EXPECT_TRUE(Magenta(shot.at(1185, 195))) << "the icon";
     EXPECT_TRUE(ButtonBlue(shot.at(1010, 395))) << "the promotions' own button beside them";
 }
 
