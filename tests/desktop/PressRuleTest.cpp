@@ -96,6 +96,14 @@ TEST_F(PressRuleTest, TheDriverAndTheWindowAgreeOnWhatAPressReaches) {
         {"the menu with its settings closed", "pref PolicyAgreed 1\nload MainMenu", "Canvas/pnMain/btnPlay", true},
         {"the settings panel over the menu", "pref PolicyAgreed 1\nload MainMenu\ntap btnSettings",
          "Canvas/pnMain/btnPlay", false},
+        {"the settings panel over the menu's corner, clear of the panel itself",
+         "pref PolicyAgreed 1\nload MainMenu\ntap btnSettings", "Canvas/pnMain/btnExit", false},
+        {"the settings panel over its own opening button", "pref PolicyAgreed 1\nload MainMenu\ntap btnSettings",
+         "Canvas/pnMain/btnSettings", false},
+        {"the settings panel's own buttons", "pref PolicyAgreed 1\nload MainMenu\ntap btnSettings",
+         "Canvas/pnSettings/btnCloseSettings", true},
+        {"the menu once the settings are closed again",
+         "pref PolicyAgreed 1\nload MainMenu\ntap btnSettings\ntap btnCloseSettings", "Canvas/pnMain/btnExit", true},
         {"the consent panel over the menu", "load MainMenu", "Canvas/pnMain/btnPlay", false},
     };
     for (const Case& c : cases) {
