@@ -261,7 +261,7 @@ TEST_P(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenL
     Shot shot = Take("selection", "frames 2\n", {"--scene", "LevelSelection"});
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(ButtonBlue(shot.at(70, 370))) << "environment 1 is open";
-    EXPECT_TRUE(PadlockGold(shot.at(477, 318))) << "environment 2 shows its padlock in its corner";
+    EXPECT_TRUE(PadlockGold(shot.at(484, 317))) << "environment 2 shows its padlock in its corner";
     EXPECT_TRUE(Background(shot.at(150, 510))) << "the level panel of mode 1 stays hidden";
 }
 
