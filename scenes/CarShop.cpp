@@ -67,6 +67,8 @@ Panel BuildPanel(Ref<GameObject> items, int number, const ShopGun& gun, Ref<game
     for (int s = 0; s < 4; ++s) {
         const float y = 290 - 35.0f * static_cast<float>(s);
         Label(p.panel, std::string("txt") + kStatNames[s], {60, y, 170, 30}, kStatNames[s])->fontSize = 24;
+        // A faint track shows how far the bar could go.
+        Picture(p.panel, std::string("trk") + kStatNames[s], {240, y + 1, 290, 28}, "")->color = {1, 1, 1, 0.12f};
         auto bar = Picture(p.panel, std::string("bar") + kStatNames[s], {240, y + 1, 290, 28}, "stat_bar");
         auto filling = bar->object().AddComponent<game::StatsFilling>();
         filling->FillAmt = fills[static_cast<std::size_t>(s)];
