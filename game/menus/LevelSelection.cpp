@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/progress/Preferences.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneValues.h"
 
 namespace drev::game {
@@ -62,6 +63,7 @@ void LevelSelection::Describe(TypeBuilder<LevelSelection>& t) {
         .op("btnSelectLevelm2", &LevelSelection::btnSelectLevelm2)
         .op("btnSelectLevelm3", &LevelSelection::btnSelectLevelm3)
         .op("btn_back", &LevelSelection::btn_back)
+        .op("BackKey", &LevelSelection::BackKey)
         .op("EarnCoins", &LevelSelection::EarnCoins)
         .op("CompleteMethod", &LevelSelection::CompleteMethod)
         .op("animate", &LevelSelection::animate);
@@ -248,7 +250,16 @@ Routine LevelSelection::LoadLoading() {
 
 void LevelSelection::btn_back() { SceneManager::LoadScene("CarShop"); }
 
-void LevelSelection::Update() { RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton); }
+void LevelSelection::Update() {
+    RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton);
+    if (BackKeyDown()) BackKey();
+}
+
+void LevelSelection::BackKey() {
+    // A level panel goes back to the choice, the choice to the shop, as their Back buttons do.
+    if (modeslection && !modeslection->activeSelf()) return exitlvel();
+    btn_back();
+}
 
 void LevelSelection::OnDestroy() { rewards_.PayInFlight(Coins); }
 
