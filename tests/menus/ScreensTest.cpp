@@ -224,5 +224,35 @@ TEST_F(ScreensTest, TheEnvironmentCardsShowTheirNameAndPictureAndTheLockMessageC
     }
 }
 
+// In the shop nothing is drawn over a gun's name, its price or Buy: not the lock overlay, not the message that
+// the coins are short; and the longest name fits its line.
+TEST_F(ScreensTest, TheShopCoversNoGunsNamePriceOrBuyButton) {
+    Boot("CarShop");
+    auto message = Find("Canvas/pnLessCoins");
+    ASSERT_TRUE(message);
+    for (const ScreenSize& s : kScreens) {
+        SizeScreen(s);
+        for (int n = 1; n <= 16; ++n) {
+            const std::string gun = "Canvas/pnItems/pnGun" + std::to_string(n);
+            SCOPED_TRACE(std::string(s.what) + ": " + gun);
+            auto name = Find(gun + "/txtName");
+            auto price = Find(gun + "/txtPrice");
+            auto lock = Find(gun + "/lock");
+            auto buy = Find(gun + "/lock/btnBuy");
+            ASSERT_TRUE(name && price && lock && buy);
+            const Rect nameAt = Placed(*name);
+            for (const GameObject* over : {lock.get(), message.get()}) {
+                EXPECT_FALSE(Overlap(Placed(*over), nameAt)) << over->name() << " over the name";
+                EXPECT_FALSE(Overlap(Placed(*over), Placed(*price))) << over->name() << " over the price";
+            }
+            EXPECT_FALSE(Overlap(Placed(*message), Placed(*buy))) << "the message over Buy";
+            // About 0.6 em a letter in the game's font: the name stays on its line, clear of the edges.
+            const Text& text = *name->GetComponent<Text>();
+            EXPECT_LE(0.6f * static_cast<float>(text.fontSize * text.text.size()) * Scale(*name), nameAt.width)
+                << text.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace drev::game
