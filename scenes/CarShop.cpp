@@ -51,39 +51,46 @@ Ref<GameObject> BuildModel(Ref<GameObject> showroom, int number, const ShopGun& 
     return model;
 }
 
-// One gun's picture panel: picture, name, price, the picked marker, four stat bars, the pick button, and
-// the lock overlay with the buy button on it, so buying goes with the overlay.
+// One gun's picture panel: name across the top, its picture (drawn from its model) with price and the
+// picked marker beside it, four stat bars, the pick button, and the lock overlay over picture and stats with
+// the buy button on it, so buying goes with the overlay. Nothing overlaps the name, the price or Buy.
 struct Panel {
     Ref<GameObject> panel, lock;
+    Ref<Text> price;
 };
 
 Panel BuildPanel(Ref<GameObject> items, int number, const ShopGun& gun, Ref<game::CarSelection> shop) {
     const std::string n = std::to_string(number);
     Panel p;
-    p.panel = Element(items, "pnGun" + n, {40, 120, 760, 480});
-    Picture(p.panel, "imgPicture", {60, 420, 420, 170}, "gun" + n + "_picture");
-    Label(p.panel, "txtName", {500, 540, 290, 50}, gun.name);
-    Label(p.panel, "txtPrice", {500, 490, 290, 40}, std::to_string(gun.price) + " coins");
-    auto picked = Label(p.panel, "CarNumber" + n, {500, 440, 290, 40}, "Picked");
+    p.panel = Element(items, "pnGun" + n, {40, 100, 760, 455});
+    Label(p.panel, "txtName", {60, 505, 720, 45}, gun.name)->fontSize = 32;
+    // A dark plate behind the picture, so that the panel reads as a picture while none is drawn yet.
+    Picture(p.panel, "imgPlate", {60, 330, 470, 170}, "gun" + n + "_picture")->raycastTarget = false;
+    Picture(p.panel, "imgPicture", {60, 330, 470, 170}, "preview:gun/" + std::to_string(number - 1))->raycastTarget =
+        false;
+    p.price = Label(p.panel, "txtPrice", {560, 440, 230, 40}, std::to_string(gun.price) + " coins");
+    auto picked = Label(p.panel, "CarNumber" + n, {560, 390, 230, 40}, "Picked");
     picked->object().AddComponent<game::ShowCar>();
 
     const auto fills = StatFills(gun);
     for (int s = 0; s < 4; ++s) {
-        const float y = 370 - 40.0f * static_cast<float>(s);
-        Label(p.panel, std::string("txt") + kStatNames[s], {60, y, 170, 32}, kStatNames[s]);
-        auto bar = Picture(p.panel, std::string("bar") + kStatNames[s], {240, y, 300, 28}, "stat_bar");
+        const float y = 290 - 35.0f * static_cast<float>(s);
+        Label(p.panel, std::string("txt") + kStatNames[s], {60, y, 170, 30}, kStatNames[s])->fontSize = 24;
+        // A faint track shows how far the bar could go.
+        Picture(p.panel, std::string("trk") + kStatNames[s], {240, y + 1, 290, 28}, "")->color = {1, 1, 1, 0.12f};
+        auto bar = Picture(p.panel, std::string("bar") + kStatNames[s], {240, y + 1, 290, 28}, "stat_bar");
         auto filling = bar->object().AddComponent<game::StatsFilling>();
         filling->FillAmt = fills[static_cast<std::size_t>(s)];
         filling->Diviser = static_cast<int>(kStatFillSeconds[s]);
         shop->Stats.push_back(bar);
     }
 
-    auto pick = ButtonAt(p.panel, "btnPick", {560, 140, 230, 80}, shop, "btnNext2", {number});
+    auto pick = ButtonAt(p.panel, "btnPick", {560, 130, 230, 80}, shop, "btnNext2", {number});
     Captioned(pick, "Pick");
-    p.lock = Element(p.panel, "lock", {40, 240, 520, 360});
+    p.lock = Element(p.panel, "lock", {40, 180, 510, 325});
     p.lock->AddComponent<Image>()->sprite = "lock_overlay";
-    Label(p.lock, "txtLocked", {60, 480, 420, 50}, "Locked");  // over the gun's picture, clear of the stats
-    auto buy = ButtonAt(p.lock, "btnBuy", {560, 240, 230, 80}, shop, "PurchaseCar", {number});
+    Label(p.lock, "txtLocked", {60, 440, 470, 50}, "Locked");  // over the gun's picture, clear of the stats
+    auto buy = ButtonAt(p.lock, "btnBuy", {560, 230, 230, 80}, shop, "PurchaseCar", {number});
     Captioned(buy, "Buy");
     return p;
 }
@@ -113,14 +120,17 @@ void BuildCarShop() {
 
     auto canvas = CanvasRoot("Canvas", 0);
     // Presses pass through the backdrop to the showroom, where a model turns under a drag.
-    Picture(canvas, "imgBackground", kFullScreen, "shop_background")->raycastTarget = false;
-    Label(canvas, "txtTitle", {440, 630, 400, 60}, "Gun shop");
-    // The coin counter, and the rewarded-coins button that appears once a video is ready.
+    Anchored(Picture(canvas, "imgBackground", kFullScreen, "shop_background"), Anchor::Stretch)->raycastTarget = false;
+    Anchored(Label(canvas, "txtTitle", {440, 560, 400, 55}, "Gun shop"), Anchor::Top);
+    // The coin counter at the top right, and below it the rewarded-coins button that appears once a video is
+    // ready, above the turning model.
     controller->transform.SetLocalPosition({640, 360, 0});
-    RewardedCoinsParts reward = AddRewardedCoins(canvas, controller, shop, {1040, 540, 200, 70}, {1000, 630, 260, 60});
+    RewardedCoinsParts reward = AddRewardedCoins(canvas, controller, shop, {1060, 490, 180, 60}, {1120, 562, 120, 50});
+    Anchored(reward.counter, Anchor::TopRight);
+    Anchored(reward.button, Anchor::TopRight);
     GiveRewardedCoins(*shop, reward, canvas);
 
-    auto items = Element(canvas, "pnItems", {40, 120, 760, 480});
+    auto items = Anchored(Element(canvas, "pnItems", {40, 100, 760, 455}), Anchor::Left);
     const auto guns = ShopGuns();
     for (std::size_t i = 0; i < guns.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
@@ -128,6 +138,7 @@ void BuildCarShop() {
         shop->CarsImages.push_back(p.panel);
         shop->LockSprite.push_back(p.lock);
         shop->Price.push_back(guns[i].price);
+        shop->PriceTexts.push_back(p.price);
         shop->Cars.push_back(BuildModel(showroom, number, guns[i]));
     }
 
@@ -136,23 +147,30 @@ void BuildCarShop() {
         Rect rect;
         const char* operation;
         const char* caption;
+        Anchor anchor;
     };
+    // The stepping row under the item panel; the way on, the store pages at the bottom right; back at the top
+    // left.
     const Control controls[] = {
-        {"btnFirst", {40, 140, 110, 80}, "btn_First_Car", "|<"},
-        {"btnPrevious", {160, 140, 110, 80}, "btn_PreviousCar", "<"},
-        {"btnNext", {280, 140, 110, 80}, "btn_NextCar", ">"},
-        {"btnLast", {400, 140, 110, 80}, "btn_Last_Car", ">|"},
-        {"btnContinue", {840, 140, 400, 80}, "btnNext", "Continue"},
-        {"btnBack", {840, 230, 120, 60}, "btnBack", "Back"},
-        {"btnRate", {980, 230, 120, 60}, "Rate", "Rate"},
-        {"btnMore", {1120, 230, 120, 60}, "More", "More"},
+        {"btnFirst", {60, 100, 110, 70}, "btn_First_Car", "|<", Anchor::BottomLeft},
+        {"btnPrevious", {180, 100, 110, 70}, "btn_PreviousCar", "<", Anchor::BottomLeft},
+        {"btnNext", {300, 100, 110, 70}, "btn_NextCar", ">", Anchor::BottomLeft},
+        {"btnLast", {420, 100, 110, 70}, "btn_Last_Car", ">|", Anchor::BottomLeft},
+        {"btnContinue", {840, 140, 400, 80}, "btnNext", "Continue", Anchor::BottomRight},
+        {"btnBack", {40, 560, 160, 55}, "btnBack", "Back", Anchor::TopLeft},
+        {"btnRate", {840, 230, 190, 60}, "Rate", "Rate us", Anchor::BottomRight},
+        {"btnMore", {1050, 230, 190, 60}, "More", "More games", Anchor::BottomRight},
     };
-    for (const Control& c : controls) Captioned(ButtonAt(canvas, c.name, c.rect, shop, c.operation), c.caption);
+    for (const Control& c : controls)
+        Captioned(Anchored(ButtonAt(canvas, c.name, c.rect, shop, c.operation), c.anchor), c.caption);
 
-    // Last, so that it draws over the panels while it shows.
-    auto lessCoins = Element(canvas, "pnLessCoins", {390, 300, 500, 120});
-    lessCoins->AddComponent<Image>()->sprite = "panel";
-    Label(lessCoins, "txtLessCoins", {410, 330, 460, 60}, "Not enough coins");
+    // Last, so that it draws over the panels while it shows: over the gun's picture, clear of Buy and the
+    // name, and passing presses on, since it only tells.
+    auto lessCoins = Anchored(Element(canvas, "pnLessCoins", {60, 360, 470, 110}), Anchor::Left);
+    auto lessImage = lessCoins->AddComponent<Image>();
+    lessImage->sprite = "panel";
+    lessImage->raycastTarget = false;
+    Label(lessCoins, "txtLessCoins", {80, 385, 430, 60}, "Not enough coins");
     shop->LessCoinSprite = lessCoins;
 }
 

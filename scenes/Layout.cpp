@@ -1,5 +1,7 @@
 #include "scenes/Layout.h"
 
+#include <algorithm>
+
 #include "engine/core/Prefabs.h"
 #include "game/menus/ShowCoins.h"
 
@@ -45,6 +47,19 @@ Ref<Text> Outlined(Ref<Text> text) {
     return text;
 }
 
+Ref<GameObject> Anchored(Ref<GameObject> element, Anchor anchor) {
+    if (auto rt = element->GetComponent<RectTransform>()) rt->anchor = anchor;
+    return element;
+}
+
+Ref<GameObject> ModalPanel(Ref<GameObject> canvas, const std::string& name, Rect rect) {
+    auto modal = Anchored(Element(canvas, name, kFullScreen), Anchor::Stretch);
+    auto backdrop = modal->AddComponent<Image>();
+    backdrop->color = {0, 0, 0, 0.55f};
+    Picture(modal, "imgFrame", rect, "panel");
+    return modal;
+}
+
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder) {
     auto o = GameObject::Create(name);
     auto rt = o->AddComponent<RectTransform>();
@@ -76,10 +91,14 @@ RewardedCoinsParts AddRewardedCoins(Ref<GameObject> panel, Ref<GameObject> owner
 
     parts.counter = Element(panel, "txtCoins", counter);
     parts.counter->AddComponent<Text>();
-    parts.counter->AddComponent<game::showcoins>();  // the stored balance, rising as each coin lands
+    // The stored balance, rising as each coin lands; its box as wide as the figure.
+    parts.counter->AddComponent<game::showcoins>()->fitWidth = true;
     Vec2 middle = counter.center();
     parts.counter->transform.SetPosition({middle.x, middle.y, 0});
-    Picture(parts.counter, "imgCoin", {counter.x - 50, counter.y + (counter.height - 40) / 2, 40, 40}, "coin");
+    const float icon = std::min(counter.height, 40.0f);
+    Anchored(Picture(parts.counter, "imgCoin",
+                     {counter.x - icon - kCoinIconGap, counter.y + (counter.height - icon) / 2, icon, icon}, "coin"),
+             Anchor::Left);
 
     // The coins spring from the screen's object: it stands where its button is.
     const Vec2 from = button.center();

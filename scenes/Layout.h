@@ -22,6 +22,19 @@ Ref<Button> ButtonAt(Ref<GameObject> parent, const std::string& name, Rect rect,
 // The button's caption: a label over the whole button, named "txtCaption".
 Ref<Text> Captioned(Ref<Button> button, const std::string& caption);
 
+// Sets what the element keeps its place by on screens of another shape (see engine/ui/Layout.h).
+Ref<GameObject> Anchored(Ref<GameObject> element, Anchor anchor);
+template <class T>
+Ref<T> Anchored(Ref<T> part, Anchor anchor) {
+    Anchored(part->gameObject(), anchor);
+    return part;
+}
+
+// A panel that holds the player until closed: a full-screen element `name` whose dimmed backdrop takes every
+// press beneath it, with the panel's picture at `rect` as its first child; its parts go on the returned
+// element.
+Ref<GameObject> ModalPanel(Ref<GameObject> canvas, const std::string& name, Rect rect);
+
 Ref<GameObject> CanvasRoot(const std::string& name, int sortingOrder);
 
 // The HUD's type: white with a dark rim, readable over every environment's sky and ground and over the
@@ -38,10 +51,13 @@ Ref<GameObject> Shaped(Ref<GameObject> parent, const std::string& name, Vec3 at,
 
 // Coins paid for one completed rewarded video on the screens that offer one.
 constexpr int kRewardedCoinsAmount = 25;
+constexpr float kCoinIconGap = 6;
 
 // A screen's rewarded-coins parts: the coin template (owned by a Prefabs component on `owner`, so that it
 // lives as long as the scene), the coin counter under `panel` (where the coins fly; its transform sits at
-// the label's centre) and the rewarded-coins button under `panel`, hidden until a video is ready.
+// the label's centre) with its coin icon kCoinIconGap left of it, and the rewarded-coins button under
+// `panel`, hidden until a video is ready. The counter's box starts where the figure starts and is kept as
+// wide as the figure; `counter` is the room given to it.
 struct RewardedCoinsParts {
     Ref<GameObject> prefab, counter, button;
 };

@@ -1,7 +1,9 @@
 #include "game/menus/LevelSelection.h"
 
+#include <array>
 #include <string>
 
+#include "scenes/GamePlayLevels.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Layout.h"
 
@@ -9,17 +11,44 @@ namespace drev::scenes {
 
 namespace {
 
-// Twenty level buttons in a grid of five by four, each passing its level number and carrying its lock.
+// The names players see for kEnvironments, in the same order.
+constexpr std::array<const char*, 5> kEnvironmentTitles = {"Desert town", "Harbour", "Forest", "Snow base",
+                                                           "Night city"};
+static_assert(kEnvironmentTitles.size() == std::tuple_size_v<decltype(kEnvironments)>);
+
+// What each mode is, in one line.
+constexpr const char* kModeOne = "Mode 1 - Campaign: twenty levels in each place; clear one place to open the next";
+constexpr const char* kModeTwo = "Twenty operations, through every place in turn";
+constexpr const char* kModeThree = "Twenty harder operations with bigger squads";
+
+// A padlock in a corner of a locked button, clear of its caption: the top right of a level button, the bottom
+// right of an environment's card, under its picture.
+Rect TopRightCorner(Rect button, float side) {
+    return {button.x + button.width - side - 6, button.y + button.height - side - 6, side, side};
+}
+Rect BottomRightCorner(Rect button, float side) {
+    return {button.x + button.width - side - 6, button.y + 4, side, side};
+}
+
+// Twenty level buttons in a grid of five by four, each passing its level number and carrying its lock: a
+// padlock in a corner, so the number stays readable while the level is locked.
 void LevelGrid(Ref<GameObject> panel, Ref<game::LevelSelection> screen, const std::string& prefix, int first,
                const char* operation, const char* lockChild, std::vector<Ref<Button>>& into) {
     for (int i = 0; i < 20; ++i) {
         int level = first + i;
-        Rect rect{140.0f + 210.0f * static_cast<float>(i % 5), 500.0f - 110.0f * static_cast<float>(i / 5), 180, 90};
+        Rect rect{130.0f + 210.0f * static_cast<float>(i % 5), 440.0f - 110.0f * static_cast<float>(i / 5), 180, 90};
         auto b = ButtonAt(panel, prefix + std::to_string(level), rect, screen, operation, {Value(level)});
-        Label(b->gameObject(), "txtNumber", rect, std::to_string(level));
-        Picture(b->gameObject(), lockChild, rect, "lock");
+        Label(b->gameObject(), "txtNumber", {rect.x + 40, rect.y + 15, rect.width - 80, rect.height - 30},
+              std::to_string(level))
+            ->fontSize = 34;
+        Picture(b->gameObject(), lockChild, TopRightCorner(rect, 30), "padlock")->raycastTarget = false;
         into.push_back(b);
     }
+}
+
+// A level panel's heading and its way back, at the top, clear of a banner.
+void LevelPanelTop(Ref<GameObject> group, const std::string& title) {
+    Label(group, "txtPanelTitle", {340, 550, 600, 60}, title);
 }
 
 // Only one group of buttons shows on a panel that both families use.
@@ -27,6 +56,8 @@ void ShowOnly(Ref<GameObject> shown, Ref<GameObject> hidden) {
     if (shown) shown->SetActive(true);
     if (hidden) hidden->SetActive(false);
 }
+
+std::string Levels(int k) { return std::to_string(20 * k + 1) + "-" + std::to_string(20 * k + 20); }
 
 }  // namespace
 
@@ -37,27 +68,35 @@ void ShowOnly(Ref<GameObject> shown, Ref<GameObject> hidden) {
 void BuildLevelSelection() {
     auto screenObject = GameObject::Create("LevelSelection");
     auto screen = screenObject->AddComponent<game::LevelSelection>();
-    screen->lockSprite = "lock";
-    screen->lockSpritem2 = "lockm2";
-    screen->lockSpritem3 = "lockm3";
+    screen->lockSprite = "padlock";
+    screen->lockSpritem2 = "padlock";
+    screen->lockSpritem3 = "padlock";
 
     auto canvas = CanvasRoot("Canvas", 0);
-    Picture(canvas, "imgBackground", kFullScreen, "selection_background");
+    Anchored(Picture(canvas, "imgBackground", kFullScreen, "selection_background"), Anchor::Stretch);
 
-    auto choice = Element(canvas, "pnModeSelection", kFullScreen);
+    auto choice = Anchored(Element(canvas, "pnModeSelection", kFullScreen), Anchor::Stretch);
     screen->modeslection = choice;
-    Label(choice, "txtTitle", {340, 520, 600, 80}, "Choose where to play");
+    Anchored(Label(choice, "txtTitle", {340, 550, 600, 60}, "Choose where to play"), Anchor::Top);
+    Label(choice, "txtModeOne", {60, 515, 1160, 30}, kModeOne)->fontSize = 22;
 
+    // Each environment of mode 1 is a card: its picture, its name and its levels; a locked one shows a
+    // padlock in its corner and takes the press on its lock, which tells what opens it.
     const char* openOps[] = {"twenty", "fourty", "sixty", "eighty", "hundred"};
     const char* lockOps[] = {"", "four", "six", "eight", "hund"};
     Ref<GameObject>* envButtons[] = {&screen->btn1, &screen->btn2, &screen->btn3, &screen->btn4, &screen->btn5};
     for (int k = 0; k < 5; ++k) {
-        Rect rect{60.0f + 240.0f * static_cast<float>(k), 360, 200, 120};
+        Rect rect{60.0f + 240.0f * static_cast<float>(k), 300, 200, 205};
         auto b = ButtonAt(choice, "btn" + std::to_string(k + 1), rect, screen, openOps[k]);
-        // The lock overlay is the button's first child; on a locked environment it takes the press.
+        // The lock is the button's first child; on a locked environment it takes the press over the whole
+        // card (its own picture is nothing: the padlock in the corner shows the lock).
         auto lock = Element(b->gameObject(), "lock", rect);
-        lock->AddComponent<Image>()->sprite = "lock";
-        Label(b->gameObject(), "txtLevels", rect, std::to_string(20 * k + 1) + "-" + std::to_string(20 * k + 20));
+        lock->AddComponent<Image>()->color = {0, 0, 0, 0};
+        Picture(lock, "imgPadlock", BottomRightCorner(rect, 34), "padlock")->raycastTarget = false;
+        Picture(b->gameObject(), "imgPreview", {rect.x + 10, rect.y + 75, 180, 120}, "preview:env/" + std::to_string(k))
+            ->raycastTarget = false;
+        Label(b->gameObject(), "txtName", {rect.x, rect.y + 38, rect.width, 34}, kEnvironmentTitles[k])->fontSize = 24;
+        Label(b->gameObject(), "txtLevels", {rect.x + 12, rect.y + 6, 146, 30}, "Levels " + Levels(k))->fontSize = 19;
         if (k == 0) {
             lock->SetActive(false);
         } else {
@@ -66,32 +105,39 @@ void BuildLevelSelection() {
         }
         *envButtons[k] = b->gameObject();
     }
-    auto modeTwoButton = ButtonAt(choice, "btnMode2", {340, 200, 280, 100}, screen, "modetwo");
+    auto modeTwoButton = ButtonAt(choice, "btnMode2", {160, 160, 300, 80}, screen, "modetwo");
     Captioned(modeTwoButton, "Mode 2");
-    auto modeThreeButton = ButtonAt(choice, "btnMode3", {660, 200, 280, 100}, screen, "modethree");
+    Label(choice, "txtModeTwo", {60, 110, 500, 40}, kModeTwo)->fontSize = 20;
+    auto modeThreeButton = ButtonAt(choice, "btnMode3", {820, 160, 300, 80}, screen, "modethree");
     Captioned(modeThreeButton, "Mode 3");
-    Captioned(ButtonAt(choice, "btnBack", {40, 110, 200, 80}, screen, "btn_back"), "Back");
-    RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {1040, 200, 200, 80},
-                                                {1080, 530, 160, 60});
+    Label(choice, "txtModeThree", {720, 110, 500, 40}, kModeThree)->fontSize = 20;
+    Captioned(Anchored(ButtonAt(choice, "btnBack", {40, 550, 160, 60}, screen, "btn_back"), Anchor::TopLeft), "Back");
+    RewardedCoinsParts coins = AddRewardedCoins(choice, screenObject, screen, {540, 160, 200, 80},
+                                                {1120, 555, 120, 50});
+    Anchored(coins.counter, Anchor::TopRight);
+    Anchored(coins.button, Anchor::Bottom);
     GiveRewardedCoins(*screen, coins, canvas);
 
     Ref<GameObject>* panels[] = {&screen->mode1, &screen->mode2, &screen->mode3, &screen->mode4, &screen->mode5};
     Ref<GameObject> environmentGroup[5], modeGroup[5];
     for (int k = 0; k < 5; ++k) {
-        auto panel = Element(canvas, "mode" + std::to_string(k + 1), kFullScreen);
+        auto panel = Anchored(Element(canvas, "mode" + std::to_string(k + 1), kFullScreen), Anchor::Stretch);
         *panels[k] = panel;
         Ref<GameObject> environment = panel;
         if (k == 1 || k == 2) {
-            environment = Element(panel, "pnEnvironment", kFullScreen);
-            auto own = Element(panel, k == 1 ? "pnModeTwo" : "pnModeThree", kFullScreen);
+            environment = Anchored(Element(panel, "pnEnvironment", kFullScreen), Anchor::Stretch);
+            auto own = Anchored(Element(panel, k == 1 ? "pnModeTwo" : "pnModeThree", kFullScreen), Anchor::Stretch);
+            LevelPanelTop(own, k == 1 ? "Mode 2 - operations" : "Mode 3 - hard operations");
             if (k == 1) LevelGrid(own, screen, "btnLevelm2_", 1, "btnSelectLevelm2", "lockm2", screen->levelsm2);
             else LevelGrid(own, screen, "btnLevelm3_", 1, "btnSelectLevelm3", "lockm3", screen->levelsm3);
             own->SetActive(false);  // until a mode button asks for it
             environmentGroup[k] = environment;
             modeGroup[k] = own;
         }
+        LevelPanelTop(environment, std::string(kEnvironmentTitles[k]) + " - levels " + Levels(k));
         LevelGrid(environment, screen, "btnLevel", 20 * k + 1, "btnSelectLevel", "lock", screen->levels);
-        Captioned(ButtonAt(panel, "btnBackLevels", {40, 20, 200, 70}, screen, "exitlvel"), "Back");
+        Captioned(Anchored(ButtonAt(panel, "btnBackLevels", {40, 550, 160, 60}, screen, "exitlvel"), Anchor::TopLeft),
+                  "Back");
         panel->SetActive(false);
     }
 
@@ -109,11 +155,13 @@ void BuildLevelSelection() {
         });
     }
 
-    auto message = Element(canvas, "bgText", {240, 300, 800, 120});
+    // The lock message, in the strip between the cards and the mode buttons, so it covers neither.
+    auto message = Element(canvas, "bgText", {240, 250, 800, 46});
     auto messageImage = message->AddComponent<Image>();
     messageImage->sprite = "message";
-    messageImage->raycastTarget = false;  // a passing note: the locks beneath it stay pressable
-    screen->textlvl = Label(message, "txtLevel", {260, 320, 760, 80}, "");
+    messageImage->raycastTarget = false;  // a passing note: nothing beneath it is kept from a press
+    screen->textlvl = Label(message, "txtLevel", {250, 253, 780, 40}, "");
+    screen->textlvl->fontSize = 22;
     message->SetActive(false);
     screen->bgtext = message;
 }

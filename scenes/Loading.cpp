@@ -8,9 +8,10 @@ namespace drev::scenes {
 void BuildLoading() {
     GameObject::Create("LoadingScene")->AddComponent<game::LoadingScene>();
     auto canvas = CanvasRoot("Canvas", 0);
-    Picture(canvas, "imgLoading", kFullScreen, "loading");
+    Anchored(Picture(canvas, "imgLoading", kFullScreen, "loading"), Anchor::Stretch);
     Label(canvas, "txtLoading", {440, 200, 400, 60}, "Loading...");
-    auto bar = Picture(canvas, "LoadingBar", {240, 120, 800, 40}, "loading_bar");
+    // Low on the screen, above the banner's strip.
+    auto bar = Picture(canvas, "LoadingBar", {240, 130, 800, 40}, "loading_bar");
     bar->SetFillAmount(0);
     bar->object().AddComponent<game::load>();
 }

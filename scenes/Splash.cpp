@@ -17,8 +17,9 @@ void BuildSplash() {
     keep->AddComponent<game::KeyPressPaused>();
 
     auto canvas = CanvasRoot("Canvas", 0);
-    Picture(canvas, "imgSplash", kFullScreen, "splash");
-    Label(canvas, "txtTitle", {340, 320, 600, 80}, "Drevmark");
+    Anchored(Picture(canvas, "imgSplash", kFullScreen, "splash"), Anchor::Stretch);
+    // The game's name on its plate, as the main menu shows it.
+    Picture(canvas, "imgLogo", {365, 290, 550, 140}, "logo");
 }
 
 }  // namespace drev::scenes

@@ -150,6 +150,69 @@ Picture Icon(Rgba fill, const std::function<float(float, float)>& distance) {
     });
 }
 
+// The game's name for the main menu: stencilled letters on an olive plate with a crosshair at each end.
+// Letters are 5 × 7 cells; each letter's stencil bridge is a cut across its middle row.
+Picture Logo() {
+    // clang-format off
+    static constexpr const char* kLetters[8][7] = {
+        {"1110.", "1..1.", "1...1", "1...1", "1...1", "1..1.", "1110."},  // D
+        {"1111.", "1...1", "1...1", "1111.", "1.1..", "1..1.", "1...1"},  // R
+        {"11111", "1....", "1....", "1111.", "1....", "1....", "11111"},  // E
+        {"1...1", "1...1", "1...1", ".1.1.", ".1.1.", ".1.1.", "..1.."},  // V
+        {"1...1", "11.11", "1.1.1", "1.1.1", "1...1", "1...1", "1...1"},  // M
+        {".111.", "1...1", "1...1", "11111", "1...1", "1...1", "1...1"},  // A
+        {"1111.", "1...1", "1...1", "1111.", "1.1..", "1..1.", "1...1"},  // R
+        {"1...1", "1..1.", "1.1..", "11...", "1.1..", "1..1.", "1...1"},  // K
+    };
+    // clang-format on
+    constexpr int kW = 512, kH = 128;
+    constexpr float kCell = 8, kLetterGap = 8, kTextLeft = (kW - (8 * 5 * kCell + 7 * kLetterGap)) / 2,
+                    kTextBottom = (kH - 7 * kCell) / 2;
+    return Paint(kW, kH, [=](float u, float v) {
+        const float x = u * kW, y = v * kH;
+        const float d = RoundedBox(x - kW / 2.0f, y - kH / 2.0f, kW / 2.0f, kH / 2.0f, 14);
+        if (d > 0) return Rgba{0, 0, 0, 0};
+        Rgba plate = Mix(Rgba{0.22f, 0.25f, 0.14f, 1}, Rgba{0.36f, 0.4f, 0.22f, 1}, v);
+        // Worn paint: faint horizontal scratches.
+        plate = Mix(plate, Rgba{0.45f, 0.48f, 0.3f, 1},
+                    0.12f * (0.5f + 0.5f * std::sin(y * 1.7f + std::sin(x * 0.05f))));
+        if (d > -5) return Rgba{0.12f, 0.13f, 0.08f, 1};          // the rim
+        if (d > -9 && d < -7) return Rgba{0.6f, 0.6f, 0.42f, 1};  // a painted border inside it
+        // A crosshair near each end of the plate.
+        for (float cx : {36.0f, kW - 36.0f}) {
+            const float dx = x - cx, dy = y - kH / 2.0f, r = std::sqrt(dx * dx + dy * dy);
+            const bool ring = std::fabs(r - 19) < 2.5f;
+            const bool hair = (std::fabs(dx) < 1.6f || std::fabs(dy) < 1.6f) && r < 26 && r > 6;
+            if (ring || hair) return Rgba{0.85f, 0.2f, 0.12f, 1};
+        }
+        const float tx = x - kTextLeft, ty = y - kTextBottom;
+        if (tx < 0 || ty < 0 || ty >= 7 * kCell) return plate;
+        const int letter = static_cast<int>(tx / (5 * kCell + kLetterGap));
+        if (letter >= 8) return plate;
+        const float lx = tx - static_cast<float>(letter) * (5 * kCell + kLetterGap);
+        if (lx >= 5 * kCell) return plate;
+        const int col = static_cast<int>(lx / kCell), row = 6 - static_cast<int>(ty / kCell);
+        const bool bridge = row == 3 && std::fmod(ty, kCell) > kCell * 0.35f && std::fmod(ty, kCell) < kCell * 0.65f;
+        if (kLetters[letter][row][col] == '1' && !bridge) return Rgba{0.93f, 0.88f, 0.7f, 1};
+        return plate;
+    });
+}
+
+// A small padlock for a corner of a locked button, on nothing, so the button's own caption stays in view.
+Picture PadlockBadge() {
+    return Paint(64, 64, [](float u, float v) {
+        float x = (u - 0.5f) * 64, y = (v - 0.5f) * 64;
+        bool body = RoundedBox(x, y + 8, 20, 15, 4) <= 0;
+        bool keyhole = std::hypot(x, y + 6) < 4 || (std::fabs(x) < 1.8f && y < -6 && y > -16);
+        float ring = std::sqrt(x * x + (y - 8) * (y - 8));
+        bool shackle = ring >= 10 && ring <= 16 && y > 6;
+        bool outline = RoundedBox(x, y + 8, 23, 18, 5) <= 0 || (ring >= 7 && ring <= 19 && y > 4);
+        if ((body && !keyhole) || shackle) return Rgba{0.98f, 0.8f, 0.25f, 1};
+        if (outline) return Rgba{0.1f, 0.08f, 0.04f, 0.9f};
+        return Rgba{0, 0, 0, 0};
+    });
+}
+
 float Segment(float x, float y, float ax, float ay, float bx, float by, float half) {
     const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
     const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
@@ -193,6 +256,8 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "loading_bar") return Bar({0.75f, 0.5f, 0.08f, 1}, {1, 0.82f, 0.3f, 1});
     if (name == "stat_bar") return Bar({0.15f, 0.55f, 0.2f, 1}, {0.45f, 0.85f, 0.4f, 1});
     if (name == "coin") return Coin();
+    if (name == "logo") return Logo();
+    if (name == "padlock") return PadlockBadge();
     if (name == "lock_overlay") return Paint(8, 8, [](float, float) { return Rgba{0.03f, 0.03f, 0.05f, 0.62f}; });
     if (name == "autofire")
         return Panel({0.45f, 0.22f, 0.05f, 1}, {0.75f, 0.42f, 0.12f, 1}, {0.98f, 0.8f, 0.55f, 1}, 10);

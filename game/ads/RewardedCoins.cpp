@@ -5,7 +5,9 @@
 #include "adnet/Advertisements.h"
 #include "engine/core/Random.h"
 #include "engine/core/Saturating.h"
+#include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Layout.h"
 #include "game/shared/SceneValues.h"
 
 namespace drev::game {
@@ -54,17 +56,33 @@ void RewardedCoins::Animate(Behaviour& screen, const Burst& burst, std::function
     if (!burst.parent) LogMissing(screen, "parent");
     if (!burst.destination) LogMissing(screen, "destination");
 
-    const Vec3 p = screen.transform().position();
+    // The flight runs in the coins' layer, from where the button is drawn to where the counter is drawn: the
+    // button and the counter may keep to different corners, which part on any screen but a 16:9 one.
+    Vec3 p = screen.transform().position();
+    Vec3 target = burst.destination ? burst.destination->transform.position() : p;
+    const bool placed = burst.parent && burst.parent->GetComponent<RectTransform>();
+    if (placed) {
+        const Screen& shown = CurrentWorld().screen();
+        const ui::Frame layer = ui::FrameOf(*burst.parent, shown);
+        auto inLayer = [&](const GameObject& o) {
+            const Vec2 at = ui::Placed(o, shown).center(), mid = layer.placed.center(),
+                       designMid = layer.design.center();
+            return Vec3{designMid.x + (at.x - mid.x) / layer.scale, designMid.y + (at.y - mid.y) / layer.scale, 0};
+        };
+        if (burst.button && burst.button->GetComponent<RectTransform>()) p = inLayer(*burst.button);
+        if (burst.destination && burst.destination->GetComponent<RectTransform>()) target = inLayer(*burst.destination);
+    }
     Ref<Behaviour> self(&screen);
     for (int i = 0; i < burst.amount; ++i) {
         Ref<GameObject> coin = Instantiate(*burst.rewardprefab, p, Quat::identity(), burst.parent);
         // Drawn from its first frame where it springs from (the tween keeps its rectangle on it from then on),
-        // and kept by the counter's anchor, so that on any screen it lands on the counter it flies to.
+        // kept to the layer's centre, as the points of its flight are.
         if (auto rt = coin->GetComponent<RectTransform>()) {
             rt->rect.x = p.x - rt->rect.width / 2;
             rt->rect.y = p.y - rt->rect.height / 2;
-            if (burst.destination)
-                if (auto target = burst.destination->GetComponent<RectTransform>()) rt->anchor = target->anchor;
+            if (placed) rt->anchor = Anchor::Centre;
+            else if (burst.destination)
+                if (auto to = burst.destination->GetComponent<RectTransform>()) rt->anchor = to->anchor;
         }
         // The draws for one coin, in this order: S.x, S.y, then the two durations.
         const float sx = Random::Range(p.x - kScatter, p.x + kScatter);
@@ -72,7 +90,7 @@ void RewardedCoins::Animate(Behaviour& screen, const Burst& burst, std::function
         const float out = Random::Range(kOutMin, kOutMax);
         const float home = Random::Range(kHomeMin, kHomeMax);
         // Where the destination is now; a later move of the counter does not change the flight.
-        const Vec3 to = burst.destination ? burst.destination->transform.position() : Vec3{sx, sy, 0};
+        const Vec3 to = burst.destination ? target : Vec3{sx, sy, 0};
 
         const std::uint64_t id = nextId_++;
         tween::Sequence seq = tween::MakeSequence(coin);

@@ -23,6 +23,7 @@ public:
     struct Burst {
         Ref<GameObject> rewardprefab, destination, parent;
         int amount = 0;
+        Ref<GameObject> button;  // where the coins spring from, when it is there; else the screen's object
     };
 
     RewardedCoins() = default;

@@ -41,6 +41,7 @@ void CarSelection::Describe(TypeBuilder<CarSelection>& t) {
         .readOnly("CarIndex", &CarSelection::CarIndex)
         .readOnly("Coins", &CarSelection::Coins)
         .field("Stats", &CarSelection::Stats)
+        .field("PriceTexts", &CarSelection::PriceTexts)
         .op("EarnCoins", &CarSelection::EarnCoins)
         .op("CompleteMethod", &CarSelection::CompleteMethod)
         .op("animate", &CarSelection::animate)
@@ -92,7 +93,7 @@ void CarSelection::CompleteMethod(bool completed, std::string /*advertiser*/) {
 
 // In the shop each coin that lands rings.
 void CarSelection::animate() {
-    rewards_.Animate(*this, {rewardprefab, destination, parent, amount}, [this] {
+    rewards_.Animate(*this, {rewardprefab, destination, parent, amount, RewardedCoinsButton}, [this] {
         PlayCoinsSound();
         RewardedCoins::Pay(Coins, 1);
     });
@@ -120,7 +121,13 @@ void CarSelection::DestroyLockSprites() {
     for (int i = 0; i < static_cast<int>(LockSprite.size()); ++i) {
         if (PlayerPrefs::GetInt(PurchaseKey(i), 0) != 1) continue;
         if (auto& lock = LockSprite[static_cast<std::size_t>(i)]) Destroy(lock);
+        ShowOwned(i);
     }
+}
+
+void CarSelection::ShowOwned(int i) {
+    // A shop built without price labels still sells; there is just nothing to mark.
+    if (Text* price = At(PriceTexts, i)) price->text = kOwnedText;
 }
 
 void CarSelection::ResetStats() {
@@ -188,6 +195,7 @@ void CarSelection::PurchaseCar(int CarNumber) {
     Coins = SubtractSaturating(Coins, Price[static_cast<std::size_t>(i)]);
     PlayerPrefs::SetInt("Coins", Coins);
     PlayerPrefs::SetInt(PurchaseKey(i), 1);
+    ShowOwned(i);
 }
 
 Routine CarSelection::LessCoinMessage() {

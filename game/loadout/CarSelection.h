@@ -37,6 +37,9 @@ public:
     std::vector<Ref<GameObject>> CarsImages;
     std::vector<Ref<GameObject>> Cars;
     std::vector<int> Price;
+    // Each item's price label; it reads kOwnedText once the item is bought.
+    std::vector<Ref<Text>> PriceTexts;
+    static constexpr const char* kOwnedText = "Owned";
     std::string GameLink;
     std::string AccountLink;
     std::vector<Ref<GameObject>> LockSprite;
@@ -75,6 +78,7 @@ private:
     RewardedCoins rewards_;
     void DisableImages();
     void DestroyLockSprites();
+    void ShowOwned(int i);
     void DisbaleCars();
     void ResetStats();
     Routine LessCoinMessage();

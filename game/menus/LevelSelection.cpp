@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/progress/Preferences.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneValues.h"
 
 namespace drev::game {
@@ -62,6 +63,7 @@ void LevelSelection::Describe(TypeBuilder<LevelSelection>& t) {
         .op("btnSelectLevelm2", &LevelSelection::btnSelectLevelm2)
         .op("btnSelectLevelm3", &LevelSelection::btnSelectLevelm3)
         .op("btn_back", &LevelSelection::btn_back)
+        .op("BackKey", &LevelSelection::BackKey)
         .op("EarnCoins", &LevelSelection::EarnCoins)
         .op("CompleteMethod", &LevelSelection::CompleteMethod)
         .op("animate", &LevelSelection::animate);
@@ -212,10 +214,10 @@ void LevelSelection::LockMessage(const char* message) {
     StartCoroutine(text_disable());
 }
 
-void LevelSelection::four() { LockMessage("Complete 20 level to unlock this environment"); }
-void LevelSelection::six() { LockMessage("Complete 40 level to unlock this environment"); }
-void LevelSelection::eight() { LockMessage("Complete 60 level to unlock this environment"); }
-void LevelSelection::hund() { LockMessage("Complete 80 level to unlock this environment"); }
+void LevelSelection::four() { LockMessage("Complete 20 levels to unlock this environment"); }
+void LevelSelection::six() { LockMessage("Complete 40 levels to unlock this environment"); }
+void LevelSelection::eight() { LockMessage("Complete 60 levels to unlock this environment"); }
+void LevelSelection::hund() { LockMessage("Complete 80 levels to unlock this environment"); }
 
 Routine LevelSelection::text_disable() {
     co_await WaitForSeconds{kMessageSeconds};
@@ -248,7 +250,16 @@ Routine LevelSelection::LoadLoading() {
 
 void LevelSelection::btn_back() { SceneManager::LoadScene("CarShop"); }
 
-void LevelSelection::Update() { RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton); }
+void LevelSelection::Update() {
+    RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton);
+    if (BackKeyDown()) BackKey();
+}
+
+void LevelSelection::BackKey() {
+    // A level panel goes back to the choice, the choice to the shop, as their Back buttons do.
+    if (modeslection && !modeslection->activeSelf()) return exitlvel();
+    btn_back();
+}
 
 void LevelSelection::OnDestroy() { rewards_.PayInFlight(Coins); }
 
@@ -264,7 +275,8 @@ void LevelSelection::CompleteMethod(bool completed, std::string /*advertiser*/) 
 }
 
 void LevelSelection::animate() {
-    rewards_.Animate(*this, {rewardprefab, destination, parent, amount}, [this] { RewardedCoins::Pay(Coins, 1); });
+    rewards_.Animate(*this, {rewardprefab, destination, parent, amount, RewardedCoinsButton},
+                     [this] { RewardedCoins::Pay(Coins, 1); });
 }
 
 }  // namespace drev::game

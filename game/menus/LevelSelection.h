@@ -68,6 +68,8 @@ public:
     void btnSelectLevelm2(int levelNumm2);
     void btnSelectLevelm3(int levelNumm3);
     void btn_back();
+    // Escape and the phone's back key.
+    void BackKey();
 
     void EarnCoins();
     void CompleteMethod(bool completed, std::string advertiser);

@@ -10,6 +10,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/menus/PrivacyPolicyController.h"
 #include "game/progress/Preferences.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/OutsidePages.h"
 #include "game/shared/SceneValues.h"
 
@@ -26,9 +27,12 @@ void MainMenuUI::Describe(TypeBuilder<MainMenuUI>& t) {
         .field("BtnClickClip", &MainMenuUI::BtnClickClip)
         .field("menupanl", &MainMenuUI::menupanl)
         .field("exitpnl", &MainMenuUI::exitpnl)
+        .field("settings", &MainMenuUI::settings)
+        .field("consentpnl", &MainMenuUI::consentpnl)
         .readOnly("srcBtnClick", &MainMenuUI::srcBtnClick)
         .op("btn_Play", &MainMenuUI::btn_Play)
         .op("btn_exit", &MainMenuUI::btn_exit)
+        .op("BackKey", &MainMenuUI::BackKey)
         .op("btn_yes", &MainMenuUI::btn_yes)
         .op("btn_no", &MainMenuUI::btn_no)
         .op("btn_More_Fun", &MainMenuUI::btn_More_Fun)
@@ -61,7 +65,17 @@ void MainMenuUI::Start() {
     }
 }
 
-void MainMenuUI::Update() { RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton); }
+void MainMenuUI::Update() {
+    RewardedCoins::ShowButtonWhenReady(RewardedCoinsButton);
+    if (BackKeyDown()) BackKey();
+}
+
+void MainMenuUI::BackKey() {
+    if (consentpnl && consentpnl->activeInHierarchy()) return;
+    if (settings && settings->isOpen()) return settings->btn_close_settings();
+    if (exitpnl && exitpnl->activeSelf()) return btn_no();
+    btn_exit();
+}
 
 void MainMenuUI::OnDestroy() { rewards_.PayInFlight(Coins); }
 
@@ -77,7 +91,8 @@ void MainMenuUI::CompleteMethod(bool completed, std::string /*advertiser*/) {
 }
 
 void MainMenuUI::animate() {
-    rewards_.Animate(*this, {rewardprefab, destination, parent, amount}, [this] { RewardedCoins::Pay(Coins, 1); });
+    rewards_.Animate(*this, {rewardprefab, destination, parent, amount, RewardedCoinsButton},
+                     [this] { RewardedCoins::Pay(Coins, 1); });
 }
 
 void MainMenuUI::PlaySound() {

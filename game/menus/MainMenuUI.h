@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "game/ads/RewardedCoins.h"
+#include "game/menus/Settings.h"
 
 namespace drev::game {
 
@@ -25,6 +26,11 @@ public:
     std::string BtnClickClip;
     Ref<GameObject> menupanl;
     Ref<GameObject> exitpnl;
+    // The settings panel's owner: Escape and the back key close the panel on top first (settings, then the
+    // exit question), and on the bare menu ask whether to quit.
+    Ref<SettingsMenu> settings;
+    // While the consent panel shows, the keys wait for its answer.
+    Ref<GameObject> consentpnl;
 
     void Start() override;
     void Update() override;
@@ -32,6 +38,7 @@ public:
 
     void btn_Play();
     void btn_exit();
+    void BackKey();
     void btn_yes();
     void btn_no();
     void btn_More_Fun();

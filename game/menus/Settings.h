@@ -20,6 +20,7 @@ public:
 
     void btn_settings();
     void btn_close_settings();
+    bool isOpen() const { return settingsPanel && settingsPanel->activeSelf(); }
     void SensitivityUp() { step(settings_.lookSensitivity, PlayerSettings::kSensitivityStep); }
     void SensitivityDown() { step(settings_.lookSensitivity, -PlayerSettings::kSensitivityStep); }
     void MasterUp() { step(settings_.masterVolume, PlayerSettings::kVolumeStep); }

@@ -8,7 +8,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Layout.h"
 #include "game/loadout/CarSelection.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuUI.h"
@@ -181,20 +183,25 @@ TEST_F(RewardedCoinsTest, TheButtonShowsOnceAVideoIsReadyAndStays) {
     }
 }
 
+// Where an element is drawn, in the screen's pixels.
+Vec2 DrawnAt(const GameObject& o) { return ui::Placed(o, CurrentWorld().screen()).center(); }
+
 TEST_F(RewardedCoinsTest, DrawsComeInTheirOrderAndTheDestinationIsReadWhenTheBurstIsBuilt) {
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(s.scene);
         Behaviour& screen = Open(s, 0);
-        const Vec3 p = screen.transform().position();
-        const Vec3 dest = s.destination(screen)->transform.position();
+        const Vec2 button = DrawnAt(*s.button(screen)), counter = DrawnAt(*s.destination(screen));
         Random::InitState(99);
         s.complete(screen, true);
         // Moving the counter after the burst was built changes no flight.
         s.destination(screen)->transform.SetPosition({5, 5, 0});
+        s.destination(screen)->GetComponent<RectTransform>()->rect.x += 300;
 
         Random::InitState(99);
         auto flights = s.rewards(screen).flights();
         ASSERT_EQ(flights.size(), 25u);
+        const Vec3 p = flights[0].coin->transform.position();
+        const Vec3 dest = flights[0].sequence.steps()[1].to;
         for (std::size_t i = 0; i < flights.size(); ++i) {
             SCOPED_TRACE(i);
             const float sx = Random::Range(p.x - 600, p.x + 600);
@@ -204,19 +211,29 @@ TEST_F(RewardedCoinsTest, DrawsComeInTheirOrderAndTheDestinationIsReadWhenTheBur
             const std::vector<tween::TweenStep> want = {{{sx, sy, 0}, out, tween::Ease::OutBack},
                                                         {dest, home, tween::Ease::Linear}};
             EXPECT_EQ(flights[i].sequence.steps(), want);
-            // The coin starts on the screen's object, under the parent, unturned.
-            EXPECT_EQ(flights[i].coin->transform.position(), p);
-            EXPECT_EQ(flights[i].coin->transform.rotation(), Quat::identity());
+            // Every coin starts at the same point, unturned, and is drawn where the button is.
+            const GameObject& coin = *flights[i].coin;
+            EXPECT_EQ(coin.transform.position(), p);
+            EXPECT_EQ(coin.transform.rotation(), Quat::identity());
+            EXPECT_NEAR(DrawnAt(coin).x, button.x, 0.01f);
+            EXPECT_NEAR(DrawnAt(coin).y, button.y, 0.01f);
         }
+        // At the end of its flight a coin is drawn where the counter was when the burst was built.
+        auto rt = flights[0].coin->GetComponent<RectTransform>();
+        rt->rect.x = dest.x - rt->rect.width / 2;
+        rt->rect.y = dest.y - rt->rect.height / 2;
+        EXPECT_NEAR(DrawnAt(*flights[0].coin).x, counter.x, 0.01f);
+        EXPECT_NEAR(DrawnAt(*flights[0].coin).y, counter.y, 0.01f);
     }
 }
 
 TEST_F(RewardedCoinsTest, ScatterAndTimesStayWithinTheirBounds) {
     Behaviour& screen = Open(kScreens[0], 0);
-    const Vec3 p = screen.transform().position();
     MainMenuUI& menu = static_cast<MainMenuUI&>(screen);
     menu.amount = 2000;
     menu.CompleteMethod(true, "House");
+    ASSERT_FALSE(menu.rewards().flights().empty());
+    const Vec3 p = menu.rewards().flights()[0].coin->transform.position();
     float lowX = 1e9f, highX = -1e9f, lowT = 1e9f, highT = -1e9f;
     for (const auto& f : menu.rewards().flights()) {
         auto steps = f.sequence.steps();

@@ -261,7 +261,7 @@ TEST_P(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenL
     Shot shot = Take("selection", "frames 2\n", {"--scene", "LevelSelection"});
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(ButtonBlue(shot.at(70, 370))) << "environment 1 is open";
-    EXPECT_TRUE(PadlockGold(shot.at(370, 395))) << "environment 2 shows its lock";
+    EXPECT_TRUE(PadlockGold(shot.at(484, 317))) << "environment 2 shows its padlock in its corner";
     EXPECT_TRUE(Background(shot.at(150, 510))) << "the level panel of mode 1 stays hidden";
 }
 
@@ -407,14 +407,14 @@ TEST_P(ScreenshotTest, RewardedCoinsFlyFromTheButton) {
     const std::string video =
         "until scene MainMenu within 3.1\ntap btnContinue\nload MainMenu\ntap btnCloseSplash\nads ready\n"
         "until object btnRewardedCoins active within 3\ntap btnRewardedCoins\nads finish\n";
-    // The coins' gold below the banner's strip, on a grid of 4: how much, and its centre.
+    // The coins' gold below the coin counter (whose icon is gold too), on a grid of 4: how much, and its centre.
     struct Gold {
         int count = 0;
         float x = 0, y = 0;
     };
     auto gathered = [&](const Shot& shot) {
         Gold g;
-        for (float y = 0; y < 620; y += 4)
+        for (float y = 0; y < 540; y += 4)
             for (float x = 0; x < 1280; x += 4)
                 if (gold(shot.at(x, y))) ++g.count, g.x += x, g.y += y;
         if (g.count > 0) g.x /= static_cast<float>(g.count), g.y /= static_cast<float>(g.count);
@@ -426,8 +426,8 @@ TEST_P(ScreenshotTest, RewardedCoinsFlyFromTheButton) {
     ASSERT_NO_FATAL_FAILURE(Taken(later));
     const Gold a = gathered(early), b = gathered(later);
     ASSERT_GT(a.count, 50) << "the coins show";
-    // The button spans 40..300 × 60..150.
-    EXPECT_LT(std::hypot(a.x - 170, a.y - 105), 150) << "they start at the button: " << a.x << "," << a.y;
+    // The button spans 40..300 × 110..190.
+    EXPECT_LT(std::hypot(a.x - 170, a.y - 150), 150) << "they start at the button: " << a.x << "," << a.y;
     EXPECT_GT(std::hypot(b.x - a.x, b.y - a.y), 60) << "and move on: " << b.x << "," << b.y;
     EXPECT_GT(b.count, 20) << "still in flight (many scatter off the screen first)";
 }
@@ -465,7 +465,7 @@ TEST_P(ScreenshotTest, TheMainMenuDrawsTheFeedsPictureOnItsBannerAndIcon) {
     Shot shot = Take("promo", MagentaFeed());
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_TRUE(Magenta(shot.at(640, 150))) << "the banner";
-    EXPECT_TRUE(Magenta(shot.at(1175, 125))) << "the icon";
+    EXPECT_TRUE(Magenta(shot.at(1185, 195))) << "the icon";
     EXPECT_TRUE(ButtonBlue(shot.at(1010, 395))) << "the promotions' own button beside them";
 }
 

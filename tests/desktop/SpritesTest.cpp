@@ -47,7 +47,8 @@ TEST(SpritesTest, EverySpriteTheScenesNameHasAPicture) {
         engine.world().AllOfType(TypeOf<Image>(), images, false);
         for (Component* c : images) {
             const std::string& sprite = static_cast<Image*>(c)->sprite;
-            if (sprite.empty()) continue;
+            // Previews are rendered from a scene of their own, not painted.
+            if (sprite.empty() || sprite.starts_with("preview:")) continue;
             EXPECT_TRUE(desktop::SpritePicture(sprite)) << sprite << " on " << c->name();
         }
     }

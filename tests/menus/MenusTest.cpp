@@ -128,7 +128,10 @@ TEST_F(MenusTest, ScreensWithNothingSetLogAndGoOn) {
     EXPECT_EQ(engine->timeScale(), 1);
     for (auto& screen : screens) {
         for (const OpInfo& op : screen->type().ops) {
-            if (op.name == "btn_yes" || op.name == "btn_Play" || op.name == "btn_back") continue;  // leave the scene up
+            // Leave the scene up: these leave it (the bare selection screen's back key goes back as btn_back).
+            const bool leaves = op.name == "btn_yes" || op.name == "btn_Play" || op.name == "btn_back" ||
+                                (op.name == "BackKey" && screen->type().name == LevelSelection::kTypeName);
+            if (leaves) continue;
             std::vector<Value> args;
             for (FieldKind kind : op.params)
                 args.push_back(kind == FieldKind::Bool   ? Value(true)
