@@ -135,6 +135,7 @@ void Enemy::die(bool headShot) {
     state_ = EnemyState::Dead;
     seesPlayer_ = false;
     walkSpeed_ = 0;
+    betweenSteps_ = false;
     diedAt_ = Time::time();
     corpseUntil_ = Time::time() + corpseTime;
     // The body neither walks nor blocks from now on; its parts stay to be seen until the corpse goes.
@@ -213,6 +214,7 @@ void Enemy::Update() {
     const float dt = Time::deltaTime();
     if (hitPoints <= 0 || dt <= 0) return;
     walkSpeed_ = 0;
+    betweenSteps_ = false;
 
     Vec3 position = transform().position();
     Vec3 walk;
@@ -276,8 +278,9 @@ void Enemy::Update() {
     // A sweep costs microseconds: far from the player an enemy moves only every few frames, by the time
     // gathered meanwhile, each on a frame of its own.
     unmoved_ = std::min(unmoved_ + dt, kMostUnmoved);
-    if (far && farStepFrames > 1 && (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0)
-        return;
+    betweenSteps_ = far && farStepFrames > 1 &&
+                    (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0;
+    if (betweenSteps_) return;
     const float step = unmoved_;
     unmoved_ = 0;
     fallSpeed_ = grounded_ ? stickToGround : fallSpeed_ + gravity * step;

@@ -70,6 +70,8 @@ public:
     double lastShotTime() const { return lastShotAt_; }
     double lastHitTime() const { return lastHitAt_; }
     double deathTime() const { return diedAt_; }
+    // Far from the player it walks but did not step this frame (see EnemyDef::farStepFrames).
+    bool betweenSteps() const { return betweenSteps_; }
     const std::vector<Ref<BodyPart>>& parts() const { return parts_; }
     // Parts register as they wake, so parts added after the enemy woke count too.
     void AddPart(BodyPart& part);
@@ -115,6 +117,7 @@ private:
     double corpseUntil_ = 0;
     int shots_ = 0;
     float walkSpeed_ = 0;
+    bool betweenSteps_ = false;
     Vec3 aimPoint_;  // the middle of the player's body, when last in range
     double lastShotAt_ = -1;
     double lastHitAt_ = -1;

@@ -15,6 +15,13 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 constexpr float kRadToDeg = 180 / std::numbers::pi_v<float>;
 }  // namespace
 
+namespace {
+bool Same(const PoseState& a, const PoseState& b) {
+    return a.cycle == b.cycle && a.stride == b.stride && a.aim == b.aim && a.aimPitch == b.aimPitch &&
+           a.sinceHit == b.sinceHit && a.sinceDeath == b.sinceDeath;
+}
+}  // namespace
+
 float Approach(float value, float target, float step) {
     if (value < target) return std::min(value + step, target);
     return std::max(value - step, target);
@@ -134,23 +141,35 @@ void SoldierPose::LateUpdate() {
         return;
     }
 
+    showFlash(FlashShown(now, e->lastShotTime(), *this));
+    // A far walker moves its figure on the frames it steps, so that the physics world re-reads the enemy's
+    // tree once for both.
+    moveTime_ += dt;
+    if (e->betweenSteps()) return;
+    const float step = moveTime_;
+    moveTime_ = 0;
+
     const float speed = e->walkSpeed();
     state_.stride = Approach(state_.stride, fullStrideSpeed > 0 ? std::min(speed / fullStrideSpeed, 1.0f) : 0,
-                             strideEase > 0 ? dt / strideEase : 1);
+                             strideEase > 0 ? step / strideEase : 1);
     if (strideLength > 0) {
-        state_.cycle += speed * dt / strideLength;
+        state_.cycle += speed * step / strideLength;
         state_.cycle -= std::floor(state_.cycle);
     }
-    state_.aim = Approach(state_.aim, e->aiming() ? 1.0f : 0.0f, aimTime > 0 ? dt / aimTime : 1);
+    state_.aim = Approach(state_.aim, e->aiming() ? 1.0f : 0.0f, aimTime > 0 ? step / aimTime : 1);
     if (e->aiming()) {
         const Vec3 to = e->aimPoint() - e->EyePosition();
         const float flat = std::sqrt(to.x * to.x + to.z * to.z);
         state_.aimPitch = std::atan2(to.y, std::max(flat, 1e-3f)) * kRadToDeg;
     }
-    state_.sinceHit = e->lastHitTime() < 0 ? -1 : static_cast<float>(now - e->lastHitTime());
-    showFlash(FlashShown(now, e->lastShotTime(), *this));
+    const float sinceHit = e->lastHitTime() < 0 ? -1 : static_cast<float>(now - e->lastHitTime());
+    state_.sinceHit = sinceHit < flinchTime ? sinceHit : -1;  // long ago is as never
+    // Most of a crowd stands or waits: the same state is the same pose, already written.
+    if (written_ && Same(state_, writtenFor_)) return;
     pose_ = PoseAt(state_, *this);
     write(pose_);
+    writtenFor_ = state_;
+    written_ = true;
 }
 
 void SoldierPose::write(const FigurePose& p) {

@@ -94,7 +94,9 @@ private:
     void showFlash(bool on);
 
     Vec3 headAt_, torsoAt_, legsAt_, faceAt_, upperAt_, leftAt_, rightAt_;  // as built
-    PoseState state_;
+    PoseState state_, writtenFor_;
+    bool written_ = false;
+    float moveTime_ = 0;  // game time not yet walked by the figure
     FigurePose pose_;
     bool flashOn_ = false;
     bool lying_ = false;
