@@ -8,6 +8,7 @@
 #include "kit/Hooks.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
+#include "kit/SoldierPose.h"
 #include "kit/WaterZone.h"
 #include "kit/Weapons.h"
 

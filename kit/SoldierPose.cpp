@@ -38,7 +38,7 @@ FigurePose PoseAt(const PoseState& s, const PoseDef& d) {
         // Straight and still, tipping faster as it goes, as a body falls.
         const float u = d.fallTime > 0 ? std::min(s.sinceDeath / d.fallTime, 1.0f) : 1.0f;
         p.fall = 90 * u * u;
-        p.armsPitch = d.lowReady;
+        p.armsPitch = d.lowReady + (90 - d.lowReady) * u;  // the rifle comes to lie along the body
         return p;
     }
     const float stride = std::clamp(s.stride, 0.0f, 1.0f);

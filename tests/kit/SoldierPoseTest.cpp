@@ -137,6 +137,31 @@ TEST_F(SoldierPoseTest, AWalkingSoldierSwingsItsLegsAndStandsStillOnceItHasArriv
         << "the part with the collider stays where it was built";
 }
 
+// Far from the player a walker sweeps its capsule every few frames; its figure moves on those frames only, so
+// that the physics world re-reads the enemy's tree once for both.
+TEST_F(SoldierPoseTest, AFarWalkersFigureMovesOnlyWithItsSteps) {
+    auto rig = kit::CreatePlayer({0, 0, 0});
+    auto o = kit::CreateEnemy("Far", {0, 0, 37}, 180);
+    ASSERT_GT(37 - kit::EnemyDef{}.farDistance, 2 * kit::EnemyDef{}.moveSpeed / 3) << "far for the whole second";
+    EnemyOf(o).ApplyDamage(1, {0, 1.6f, 0}, true, false, nullptr);  // alerted: it comes
+    auto& left = Child(o, "Legs/LegLeft");
+    int steps = 0, figureMoves = 0;
+    for (int i = 0; i < 60; ++i) {
+        const Vec3 at = o->transform.position();
+        const Quat leg = left.transform.localRotation();
+        Frames(1);
+        const bool stepped = o->transform.position() != at;
+        const bool moved = left.transform.localRotation() != leg;
+        steps += stepped ? 1 : 0;
+        figureMoves += moved ? 1 : 0;
+        if (moved) {
+            EXPECT_TRUE(stepped) << "frame " << i;
+        }
+    }
+    EXPECT_GT(figureMoves, 10) << "it walks";
+    EXPECT_LT(steps, 30) << "every few frames";
+}
+
 // The flash shows on the frame of each shot, and no longer than its time after.
 TEST_F(SoldierPoseTest, TheMuzzleFlashShowsForTheFrameOfEachShot) {
     for (float flashTime : {0.0f, 0.05f}) {
