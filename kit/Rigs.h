@@ -66,7 +66,7 @@ struct EnemyBody {
     Color bootColor{0.12f, 0.1f, 0.08f, 1};
     Color gunColor{0.16f, 0.16f, 0.17f, 1};
     Color flashColor{1, 0.85f, 0.4f, 1};
-    PoseDef pose;
+    PoseDef pose;  // how it moves; BuildEnemy measures its leg length from the legs above
 };
 
 // Fills `root` (a scene object or a template) as an enemy: its capsule, mind, voice and pose on the root (on
