@@ -84,6 +84,8 @@ void Enemy::Describe(TypeBuilder<Enemy>& t) {
         .property("seesPlayer", &Enemy::seesPlayer)
         .property("shotsFired", &Enemy::shotsFired)
         .property("blocked", &Enemy::blocked)
+        .property("walkSpeed", &Enemy::walkSpeed)
+        .property("aiming", &Enemy::aiming)
         .op("Damage", &Enemy::Damage);
 }
 
@@ -128,12 +130,16 @@ void Enemy::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bo
     }
     if (fromPlayer && state_ == EnemyState::Idle) state_ = EnemyState::Chase;  // shot at: it knows where from
     hitPoints -= amount;
+    lastHitAt_ = Time::time();
     if (hitPoints <= 0) die(headShot);
 }
 
 void Enemy::die(bool headShot) {
     state_ = EnemyState::Dead;
     seesPlayer_ = false;
+    walkSpeed_ = 0;
+    betweenSteps_ = false;
+    diedAt_ = Time::time();
     corpseUntil_ = Time::time() + corpseTime;
     // The body neither walks nor blocks from now on; its parts stay to be seen until the corpse goes.
     if (auto* cc = controller_.get()) cc->SetEnabled(false);
@@ -197,6 +203,7 @@ int Enemy::LookFor(const Player& player, const Vec3& target) {
 
 void Enemy::shoot(Player& player) {
     nextShot_ = Time::time() + 1.0 / attackRate;
+    lastShotAt_ = Time::time();
     ++shots_;
     play(shootSound);
     if (hitChance >= 1 || Random::value() < hitChance) player.ApplyDamage(attackDamage);
@@ -209,6 +216,8 @@ void Enemy::Update() {
     }
     const float dt = Time::deltaTime();
     if (hitPoints <= 0 || dt <= 0) return;
+    walkSpeed_ = 0;
+    betweenSteps_ = false;
 
     Vec3 position = transform().position();
     Vec3 walk;
@@ -238,6 +247,7 @@ void Enemy::Update() {
             }
             arrived = distance <= stopDistance;
             bool inRange = seesPlayer_ && Vec3::Distance(position, playerPosition) <= attackRange;
+            if (inRange) aimPoint_ = player->transform().position() + Vec3::up() * (eyeHeight * 0.75f);
             state_ = inRange ? EnemyState::Attack : EnemyState::Chase;
             if (inRange && attackRate > 0 && Time::time() >= nextShot_) shoot(*player);
         }
@@ -245,6 +255,7 @@ void Enemy::Update() {
 
     CharacterController* cc = controller_.get();
     if (!cc || !cc->isActiveAndEnabled()) {
+        walkSpeed_ = walk.magnitude();
         transform().Translate(walk * dt);
         return;
     }
@@ -264,13 +275,15 @@ void Enemy::Update() {
         unmoved_ = 0;
         return;
     }
+    walkSpeed_ = walk.magnitude();
     if (walk != Vec3{} && Time::time() < asideUntil_)
         walk = Quat::Euler(0, yaw_ + side_ * asideAngle, 0) * Vec3::forward() * moveSpeed;
     // A sweep costs microseconds: far from the player an enemy moves only every few frames, by the time
     // gathered meanwhile, each on a frame of its own.
     unmoved_ = std::min(unmoved_ + dt, kMostUnmoved);
-    if (far && farStepFrames > 1 && (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0)
-        return;
+    betweenSteps_ = far && farStepFrames > 1 &&
+                    (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0;
+    if (betweenSteps_) return;
     const float step = unmoved_;
     unmoved_ = 0;
     fallSpeed_ = grounded_ ? stickToGround : fallSpeed_ + gravity * step;

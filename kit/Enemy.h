@@ -61,6 +61,17 @@ public:
     int shotsFired() const { return shots_; }
     // Resting because its last sweep made too little of its way (see EnemyDef::blockedShare).
     bool blocked() const { return blocked_; }
+    // What the figure's look follows (SoldierPose): the speed it walks at this frame (0 while it stands,
+    // rests or waits), whether it aims at the player, and when it last shot, was hit and died (game time,
+    // negative for never).
+    float walkSpeed() const { return walkSpeed_; }
+    bool aiming() const { return state_ == EnemyState::Attack; }
+    Vec3 aimPoint() const { return aimPoint_; }
+    double lastShotTime() const { return lastShotAt_; }
+    double lastHitTime() const { return lastHitAt_; }
+    double deathTime() const { return diedAt_; }
+    // Far from the player it walks but did not step this frame (see EnemyDef::farStepFrames).
+    bool betweenSteps() const { return betweenSteps_; }
     const std::vector<Ref<BodyPart>>& parts() const { return parts_; }
     // Parts register as they wake, so parts added after the enemy woke count too.
     void AddPart(BodyPart& part);
@@ -105,6 +116,12 @@ private:
     double nextShot_ = 0;
     double corpseUntil_ = 0;
     int shots_ = 0;
+    float walkSpeed_ = 0;
+    bool betweenSteps_ = false;
+    Vec3 aimPoint_;  // the middle of the player's body, when last in range
+    double lastShotAt_ = -1;
+    double lastHitAt_ = -1;
+    double diedAt_ = -1;
 };
 
 }  // namespace drev::kit

@@ -10,6 +10,7 @@ void RegisterKitTypes() {
     TypeOf<WeaponManager>();
     TypeOf<Enemy>();
     TypeOf<BodyPart>();
+    TypeOf<SoldierPose>();
     TypeOf<WaterZone>();
     TypeOf<Ground>();
     TypeOf<ViewModel>();

@@ -9,6 +9,7 @@
 #include "kit/Hooks.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
+#include "kit/SoldierPose.h"
 #include "kit/ViewModel.h"
 #include "kit/WaterZone.h"
 #include "kit/Weapons.h"

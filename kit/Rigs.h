@@ -11,6 +11,7 @@
 #include "kit/Enemy.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
+#include "kit/SoldierPose.h"
 #include "kit/WaterZone.h"
 #include "kit/Weapons.h"
 
@@ -56,15 +57,21 @@ struct EnemyBody {
     Vec3 legsSize{0.45f, 0.75f, 0.3f};
     float legsHeight = 0.4f;
     float legsFactor = 0.6f;
-    // How the parts look (a child "Look" of each part carries its shape, sized like its collider).
+    // How the figure looks: head and helmet, a uniform (jacket, sleeves, trousers) with a vest over it, boots,
+    // and a rifle held in both hands. The uniform should stand out against the ground and sky it is seen on.
     Color skinColor{0.85f, 0.66f, 0.52f, 1};
-    Color shirtColor{0.62f, 0.16f, 0.12f, 1};
-    Color trousersColor{0.22f, 0.24f, 0.2f, 1};
+    Color shirtColor{0.3f, 0.32f, 0.2f, 1};  // jacket, sleeves and helmet
+    Color trousersColor{0.27f, 0.29f, 0.18f, 1};
+    Color vestColor{0.16f, 0.17f, 0.12f, 1};
+    Color bootColor{0.12f, 0.1f, 0.08f, 1};
+    Color gunColor{0.16f, 0.16f, 0.17f, 1};
+    Color flashColor{1, 0.85f, 0.4f, 1};
+    PoseDef pose;  // how it moves; BuildEnemy measures its leg length from the legs above
 };
 
-// Fills `root` (a scene object or a template) as an enemy: its capsule, mind and voice on the root (on the
-// "Ignore Raycast" layer), and three parts tagged "Flesh" below it: Head, Torso, Legs, each with the shape
-// it is drawn with.
+// Fills `root` (a scene object or a template) as an enemy: its capsule, mind, voice and pose on the root (on
+// the "Ignore Raycast" layer), and three parts tagged "Flesh" below it: Head, Torso, Legs, each with its
+// collider. The figure's shapes hang below the parts on pivots without colliders, which SoldierPose moves.
 void BuildEnemy(GameObject& root, const EnemyDef& def = {}, const EnemyBody& body = {});
 Ref<GameObject> CreateEnemy(std::string name, const Vec3& feet, float yawDeg = 0, const EnemyDef& def = {},
                             const EnemyBody& body = {});

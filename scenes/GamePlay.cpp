@@ -41,6 +41,7 @@
 #include "scenes/Layout.h"
 #include "scenes/LoadoutGuns.h"
 #include "scenes/SceneSounds.h"
+#include "scenes/SoldierDress.h"
 
 namespace drev::scenes {
 
@@ -397,6 +398,7 @@ void BuildGamePlay() {
     s.soldier = prefabs->Create("Soldier");
     kit::BuildEnemy(*s.soldier);
     s.soldier->SetTag("Soldier");
+    for (const auto& t : {s.enemy, s.soldier}) DressForEnvironments(*t, envs);  // to stand out where they fight
     s.timeBomb = prefabs->Create("TimeBomb");
     s.timeBomb->AddComponent<Shape>()->color = {0.15f, 0.15f, 0.15f, 1};
     s.explosion = prefabs->Create("Explosion");

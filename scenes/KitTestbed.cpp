@@ -1,5 +1,6 @@
 #include "scenes/KitTestbed.h"
 
+#include "engine/render/Shape.h"
 #include "kit/Rigs.h"
 #include "scenes/Layout.h"
 
@@ -9,10 +10,17 @@ namespace {
 
 using namespace drev::kit;
 
-Ref<GameObject> Block(const char* name, Vec3 centre, Vec3 size) {
+// Pale sand and grey, so that the enemies' olive stands out against the ground as against the sky.
+constexpr Color kGround{0.75f, 0.72f, 0.62f, 1};
+constexpr Color kWall{0.62f, 0.62f, 0.64f, 1};
+
+Ref<GameObject> Block(const char* name, Vec3 centre, Vec3 size, Color color = kWall) {
     auto o = GameObject::Create(name);
     o->transform.SetLocalPosition(centre);
-    o->AddComponent<BoxCollider>()->size = size;
+    o->AddComponent<BoxCollider>();
+    o->transform.SetLocalScale(size);
+    auto shape = o->AddComponent<Shape>();
+    shape->color = color;
     return o;
 }
 
@@ -51,7 +59,7 @@ std::vector<WeaponSlot> Loadout() {
 }
 
 void BuildKitTestbed() {
-    Block("Ground", {0, -0.5f, 0}, {80, 1, 80});
+    Block("Ground", {0, -0.5f, 0}, {80, 1, 80}, kGround);
     Block("WallNorth", {0, 2, 40.5f}, {82, 4, 1});
     Block("WallSouth", {0, 2, -40.5f}, {82, 4, 1});
     Block("WallEast", {40.5f, 2, 0}, {1, 4, 80});
