@@ -17,7 +17,7 @@ constexpr std::array<MaterialLook, 29> kLooks{{
     {"palm_bark", 1, 0},      {"palm_leaf", 1, 0},    {"concrete", 0.25f, 0},     {"quay_edge", 0.5f, 0},
     {"container", 0.5f, 0},   {"metal", 1, 0},        {"water", 0.2f, 0.35f},     {"grass", 0.5f, 0},
     {"bark", 1, 0},           {"leaves", 0.5f, 0},    {"rock", 0.33f, 0},         {"snow", 0.25f, 0},
-    {"pine", 0.5f, 0},        {"ice", 0.25f, 0},      {"asphalt", 0.25f, 0},      {"road_marking", 0.125f, 0},
+    {"pine", 0.5f, 0},        {"ice", 0.25f, 0},      {"asphalt", 0.25f, 0},      {"road_marking", 0.25f, 0},
     {"building", 1 / 12.0f, 0}, {"windows_lit", 1 / 12.0f, 0}, {"brick", 1, 0},   {"camo", 2, 0},
     {"cloth", 4, 0},          {"skin", 2, 0},         {"gunmetal", 4, 0},         {"polymer", 6, 0},
     {"wood_stock", 3, 0},
@@ -212,9 +212,10 @@ Rgba Surface(std::size_t index, float x, float y) {
             return {v * (0.95f + 0.15f * patches), v, v * 0.85f, 1};
         }
         case 12: {  // bark: ridges up the trunk split by dark fissures
-            const float n = Value(x, y, 12, 3, 131) * 0.7f + Value(x, y, 24, 6, 132) * 0.3f;
-            const float ridge = 1 - std::fabs(2 * n - 1);
-            const float v = 0.5f + 0.45f * Smooth(0.2f, 0.7f, ridge) + 0.05f * (grain - 0.5f);
+            // Noise that changes fast across the trunk and slowly up it: its mid-level lines run up it.
+            const float n = Value(x, y, 14, 2, 131) * 0.65f + Value(x, y, 28, 4, 132) * 0.35f;
+            const float fissure = Smooth(0.03f, 0.2f, std::fabs(n - 0.5f));
+            const float v = 0.42f + 0.5f * fissure + 0.06f * (grain - 0.5f);
             return Scale({1, 0.93f, 0.86f, 1}, v);
         }
         case 13: {  // leaves: clumps of foliage, dark between and bright at their tips
@@ -251,7 +252,8 @@ Rgba Surface(std::size_t index, float x, float y) {
         case 18: return Asphalt(x, y);
         case 19: {  // road marking: asphalt with a dashed white line down its middle
             Rgba c = Asphalt(x, y);
-            const bool line = std::fabs(x - 0.5f) < 0.04f && y - std::floor(y) < 0.5f;
+            // 15 cm wide, dashes of 2 m in 4 m at its size on the ground.
+            const bool line = std::fabs(x - 0.5f) < 0.019f && y < 0.5f;
             return line ? Grey(0.95f + 0.05f * (grain - 0.5f)) : c;
         }
         case 20: {  // building: a facade with a grid of dark windows
@@ -289,9 +291,10 @@ Rgba Surface(std::size_t index, float x, float y) {
             const bool over = (static_cast<int>(x * 32) + static_cast<int>(y * 32)) % 2 == 0;
             return Grey(0.78f + 0.12f * (over ? warp : weft) + 0.06f * (Fbm(x, y, 4, 3, 241) - 0.5f));
         }
-        case 25: {  // skin: smooth, with faint blotches warmer in places
+        case 25: {  // skin: smooth, with faint blotches warmer in places and fine pores
             const float soft = Fbm(x, y, 4, 4, 251);
-            const float v = 0.9f + 0.06f * (soft - 0.5f) + 0.02f * (grain - 0.5f);
+            const float pores = Value(x, y, 64, 64, 252);
+            const float v = 0.88f + 0.12f * (soft - 0.5f) + 0.05f * (pores - 0.5f) + 0.02f * (grain - 0.5f);
             return {std::min(v * 1.03f, 1.0f), v, v * 0.96f, 1};
         }
         case 26: {  // gunmetal: dark blued steel, brushed along the barrel, lighter where handled
