@@ -31,6 +31,8 @@ void BuildWorldTestbed() {
         ground->GetComponent<Shape>()->material = kGround[e];
         auto wall = Shaped(root, "Wall", {-6, 2, 14}, {8, 4, 1}, ShapeKind::Box, env.props);
         wall->GetComponent<Shape>()->material = kWall[e];
+        auto pool = Shaped(root, "Pool", {5, 0.02f, -3}, {5, 0.1f, 4}, ShapeKind::Box, {0.35f, 0.5f, 0.6f, 1});
+        pool->GetComponent<Shape>()->material = "water";
         // Past every environment's fog end: the plain one fades into the fog, the glowing one stays red.
         Shaped(root, "FoggedBeacon", {-30, 8, 262}, {16, 16, 16}, ShapeKind::Box, {1, 0, 0, 1});
         auto glowing = Shaped(root, "GlowingBeacon", {30, 8, 262}, {16, 16, 16}, ShapeKind::Box, {1, 0, 0, 1});

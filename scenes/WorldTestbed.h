@@ -6,9 +6,9 @@
 #include "engine/core/Scene.h"
 
 // "WorldTestbed": the window's world drawing laid bare for screenshots. A fixed camera looks along a ground
-// that wears a material, at a wall wearing another, and at two red beacons past the fog's end, the right
-// one glowing; previews of environment 1 and guns 1 and 2 hang across the top. Each of the five environments
-// has its own such place; one is shown at a time. Not part of the game.
+// that wears a material, at a wall wearing another, a pool of water to its right, and at two red beacons past
+// the fog's end, the right one glowing; previews of environment 1 and guns 1 and 2 hang across the top. Each of the
+// five environments has its own such place; one is shown at a time. Not part of the game.
 
 namespace drev::scenes {
 

@@ -10,12 +10,12 @@ Atmosphere AtmosphereFor(std::string_view environment) {
         a.fog = {0.88f, 0.8f, 0.64f, 1};
         a.light = {1, 0.93f, 0.8f, 1};
         a.dome = true;
-        a.zenith = {0.5f, 0.64f, 0.82f, 1};
+        a.zenith = {0.42f, 0.6f, 0.86f, 1};
         a.sunDirection = {-0.3f, 0.42f, 0.86f};
-        a.sun = {1, 0.97f, 0.86f, 1};
-        a.sunRadius = 0.032f;
-        a.haloRadius = 0.3f;
-        a.haloStrength = 0.55f;
+        a.sun = {1, 0.95f, 0.8f, 1};
+        a.sunRadius = 0.028f;
+        a.haloRadius = 0.26f;
+        a.haloStrength = 0.4f;
     } else if (environment == "EnvHarbour") {
         // Hazy blue over the sea.
         a.sky = {0.6f, 0.7f, 0.8f, 1};

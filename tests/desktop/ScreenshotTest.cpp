@@ -285,8 +285,8 @@ float Distance(Shot::Pixel a, Shot::Pixel b) {
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
 }
 
-// The world testbed in each environment: a ground and a wall wearing materials, two red beacons past the fog's
-// end (the right one glowing), under the environment's sky.
+// The world testbed in each environment: a ground and a wall wearing materials (a pool of water at the right),
+// two red beacons past the fog's end (the right one glowing), under the environment's sky.
 TEST_P(ScreenshotTest, EachEnvironmentsGroundWearsItsMaterialAndGlowingShapesStayOutOfTheFog) {
     const char* names[] = {"desert", "harbour", "forest", "snow", "night"};
     for (int e = 0; e < 5; ++e) {
@@ -295,7 +295,7 @@ TEST_P(ScreenshotTest, EachEnvironmentsGroundWearsItsMaterialAndGlowingShapesSta
                          "set WorldTestbedView.environment " + std::to_string(e) + "\nframes 2\n",
                          {"--scene", "WorldTestbed"});
         ASSERT_NO_FATAL_FAILURE(Taken(shot));
-        const Roughness ground = RoughnessOver(shot, 100, 20, 1180, 260);
+        const Roughness ground = RoughnessOver(shot, 100, 20, 900, 200);
         EXPECT_GT(ground.step, 0.0015f) << "the ground is one flat colour";
         EXPECT_LT(ground.mean, 0.97f) << "the ground is burnt out to white";
         const Roughness wall = RoughnessOver(shot, 420, 380, 540, 460);
@@ -304,6 +304,24 @@ TEST_P(ScreenshotTest, EachEnvironmentsGroundWearsItsMaterialAndGlowingShapesSta
         EXPECT_LT(Distance(shot.at(570, 430), shot.at(500, 430)), 0.05f) << "the plain beacon is lost in the fog";
         EXPECT_GT(Distance(shot.at(1100, 660), shot.at(1100, 425)), 0.05f) << "the sky runs from horizon to zenith";
     }
+}
+
+// Water drifts as time goes by; the still surfaces around it do not change.
+TEST_P(ScreenshotTest, WaterDriftsWhileTheGroundStaysStill) {
+    const std::string harbour = "set WorldTestbedView.environment 1\n";
+    Shot early = Take("water-early", harbour + "frames 2\n", {"--scene", "WorldTestbed"});
+    Shot late = Take("water-late", harbour + "frames 60\n", {"--scene", "WorldTestbed"});
+    ASSERT_NO_FATAL_FAILURE(Taken(early));
+    ASSERT_NO_FATAL_FAILURE(Taken(late));
+    auto change = [&](float x0, float y0, float x1, float y1) {
+        float sum = 0;
+        int n = 0;
+        for (float y = y0; y < y1; y += 2)
+            for (float x = x0; x < x1; x += 2, ++n) sum += Distance(early.at(x, y), late.at(x, y));
+        return sum / static_cast<float>(n);
+    };
+    EXPECT_GT(change(1000, 225, 1260, 290), 0.004f) << "the pool";
+    EXPECT_EQ(change(100, 20, 900, 200), 0.0f) << "the ground";
 }
 
 // The testbed's previews: environment 1 seen from above, and guns 1 and 2 (each a different colour) on a plain
