@@ -468,8 +468,6 @@ bool Renderer::buildGpu(std::string& error) {
     uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
     uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
     uSkySunDir_ = glGetUniformLocation(skyProgram_, "uSunDir");
-    uSkySunRight_ = glGetUniformLocation(skyProgram_, "uSunRight");
-    uSkySunUp_ = glGetUniformLocation(skyProgram_, "uSunUp");
     uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
     uSkyHalo_ = glGetUniformLocation(skyProgram_, "uHalo");
     uSkyDisc_ = glGetUniformLocation(skyProgram_, "uDisc");
@@ -670,7 +668,8 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
     const Color sky = camera ? view.atmosphere.sky : Color{0.05f, 0.06f, 0.08f, 1};
     glClearColor(sky.r * veil.m + veil.k[0], sky.g * veil.m + veil.k[1], sky.b * veil.m + veil.k[2], 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The dome closes round the eye: every pixel the world leaves bare is the sky's, so colours need no clear.
+    glClear(camera && view.atmosphere.dome ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera) return;
 
     camera->aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));  // rays follow the window
@@ -868,10 +867,7 @@ void Renderer::drawSky(const Sight& sight, const float* viewMatrix, const float*
     stats_.triangles += skyDome_ / 3;
     if (a.sunRadius > 0 || a.haloStrength > 0) {
         const Vec3 d = a.sunDirection.normalized();
-        const Vec3 right = Vec3::Cross(Vec3::up(), d).normalized(), up = Vec3::Cross(d, right);
         glUniform3f(uSkySunDir_, d.x, d.y, d.z);
-        glUniform3f(uSkySunRight_, right.x, right.y, right.z);
-        glUniform3f(uSkySunUp_, up.x, up.y, up.z);
         glUniform4f(uSkySun_, a.sun.r, a.sun.g, a.sun.b, a.sunRadius);
         glUniform2f(uSkyHalo_, a.haloRadius, a.haloStrength);
         glUniform1f(uSkyDisc_, 1);

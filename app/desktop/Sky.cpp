@@ -15,8 +15,6 @@ uniform mat4 uProj;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uSunDir;
-uniform vec3 uSunRight;
-uniform vec3 uSunUp;
 uniform vec4 uSun;       // rgb, the disc's radius
 uniform vec2 uHalo;      // the halo's radius and strength
 uniform float uDisc;     // 1 while the disc is drawn
@@ -25,10 +23,11 @@ out vec4 vColor;
 void main() {
     vec3 d;
     vec4 c;
+    float r = 0.0;
     if (uDisc > 0.5) {
-        float r = aPos.z < 2.5 ? uSun.w : uHalo.x;
+        r = aPos.z < 2.5 ? uSun.w : uHalo.x;
         if (aPos.z < 0.5) r = 0.0;
-        d = normalize(uSunDir + (aPos.x * uSunRight + aPos.y * uSunUp) * r);
+        d = uSunDir;
         float a = aPos.z < 1.5 ? 1.0 : (aPos.z < 2.5 ? uHalo.y : 0.0);
         c = vec4(uSun.rgb, a);
     } else {
@@ -39,6 +38,9 @@ void main() {
     vColor = vec4(c.rgb * uVeil.w + uVeil.xyz, c.a);
     vec4 eye = uView * vec4(d, 0.0);
     vec4 p = uProj * vec4(eye.xyz, 1.0);
+    // The disc is laid round its centre on the screen, so that it stays round wherever it is in the view
+    // (a disc laid on the dome stretches towards the view's edges).
+    p.xy += aPos.xy * r * vec2(uProj[0][0], uProj[1][1]) * p.w;
     // At the far plane, a hair nearer than the cleared depth.
     gl_Position = vec4(p.xy, p.w * 0.999999, p.w);
 }
