@@ -302,7 +302,11 @@ TEST_P(ScreenshotTest, EachEnvironmentsGroundWearsItsMaterialAndGlowingShapesSta
         EXPECT_GT(wall.step, 0.0015f) << "the wall is one flat colour";
         EXPECT_TRUE(Red(shot.at(710, 430))) << "the glowing beacon, past the fog's end";
         EXPECT_LT(Distance(shot.at(570, 430), shot.at(500, 430)), 0.05f) << "the plain beacon is lost in the fog";
-        EXPECT_GT(Distance(shot.at(1100, 660), shot.at(1100, 425)), 0.05f) << "the sky runs from horizon to zenith";
+        // Along the top, away from the sun's halo wherever it is: the sky there is not its horizon's colour.
+        float gradient = 0;
+        for (float x : {80.0f, 640.0f, 1240.0f})
+            gradient = std::max(gradient, Distance(shot.at(x, 705), shot.at(x, 425)));
+        EXPECT_GT(gradient, 0.05f) << "the sky runs from horizon to zenith";
     }
 }
 
