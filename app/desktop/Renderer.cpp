@@ -704,10 +704,11 @@ void Renderer::drawShapes(const Sight& sight, int width, int height, const Veil&
         const float side = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         const float depth = Vec3::Dot(o.transform.position() - eye, forward);
         const bool seeThrough = shape->color.a < 0.999f;
-        const bool textured = materialLayer(*shape) >= 0;
+        const int layer = materialLayer(*shape);
+        const bool textured = layer >= 0;
         if (shape->kind == ShapeKind::Box && side > kHugeBoxSide) {
             Banded box{seeThrough, depth, shape, s};
-            box.textured = textured;
+            box.layer = layer;
             banded_.push_back(box);
             continue;
         }
@@ -716,7 +717,7 @@ void Renderer::drawShapes(const Sight& sight, int width, int height, const Veil&
         // Opaque shapes near to far, so that hidden pixels fail the depth test before they are shaded;
         // see-through ones far to near, so that they blend in the right order.
         const auto key = static_cast<std::uint32_t>((seeThrough ? 2 * kMeshes : 0) + (textured ? kMeshes : 0) + mesh);
-        order_.push_back({key, seeThrough ? -depth : depth, shape, s});
+        order_.push_back({key, seeThrough ? -depth : depth, shape, s, layer});
     }
     std::sort(order_.begin(), order_.end(),
               [](const Instance& a, const Instance& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
@@ -726,11 +727,10 @@ void Renderer::drawShapes(const Sight& sight, int width, int height, const Veil&
     });
     staged_.clear();
     ranges_.fill({0, 0});
-    auto stage = [&](const Mat4& m, const Shape& shape) {
+    auto stage = [&](const Mat4& m, const Shape& shape, int layer) {
         staged_.insert(staged_.end(), m.m.begin(), m.m.end());
         const Color& c = shape.color;
         staged_.insert(staged_.end(), {c.r, c.g, c.b, c.a});
-        const int layer = materialLayer(shape);
         const MaterialLook* look = layer >= 0 ? &MaterialAt(static_cast<std::size_t>(layer)) : nullptr;
         staged_.insert(staged_.end(), {static_cast<float>(layer), look ? look->repeatsPerMetre : 0.0f,
                                        shape.glow ? 1.0f : 0.0f, look ? look->flow : 0.0f});
@@ -740,7 +740,7 @@ void Renderer::drawShapes(const Sight& sight, int width, int height, const Veil&
         const Transform& t = in.shape->object().transform;
         auto& range = ranges_[in.key];
         if (range.second == 0) range.first = staged_.size();
-        stage(Trs(t.position(), t.rotation(), in.scale), *in.shape);
+        stage(Trs(t.position(), t.rotation(), in.scale), *in.shape, in.layer);
         range.second += kInstanceFloats;
     }
     bandVertices_.clear();
@@ -755,7 +755,7 @@ void Renderer::drawShapes(const Sight& sight, int width, int height, const Veil&
         box.vertices = static_cast<GLsizei>(bandVertices_.size() / 6) - box.firstVertex;
         // Its faces are in world space already: its record is the identity and its colour.
         box.instance = staged_.size();
-        stage(Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, *box.shape);
+        stage(Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, *box.shape, box.layer);
     }
 
     Vec3 l = atmosphere.lightDirection.normalized();
@@ -841,7 +841,7 @@ void Renderer::drawShapes(const Sight& sight, int width, int height, const Veil&
 
 void Renderer::drawBanded(const Banded& box) {
     if (box.vertices == 0) return;
-    glUseProgram(worldPrograms_[box.textured ? 1 : 0].id);
+    glUseProgram(worldPrograms_[box.layer >= 0 ? 1 : 0].id);
     glBindVertexArray(bandVao_);
     InstancesFrom(box.instance);
     glDrawArraysInstanced(GL_TRIANGLES, box.firstVertex, box.vertices, 1);

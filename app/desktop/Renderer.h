@@ -140,6 +140,7 @@ private:
         float depth;
         const Shape* shape;
         Vec3 scale;  // in the world, through its parents
+        int layer;   // its material's, -1 for none
     };
     // A huge box, drawn from faces cut for this frame's view rather than from a mesh.
     struct Banded {
@@ -150,7 +151,7 @@ private:
         GLint firstVertex = 0;
         GLsizei vertices = 0;
         std::size_t instance = 0;  // its colour's record among the instances (floats)
-        bool textured = false;
+        int layer = -1;            // its material's, -1 for none
     };
 
     // Programs, meshes, buffers and the white and glyph textures in the current context; sprites and
