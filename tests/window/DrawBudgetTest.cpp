@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/desktop/Materials.h"
 #include "app/desktop/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Shape.h"
 #include "kit/Rigs.h"
 #include "scenes/Catalog.h"
 #include "tests/support/Xvfb.h"
@@ -58,17 +61,28 @@ TEST_P(DrawBudgetTest, ALevelInPlayWithFiftyEnemiesKeepsToTheDrawBudget) {
     auto close = GameObject::Find("btnCloseBriefing");
     ASSERT_TRUE(close);
     close->GetComponent<Button>()->Press();
-    for (int i = 0; i < 5; ++i) {
-        engine.Frame(1.0 / 60);
-        window->Present(engine.world());
+    // As the level is built, and with every shape wearing a material, all of them in turn: the most the
+    // materials can add.
+    for (bool dressed : {false, true}) {
+        SCOPED_TRACE(dressed ? "every shape wearing a material" : "as built");
+        if (dressed) {
+            std::vector<Component*> shapes;
+            engine.world().AllOfType(TypeOf<Shape>(), shapes);
+            for (std::size_t i = 0; i < shapes.size(); ++i)
+                static_cast<Shape*>(shapes[i])->material = MaterialAt(i % MaterialCount()).name;
+        }
+        for (int i = 0; i < 5; ++i) {
+            engine.Frame(1.0 / 60);
+            window->Present(engine.world());
+        }
+        const Renderer::Stats& stats = window->renderer().stats();
+        EXPECT_GE(stats.shapes, 50 * 3) << "the enemies are drawn";
+        EXPECT_LE(stats.drawCalls, 150);
+        EXPECT_LE(stats.triangles, 150'000);
+        EXPECT_LE(stats.textureBytes, 48LL << 20);
+        std::cout << (dressed ? "dressed" : "as built") << ": draw calls " << stats.drawCalls << ", triangles "
+                  << stats.triangles << ", texture bytes " << stats.textureBytes << "\n";
     }
-    const Renderer::Stats& stats = window->renderer().stats();
-    EXPECT_GE(stats.shapes, 50 * 3) << "the enemies are drawn";
-    EXPECT_LE(stats.drawCalls, 150);
-    EXPECT_LE(stats.triangles, 150'000);
-    EXPECT_LE(stats.textureBytes, 48LL << 20);
-    std::cout << "draw calls " << stats.drawCalls << ", triangles " << stats.triangles << ", texture bytes "
-              << stats.textureBytes << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, DrawBudgetTest, ::testing::Values(GlApi::Core, GlApi::Es),
