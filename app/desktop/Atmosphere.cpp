@@ -67,6 +67,7 @@ Atmosphere AtmosphereFor(std::string_view environment) {
         a.sunRadius = 0.025f;
         a.haloRadius = 0.14f;
         a.haloStrength = 0.25f;
+        a.stars = true;
     }
     return a;
 }

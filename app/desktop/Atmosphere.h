@@ -23,6 +23,7 @@ struct Atmosphere {
     Vec3 sunDirection{0.3f, 0.45f, 0.84f};
     Color sun{1, 0.97f, 0.88f, 1};
     float sunRadius = 0.035f, haloRadius = 0.22f, haloStrength = 0.45f;
+    bool stars = false;  // a clear night's
 };
 Atmosphere AtmosphereFor(std::string_view environment);
 

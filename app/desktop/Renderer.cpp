@@ -522,6 +522,7 @@ bool Renderer::buildGpu(std::string& error) {
                  sky.indices.data(), GL_STATIC_DRAW);
     skyDome_ = static_cast<GLsizei>(sky.domeIndices);
     skyDisc_ = static_cast<GLsizei>(sky.discIndices);
+    skyStars_ = static_cast<GLsizei>(sky.starIndices);
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &uiVao_);
@@ -865,6 +866,18 @@ void Renderer::drawSky(const Sight& sight, const float* viewMatrix, const float*
     glDrawElements(GL_TRIANGLES, skyDome_, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += skyDome_ / 3;
+    // The stars first: the moon and its halo go over them.
+    if (a.stars) {
+        glUniform4f(uSkySun_, 0.9f, 0.92f, 1, 0);
+        glUniform1f(uSkyDisc_, 2);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElements(
+            GL_TRIANGLES, skyStars_, GL_UNSIGNED_SHORT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(skyDome_ + skyDisc_) * sizeof(std::uint16_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += skyStars_ / 3;
+    }
     if (a.sunRadius > 0 || a.haloStrength > 0) {
         const Vec3 d = a.sunDirection.normalized();
         glUniform3f(uSkySunDir_, d.x, d.y, d.z);
@@ -875,10 +888,10 @@ void Renderer::drawSky(const Sight& sight, const float* viewMatrix, const float*
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawElements(GL_TRIANGLES, skyDisc_, GL_UNSIGNED_SHORT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(skyDome_) * sizeof(std::uint16_t)));
-        glDisable(GL_BLEND);
         ++stats_.drawCalls;
         stats_.triangles += skyDisc_ / 3;
     }
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }

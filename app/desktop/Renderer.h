@@ -194,7 +194,7 @@ private:
     bool fontReady_ = false;
     std::array<WorldProgram, 2> worldPrograms_{};  // plain, textured
     GLuint skyProgram_ = 0, skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
-    GLsizei skyDome_ = 0, skyDisc_ = 0;
+    GLsizei skyDome_ = 0, skyDisc_ = 0, skyStars_ = 0;
     GLint uSkyView_ = -1, uSkyProj_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySunDir_ = -1, uSkySun_ = -1,
           uSkyHalo_ = -1, uSkyDisc_ = -1, uSkyVeil_ = -1;
     // Every material's picture is a layer of one array texture, made when a shape first wears it.

@@ -17,14 +17,17 @@ uniform vec3 uZenith;
 uniform vec3 uSunDir;
 uniform vec4 uSun;       // rgb, the disc's radius
 uniform vec2 uHalo;      // the halo's radius and strength
-uniform float uDisc;     // 1 while the disc is drawn
+uniform float uDisc;     // 1 while the disc is drawn, 2 the stars
 uniform vec4 uVeil;
 out vec4 vColor;
 void main() {
     vec3 d;
     vec4 c;
     float r = 0.0;
-    if (uDisc > 0.5) {
+    if (uDisc > 1.5) {
+        d = normalize(aPos);
+        c = vec4(uSun.rgb, length(aPos) - 1.0);
+    } else if (uDisc > 0.5) {
         r = aPos.z < 2.5 ? uSun.w : uHalo.x;
         if (aPos.z < 0.5) r = 0.0;
         d = uSunDir;
@@ -92,6 +95,34 @@ SkyMesh BuildSkyMesh() {
         m.indices.insert(m.indices.end(), {at(2, s), at(3, s), at(2, s + 1), at(2, s + 1), at(3, s), at(3, s + 1)});
     }
     m.discIndices = static_cast<std::uint32_t>(m.indices.size()) - m.domeIndices;
+
+    // Stars from a fixed seed, above the haze near the horizon, each a triangle a couple of pixels wide.
+    std::uint32_t seed = 0x5eed5u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    constexpr int kStars = 160;
+    constexpr float kSize = 0.0022f;
+    for (int i = 0; i < kStars; ++i) {
+        const float a = tau * next(), y = 0.15f + 0.85f * next(), brightness = 0.35f + 0.65f * next() * next();
+        const float across = std::sqrt(1 - y * y);
+        const float dx = std::cos(a) * across, dz = std::sin(a) * across;
+        // Two directions across the star's own spot on the dome.
+        const float ux = -std::sin(a), uz = std::cos(a);
+        const float vx = -y * std::cos(a), vy = across, vz = -y * std::sin(a);
+        const auto first = static_cast<std::uint16_t>(m.vertices.size() / 3);
+        const float corners[3][2] = {{0, 1.2f}, {-1, -0.6f}, {1, -0.6f}};
+        for (const auto& c : corners) {
+            const float px = dx + (ux * c[0] + vx * c[1]) * kSize, py = y + vy * c[1] * kSize,
+                        pz = dz + (uz * c[0] + vz * c[1]) * kSize;
+            const float scale = (1 + brightness) / std::sqrt(px * px + py * py + pz * pz);
+            m.vertices.insert(m.vertices.end(), {px * scale, py * scale, pz * scale});
+        }
+        m.indices.insert(m.indices.end(),
+                         {first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2)});
+    }
+    m.starIndices = static_cast<std::uint32_t>(m.indices.size()) - m.domeIndices - m.discIndices;
     return m;
 }
 
