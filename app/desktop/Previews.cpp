@@ -60,7 +60,7 @@ std::unique_ptr<PreviewScene> BuildPreview(std::string_view sprite) {
         } else {
             scenes::BuildGunModel(*gun, holder);
             // Three-quarters from the front, lit from over the viewer's shoulder, no fog.
-            scene->eye = {0.9f, 0.65f, -2.3f};
+            scene->eye = {1.3f, 0.75f, -2.0f};
             scene->rotation = Quat::LookRotation((Vec3{0, 0, 0} - scene->eye).normalized());
             scene->fieldOfView = 34;
             scene->atmosphere.lightDirection = {0.35f, -0.7f, 0.6f};
