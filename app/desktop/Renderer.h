@@ -136,7 +136,7 @@ private:
               uTime = -1;
     };
     struct Instance {
-        std::uint32_t key;  // pass, then mesh
+        std::uint32_t key;  // pass, plain or textured, then mesh
         float depth;
         const Shape* shape;
         Vec3 scale;  // in the world, through its parents
@@ -159,7 +159,7 @@ private:
     bool buildGpu(std::string& error);
     void deleteGpu();
     void drawWorld(World& world, int width, int height, const Veil& veil);
-    // The shapes of `shapes_` seen from `view` into the bound framebuffer, with the sky when the air has one.
+    // The shapes of `shapes_` seen from `sight` into the bound framebuffer, with the sky when its air has one.
     void drawShapes(const Sight& sight, int width, int height, const Veil& veil);
     void drawBanded(const Banded& box);
     void drawSky(const Sight& sight, const float* viewMatrix, const float* projMatrix, const Veil& veil);
