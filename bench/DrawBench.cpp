@@ -3,6 +3,7 @@
 // way in the same run. llvmpipe is kept to the calling thread, so the time is the CPU of one core; glFinish
 // makes it include the rasterising.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -92,6 +93,8 @@ void DrawLevel50Enemies(benchmark::State& state, Moment moment) {
     state.counters["draw_calls"] = window->renderer().stats().drawCalls;
     state.counters["shapes"] = window->renderer().stats().shapes;
     state.counters["veils"] = window->renderer().stats().veils;
+    state.counters["triangles"] = static_cast<double>(window->renderer().stats().triangles);
+    state.counters["texture_bytes"] = static_cast<double>(window->renderer().stats().textureBytes);
 }
 
 // The case the frame budget is for: the level in play.
@@ -101,6 +104,65 @@ BENCHMARK(BM_DrawGameplay50Enemies)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 // The same level under its briefing: a veil and a page of text on top of the HUD.
 void BM_DrawBriefing50Enemies(benchmark::State& state) { DrawLevel50Enemies(state, Moment::Briefing); }
 BENCHMARK(BM_DrawBriefing50Enemies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A level's load as the game does it (the scene built in a fresh engine and its first frame stepped), and beside
+// it, in the same iterations, what the window makes for that level on top: a fresh renderer's programs,
+// meshes, glyph atlas and every material the level's shapes wear, made by its first frame (less the time of
+// a frame drawn once they are made).
+void BM_LoadLevelAndItsTexturesAndMeshes(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    std::string error;
+    desktop::WindowOptions wo;
+    wo.vsync = false;
+    wo.fixedWidth = 1280;
+    wo.fixedHeight = 720;
+    auto window = desktop::Window::Open(wo, error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    SceneCatalog catalog;
+    scenes::AddGameScenes(catalog);
+    scenes::RegisterGameTypes();
+    double loadNs = 0, makeNs = 0;
+    long long textureBytes = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        EngineOptions o;
+        o.scenes = &catalog;
+        Engine engine(std::move(o));
+        engine.store().SetInt("level", 1);
+        engine.Boot("GamePlay");
+        engine.Frame(kFrame);
+        const double load = NsSince(start);
+        window->Present(engine.world());  // sizes the target
+        window->target().Bind();
+        start = Clock::now();
+        desktop::Renderer renderer(wo.fontPath);
+        if (!renderer.Init(error)) {
+            state.SkipWithError(("no renderer: " + error).c_str());
+            return;
+        }
+        renderer.Draw(engine.world(), 1280, 720);
+        glFinish();
+        const double first = NsSince(start);
+        start = Clock::now();
+        renderer.Draw(engine.world(), 1280, 720);
+        glFinish();
+        const double again = NsSince(start);
+        textureBytes = renderer.stats().textureBytes;
+        state.SetIterationTime((load + first) * 1e-9);
+        loadNs += load;
+        makeNs += std::max(first - again, 0.0);
+    }
+    const auto n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["load_ms"] = loadNs / n / 1e6;
+    state.counters["make_ms"] = makeNs / n / 1e6;
+    state.counters["make_per_load"] = loadNs > 0 ? makeNs / loadNs : 0;
+    state.counters["texture_bytes"] = static_cast<double>(textureBytes);
+}
+BENCHMARK(BM_LoadLevelAndItsTexturesAndMeshes)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 }  // namespace
 }  // namespace drev::bench

@@ -10,6 +10,7 @@
 #include "scenes/KitTestbed.h"
 #include "scenes/Layout.h"
 #include "scenes/PromoTestbed.h"
+#include "scenes/WorldTestbed.h"
 
 namespace drev::scenes {
 
@@ -93,7 +94,10 @@ Routine TestbedProbe::Countdown(int seconds) {
     drev::Log::Write("Countdown done");
 }
 
-void RegisterTestbedTypes() { TypeOf<TestbedProbe>(); }
+void RegisterTestbedTypes() {
+    TypeOf<TestbedProbe>();
+    TypeOf<WorldTestbedView>();
+}
 
 namespace {
 
@@ -184,6 +188,7 @@ void AddTestbedScenes(SceneCatalog& catalog) {
     catalog.Add("Testbed2", BuildTestbed2);
     AddPromoTestbedScenes(catalog);
     AddKitTestbed(catalog);
+    AddWorldTestbed(catalog);
 }
 
 }  // namespace drev::scenes

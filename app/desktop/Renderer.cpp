@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
+#include "app/desktop/Materials.h"
 #include "app/desktop/Meshes.h"
+#include "app/desktop/Previews.h"
+#include "app/desktop/Sky.h"
 #include "app/desktop/Sprites.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/HitTest.h"
@@ -24,8 +29,14 @@ const char* ShaderHeader(GlApi api) {
 }
 
 // Light and fog per vertex: light is exact for the flat faces of boxes, and fog by view depth interpolates
-// exactly until it saturates (huge boxes are cut finer for that). The fragment step only writes the
-// interpolated colour, which is all a software renderer on a phone-sized budget can afford per pixel.
+// exactly until it saturates (huge boxes are cut finer for that). Plain shapes' fragment step only writes the
+// interpolated colour, which is all a software renderer on a phone-sized budget can afford per pixel; only
+// shapes that wear a material (the program built with TEXTURED) sample, once a pixel.
+//
+// A material's picture is laid on each face from the shape's own unscaled axes, the face's pair of them by
+// its normal, so that it keeps its size in metres however the shape is stretched or turned (the huge boxes'
+// faces come in world space, which gives the same). Glowing shapes show their colour as it is, with no
+// light and no fog.
 constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -34,6 +45,7 @@ layout(location = 3) in vec4 aM1;
 layout(location = 4) in vec4 aM2;
 layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aLook;  // material layer, repeats a metre, glow, drift in metres a second
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec3 uLightDir;
@@ -42,25 +54,56 @@ uniform vec3 uAmbient;
 uniform vec3 uFog;
 uniform vec2 uFogRange;  // start, 1 / (end - start)
 uniform vec4 uVeil;      // the veils over the world: rgb · w + xyz
+uniform float uTime;
+#ifdef TEXTURED
+out vec4 vMul;   // times the picture
+out vec3 vAdd;   // then added: the fog and the veils' light
+out vec3 vGlow;  // instead of vMul where the picture shines by itself (alpha below 1): its own colour, fogged
+out vec3 vUV;
+#else
 out vec4 vColor;
+#endif
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 eye = uView * (m * vec4(aPos, 1.0));
     vec3 n = normalize(mat3(m) * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = aColor.rgb * (uAmbient + uLight * diffuse);
-    float f = clamp((-eye.z - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float glow = aLook.z;
+    vec3 lit = mix(aColor.rgb * (uAmbient + uLight * diffuse), aColor.rgb, glow);
+    float f = clamp((-eye.z - uFogRange.x) * uFogRange.y, 0.0, 1.0) * (1.0 - glow);
+#ifdef TEXTURED
+    vMul = vec4(lit * (1.0 - f) * uVeil.w, aColor.a);
+    vAdd = uFog * f * uVeil.w + uVeil.xyz;
+    vGlow = mix(vec3((1.0 - f) * uVeil.w), vMul.rgb, glow);
+    vec3 p = aPos * vec3(length(aM0.xyz), length(aM1.xyz), length(aM2.xyz));
+    vec3 a = abs(aNormal);
+    vec2 uv = a.y >= max(a.x, a.z) ? p.xz : (a.x >= a.z ? p.zy : p.xy);
+    vUV = vec3((uv + vec2(0.6, 1.0) * (aLook.w * uTime)) * aLook.y, aLook.x);
+#else
     vColor = vec4(mix(lit, uFog, f) * uVeil.w + uVeil.xyz, aColor.a);
+#endif
     gl_Position = uProj * eye;
 }
 )";
 
 constexpr const char* kWorldFragment = R"(
-in vec4 vColor;
 out vec4 oColor;
+#ifdef TEXTURED
+in vec4 vMul;
+in vec3 vAdd;
+in vec3 vGlow;
+in vec3 vUV;
+uniform highp sampler2DArray uMaterials;
+void main() {
+    vec4 t = texture(uMaterials, vUV);
+    oColor = vec4(t.rgb * mix(vGlow, vMul.rgb, t.a) + vAdd, vMul.a);
+}
+#else
+in vec4 vColor;
 void main() {
     oColor = vColor;
 }
+#endif
 )";
 
 // One vertex step for the three looks of the interface. Colours are flat: a piece has one colour, and
@@ -113,10 +156,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GlApi api, GLenum kind, const char* body, std::string& error) {
+GLuint Compile(GlApi api, GLenum kind, const char* body, const char* defines, std::string& error) {
     GLuint s = glCreateShader(kind);
-    const char* parts[] = {ShaderHeader(api), body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {ShaderHeader(api), defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -130,10 +173,10 @@ GLuint Compile(GlApi api, GLenum kind, const char* body, std::string& error) {
     return s;
 }
 
-GLuint Link(GlApi api, const char* vertex, const char* fragment, std::string& error) {
-    GLuint v = Compile(api, GL_VERTEX_SHADER, vertex, error);
+GLuint Link(GlApi api, const char* vertex, const char* fragment, std::string& error, const char* defines = "") {
+    GLuint v = Compile(api, GL_VERTEX_SHADER, vertex, defines, error);
     if (!v) return 0;
-    GLuint f = Compile(api, GL_FRAGMENT_SHADER, fragment, error);
+    GLuint f = Compile(api, GL_FRAGMENT_SHADER, fragment, defines, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -215,16 +258,16 @@ GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pix
 
 Color Tinted(Color c, float rgb, float alpha) { return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * alpha}; }
 
-constexpr std::size_t kInstanceFloats = 20;  // a model matrix and a colour
+constexpr std::size_t kInstanceFloats = 24;  // a model matrix, a colour and a look (material, glow)
 
 // The bound vertex array's layout for shapes: position and normal from the bound buffer, then the
-// instance's matrix columns and colour (attributes 2 to 6), one record per instance.
+// instance's matrix columns, colour and look (attributes 2 to 7), one record per instance.
 void ShapeAttributes() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    for (GLuint a = 2; a <= 6; ++a) {
+    for (GLuint a = 2; a <= 7; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -232,7 +275,7 @@ void ShapeAttributes() {
 
 // Points the instance attributes at the records from `firstFloat` on in the bound instance buffer.
 void InstancesFrom(std::size_t firstFloat) {
-    for (GLuint a = 0; a < 5; ++a)
+    for (GLuint a = 0; a < 6; ++a)
         glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
                               reinterpret_cast<void*>((firstFloat + a * 4) * sizeof(float)));
 }
@@ -277,38 +320,6 @@ std::uint32_t MeshFor(ShapeKind kind, float radiusPixels) {
 }
 
 }  // namespace
-
-Atmosphere AtmosphereFor(std::string_view environment) {
-    Atmosphere a;
-    if (environment == "EnvDesertTown") {
-        a.sky = {0.86f, 0.76f, 0.58f, 1};
-        a.fog = {0.88f, 0.8f, 0.64f, 1};
-        a.light = {1, 0.93f, 0.8f, 1};
-    } else if (environment == "EnvHarbour") {
-        a.sky = {0.6f, 0.7f, 0.8f, 1};
-        a.fog = {0.66f, 0.72f, 0.78f, 1};
-        a.fogStart = 30;
-    } else if (environment == "EnvForest") {
-        a.sky = {0.55f, 0.66f, 0.58f, 1};
-        a.fog = {0.5f, 0.6f, 0.52f, 1};
-        a.fogStart = 20;
-        a.fogEnd = 150;
-        a.ambient = {0.32f, 0.38f, 0.32f, 1};
-    } else if (environment == "EnvSnowBase") {
-        a.sky = {0.88f, 0.9f, 0.95f, 1};
-        a.fog = {0.9f, 0.92f, 0.96f, 1};
-        a.fogStart = 15;
-        a.fogEnd = 130;
-        a.light = {0.95f, 0.97f, 1, 1};
-    } else if (environment == "EnvNightCity") {
-        a.sky = {0.04f, 0.05f, 0.12f, 1};
-        a.fog = {0.06f, 0.07f, 0.14f, 1};
-        a.light = {0.45f, 0.5f, 0.7f, 1};
-        a.ambient = {0.2f, 0.2f, 0.28f, 1};
-        a.lightDirection = {0.3f, -1, -0.5f};
-    }
-    return a;
-}
 
 // ---- render target ---------------------------------------------------------------------------------------
 
@@ -382,7 +393,12 @@ void Renderer::deleteGpu() {
     for (auto& [name, s] : sprites_)
         if (s.texture) glDeleteTextures(1, &s.texture);
     for (auto& [key, p] : pictures_) glDeleteTextures(1, &p.texture);
-    glDeleteProgram(worldProgram_);
+    for (const WorldProgram& p : worldPrograms_) glDeleteProgram(p.id);
+    glDeleteProgram(skyProgram_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &skyVbo_);
+    glDeleteBuffers(1, &skyIbo_);
+    glDeleteTextures(1, &materials_);
     for (GLuint p : uiPrograms_) glDeleteProgram(p);
     ContextLost();
 }
@@ -393,11 +409,18 @@ void Renderer::DropRebuildable() {
     for (auto& [key, p] : pictures_) glDeleteTextures(1, &p.texture);
     sprites_.clear();
     pictures_.clear();
+    // The materials' pictures are made again from their seeds as shapes wear them.
+    glDeleteTextures(1, &materials_);
+    materials_ = 0;
+    materialMade_.clear();
 }
 
 void Renderer::ContextLost() {
     meshes_ = {};
-    instanceVbo_ = bandVao_ = bandVbo_ = uiVao_ = uiVbo_ = white_ = atlas_ = worldProgram_ = 0;
+    instanceVbo_ = bandVao_ = bandVbo_ = uiVao_ = uiVbo_ = white_ = atlas_ = 0;
+    worldPrograms_ = {};
+    skyProgram_ = skyVao_ = skyVbo_ = skyIbo_ = materials_ = 0;
+    materialMade_.clear();
     uiPrograms_ = {};
     // Sprites are drawn again from their names and pictures uploaded again from their textures, as met.
     sprites_.clear();
@@ -423,8 +446,33 @@ bool Renderer::Init(std::string& error) {
 }
 
 bool Renderer::buildGpu(std::string& error) {
-    worldProgram_ = Link(api_, kWorldVertex, kWorldFragment, error);
-    if (!worldProgram_) return false;
+    for (std::size_t i = 0; i < worldPrograms_.size(); ++i) {
+        WorldProgram& w = worldPrograms_[i];
+        w.id = Link(api_, kWorldVertex, kWorldFragment, error, i ? "#define TEXTURED\n" : "");
+        if (!w.id) return false;
+        w.uView = glGetUniformLocation(w.id, "uView");
+        w.uProj = glGetUniformLocation(w.id, "uProj");
+        w.uLightDir = glGetUniformLocation(w.id, "uLightDir");
+        w.uLight = glGetUniformLocation(w.id, "uLight");
+        w.uAmbient = glGetUniformLocation(w.id, "uAmbient");
+        w.uFog = glGetUniformLocation(w.id, "uFog");
+        w.uFogRange = glGetUniformLocation(w.id, "uFogRange");
+        w.uVeil = glGetUniformLocation(w.id, "uVeil");
+        w.uTime = glGetUniformLocation(w.id, "uTime");
+        glUseProgram(w.id);
+        if (GLint t = glGetUniformLocation(w.id, "uMaterials"); t >= 0) glUniform1i(t, 0);
+    }
+    skyProgram_ = Link(api_, kSkyVertex, kSkyFragment, error);
+    if (!skyProgram_) return false;
+    uSkyView_ = glGetUniformLocation(skyProgram_, "uView");
+    uSkyProj_ = glGetUniformLocation(skyProgram_, "uProj");
+    uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    uSkySunDir_ = glGetUniformLocation(skyProgram_, "uSunDir");
+    uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
+    uSkyHalo_ = glGetUniformLocation(skyProgram_, "uHalo");
+    uSkyDisc_ = glGetUniformLocation(skyProgram_, "uDisc");
+    uSkyVeil_ = glGetUniformLocation(skyProgram_, "uVeil");
     const char* looks[] = {kUiSolid, kUiSprite, kUiGlyph};
     for (std::size_t i = 0; i < uiPrograms_.size(); ++i) {
         uiPrograms_[i] = Link(api_, kUiVertex, looks[i], error);
@@ -434,14 +482,6 @@ bool Renderer::buildGpu(std::string& error) {
         if (GLint t = glGetUniformLocation(uiPrograms_[i], "uTexture"); t >= 0) glUniform1i(t, 0);
     }
     glUseProgram(0);
-    uView_ = glGetUniformLocation(worldProgram_, "uView");
-    uProj_ = glGetUniformLocation(worldProgram_, "uProj");
-    uLightDir_ = glGetUniformLocation(worldProgram_, "uLightDir");
-    uLight_ = glGetUniformLocation(worldProgram_, "uLight");
-    uAmbient_ = glGetUniformLocation(worldProgram_, "uAmbient");
-    uFog_ = glGetUniformLocation(worldProgram_, "uFog");
-    uFogRange_ = glGetUniformLocation(worldProgram_, "uFogRange");
-    uVeil_ = glGetUniformLocation(worldProgram_, "uVeil");
 
     glGenBuffers(1, &instanceVbo_);
     for (std::size_t i = 0; i < kMeshes; ++i) {
@@ -466,6 +506,24 @@ bool Renderer::buildGpu(std::string& error) {
     glGenBuffers(1, &bandVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, bandVbo_);
     ShapeAttributes();
+    glBindVertexArray(0);
+
+    const SkyMesh sky = BuildSkyMesh();
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky.vertices.size() * sizeof(float)), sky.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glGenBuffers(1, &skyIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky.indices.size() * sizeof(std::uint16_t)),
+                 sky.indices.data(), GL_STATIC_DRAW);
+    skyDome_ = static_cast<GLsizei>(sky.domeIndices);
+    skyDisc_ = static_cast<GLsizei>(sky.discIndices);
+    skyStars_ = static_cast<GLsizei>(sky.starIndices);
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &uiVao_);
@@ -522,6 +580,7 @@ void Renderer::Draw(World& world, int width, int height, const PointerView& poin
     world_ = nullptr;
     sweepPictures();
     stats_.textures = static_cast<int>(pictures_.size());
+    stats_.textureBytes = textureBytes();
 }
 
 Renderer::Veil Renderer::foldVeils() {
@@ -594,6 +653,7 @@ void Renderer::submit() {
         }
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
         ++stats_.drawCalls;
+        stats_.triangles += d.count / 3;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -602,51 +662,66 @@ void Renderer::submit() {
 }
 
 void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) {
-    Atmosphere atmosphere;
+    Sight view;
     for (const auto& root : world.Roots())
         if (root && root->activeInHierarchy() && root->name().starts_with("Env")) {
-            atmosphere = AtmosphereFor(root->name());
+            view.atmosphere = AtmosphereFor(root->name());
             break;
         }
     Ref<Camera> camera = Camera::main();
-    const Color sky = camera ? atmosphere.sky : Color{0.05f, 0.06f, 0.08f, 1};
+    const Color sky = camera ? view.atmosphere.sky : Color{0.05f, 0.06f, 0.08f, 1};
     glClearColor(sky.r * veil.m + veil.k[0], sky.g * veil.m + veil.k[1], sky.b * veil.m + veil.k[2], 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The dome closes round the eye: every pixel the world leaves bare is the sky's, so colours need no clear.
+    glClear(camera && view.atmosphere.dome ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera) return;
 
-    float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    camera->aspect = aspect;  // rays through the view follow the window's shape
+    camera->aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));  // rays follow the window
     const Transform& ct = camera->transform();
-    const Vec3 eye = ct.position();
-    const Mat4 view = View(eye, ct.rotation()), proj = Perspective(camera->fieldOfView, aspect, 0.1f, 600.0f);
-    const Vec3 forward = ct.rotation() * Vec3{0, 0, 1};
-    const float pixelsPerUnit = proj.m[5] * static_cast<float>(height) / 2;  // at a depth of one
-
-    // Which mesh each shape takes and how far it is, then one run per mesh and kind of material. Huge boxes
-    // are cut for this view instead.
-    order_.clear();
-    banded_.clear();
+    view.eye = ct.position();
+    view.rotation = ct.rotation();
+    view.fieldOfView = camera->fieldOfView;
+    view.time = Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0;
+    shapes_.clear();
     scratch_.clear();
     world.AllOfType(TypeOf<Shape>(), scratch_);
-    for (Component* c : scratch_) {
-        auto* shape = static_cast<Shape*>(c);
+    for (Component* c : scratch_)
+        if (!c->object().isDestroying()) shapes_.push_back(static_cast<const Shape*>(c));
+    drawShapes(view, width, height, veil);
+}
+
+void Renderer::drawShapes(const Sight& sight, int width, int height, const Veil& veil) {
+    const Atmosphere& atmosphere = sight.atmosphere;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const Vec3 eye = sight.eye;
+    const Mat4 view = View(eye, sight.rotation), proj = Perspective(sight.fieldOfView, aspect, 0.1f, 600.0f);
+    const Vec3 forward = sight.rotation * Vec3{0, 0, 1};
+    const float pixelsPerUnit = proj.m[5] * static_cast<float>(height) / 2;  // at a depth of one
+
+    // Which mesh each shape takes and how far it is, then one run per mesh, program and kind of material.
+    // Huge boxes are cut for this view instead.
+    order_.clear();
+    banded_.clear();
+    for (const Shape* shape : shapes_) {
         const GameObject& o = shape->object();
-        if (o.isDestroying()) continue;
         const Vec3 s = LossyScale(o);
         const float side = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         const float depth = Vec3::Dot(o.transform.position() - eye, forward);
         const bool seeThrough = shape->color.a < 0.999f;
+        const int layer = materialLayer(*shape);
+        const bool textured = layer >= 0;
         if (shape->kind == ShapeKind::Box && side > kHugeBoxSide) {
-            banded_.push_back({seeThrough, depth, shape, s});
+            Banded box{seeThrough, depth, shape, s};
+            box.layer = layer;
+            banded_.push_back(box);
             continue;
         }
         const float radius = depth > 0.1f ? side / 2 * pixelsPerUnit / depth : kCoarseRadiusPixels;
         const std::uint32_t mesh = MeshFor(shape->kind, radius);
         // Opaque shapes near to far, so that hidden pixels fail the depth test before they are shaded;
         // see-through ones far to near, so that they blend in the right order.
-        const auto key = static_cast<std::uint32_t>((seeThrough ? kMeshes : 0) + mesh);
-        order_.push_back({key, seeThrough ? -depth : depth, shape, s});
+        const auto key = static_cast<std::uint32_t>((seeThrough ? 2 * kMeshes : 0) + (textured ? kMeshes : 0) + mesh);
+        order_.push_back({key, seeThrough ? -depth : depth, shape, s, layer});
     }
     std::sort(order_.begin(), order_.end(),
               [](const Instance& a, const Instance& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
@@ -656,16 +731,20 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
     });
     staged_.clear();
     ranges_.fill({0, 0});
-    auto stage = [&](const Mat4& m, const Color& c) {
+    auto stage = [&](const Mat4& m, const Shape& shape, int layer) {
         staged_.insert(staged_.end(), m.m.begin(), m.m.end());
+        const Color& c = shape.color;
         staged_.insert(staged_.end(), {c.r, c.g, c.b, c.a});
+        const MaterialLook* look = layer >= 0 ? &MaterialAt(static_cast<std::size_t>(layer)) : nullptr;
+        staged_.insert(staged_.end(), {static_cast<float>(layer), look ? look->repeatsPerMetre : 0.0f,
+                                       shape.glow ? 1.0f : 0.0f, look ? look->flow : 0.0f});
         ++stats_.shapes;
     };
     for (const Instance& in : order_) {
         const Transform& t = in.shape->object().transform;
         auto& range = ranges_[in.key];
         if (range.second == 0) range.first = staged_.size();
-        stage(Trs(t.position(), t.rotation(), in.scale), in.shape->color);
+        stage(Trs(t.position(), t.rotation(), in.scale), *in.shape, in.layer);
         range.second += kInstanceFloats;
     }
     bandVertices_.clear();
@@ -680,19 +759,30 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
         box.vertices = static_cast<GLsizei>(bandVertices_.size() / 6) - box.firstVertex;
         // Its faces are in world space already: its record is the identity and its colour.
         box.instance = staged_.size();
-        stage(Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, box.shape->color);
+        stage(Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, *box.shape, box.layer);
     }
 
-    glUseProgram(worldProgram_);
-    glUniformMatrix4fv(uView_, 1, GL_FALSE, view.m.data());
-    glUniformMatrix4fv(uProj_, 1, GL_FALSE, proj.m.data());
     Vec3 l = atmosphere.lightDirection.normalized();
-    glUniform3f(uLightDir_, l.x, l.y, l.z);
-    glUniform3f(uLight_, atmosphere.light.r, atmosphere.light.g, atmosphere.light.b);
-    glUniform3f(uAmbient_, atmosphere.ambient.r, atmosphere.ambient.g, atmosphere.ambient.b);
-    glUniform3f(uFog_, atmosphere.fog.r, atmosphere.fog.g, atmosphere.fog.b);
-    glUniform2f(uFogRange_, atmosphere.fogStart, 1.0f / std::max(atmosphere.fogEnd - atmosphere.fogStart, 1e-3f));
-    glUniform4f(uVeil_, veil.k[0], veil.k[1], veil.k[2], veil.m);
+    const float fogScale = 1.0f / std::max(atmosphere.fogEnd - atmosphere.fogStart, 1e-3f);
+    for (const WorldProgram& p : worldPrograms_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.uView, 1, GL_FALSE, view.m.data());
+        glUniformMatrix4fv(p.uProj, 1, GL_FALSE, proj.m.data());
+        glUniform3f(p.uLightDir, l.x, l.y, l.z);
+        glUniform3f(p.uLight, atmosphere.light.r, atmosphere.light.g, atmosphere.light.b);
+        glUniform3f(p.uAmbient, atmosphere.ambient.r, atmosphere.ambient.g, atmosphere.ambient.b);
+        glUniform3f(p.uFog, atmosphere.fog.r, atmosphere.fog.g, atmosphere.fog.b);
+        glUniform2f(p.uFogRange, atmosphere.fogStart, fogScale);
+        glUniform4f(p.uVeil, veil.k[0], veil.k[1], veil.k[2], veil.m);
+        // Wrapped to the hour: a float keeps the drift's steps fine however long the game has run.
+        glUniform1f(p.uTime, static_cast<float>(std::fmod(sight.time, 3600.0)));
+    }
+    if (materials_) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+        // The smaller levels once for all the layers made this frame.
+        if (std::exchange(materialsDirty_, false)) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Closed shapes: faces turned away are never seen. The view's mirror (the engine's forward is +z, GL's
@@ -727,19 +817,26 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
         } else {
             glDisable(GL_BLEND);
         }
-        for (std::size_t k = 0; k < kMeshes; ++k) {
-            const auto [first, count] = ranges_[pass * kMeshes + k];
-            if (count == 0) continue;
-            const Mesh& mesh = meshes_[k];
-            glBindVertexArray(mesh.vao);
-            InstancesFrom(first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(count / kInstanceFloats));
-            ++stats_.drawCalls;
+        for (std::size_t textured = 0; textured < 2; ++textured) {
+            glUseProgram(worldPrograms_[textured].id);
+            for (std::size_t k = 0; k < kMeshes; ++k) {
+                const auto [first, count] = ranges_[(pass * 2 + textured) * kMeshes + k];
+                if (count == 0) continue;
+                const Mesh& mesh = meshes_[k];
+                const auto instances = static_cast<GLsizei>(count / kInstanceFloats);
+                glBindVertexArray(mesh.vao);
+                InstancesFrom(first);
+                glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, instances);
+                ++stats_.drawCalls;
+                stats_.triangles += static_cast<long long>(mesh.count / 3) * instances;
+            }
         }
-        if (!seeThrough)
+        if (!seeThrough) {
             for (const Banded& box : banded_)
                 if (!box.seeThrough) drawBanded(box);
+            // The sky where the opaque world left the far plane bare, before anything is blended over it.
+            if (atmosphere.dome) drawSky(sight, view.m.data(), proj.m.data(), veil);
+        }
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -748,10 +845,163 @@ void Renderer::drawWorld(World& world, int width, int height, const Veil& veil) 
 
 void Renderer::drawBanded(const Banded& box) {
     if (box.vertices == 0) return;
+    glUseProgram(worldPrograms_[box.layer >= 0 ? 1 : 0].id);
     glBindVertexArray(bandVao_);
     InstancesFrom(box.instance);
     glDrawArraysInstanced(GL_TRIANGLES, box.firstVertex, box.vertices, 1);
     ++stats_.drawCalls;
+    stats_.triangles += box.vertices / 3;
+}
+
+void Renderer::drawSky(const Sight& sight, const float* viewMatrix, const float* projMatrix, const Veil& veil) {
+    const Atmosphere& a = sight.atmosphere;
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(uSkyView_, 1, GL_FALSE, viewMatrix);
+    glUniformMatrix4fv(uSkyProj_, 1, GL_FALSE, projMatrix);
+    // The horizon is the fog's colour, so that the far ground and the sky meet without a seam.
+    glUniform3f(uSkyHorizon_, a.fog.r, a.fog.g, a.fog.b);
+    glUniform3f(uSkyZenith_, a.zenith.r, a.zenith.g, a.zenith.b);
+    glUniform4f(uSkyVeil_, veil.k[0], veil.k[1], veil.k[2], veil.m);
+    glUniform1f(uSkyDisc_, 0);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyDome_, GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += skyDome_ / 3;
+    // The stars first: the moon and its halo go over them.
+    if (a.stars) {
+        glUniform4f(uSkySun_, 0.9f, 0.92f, 1, 0);
+        glUniform1f(uSkyDisc_, 2);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElements(
+            GL_TRIANGLES, skyStars_, GL_UNSIGNED_SHORT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(skyDome_ + skyDisc_) * sizeof(std::uint16_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += skyStars_ / 3;
+    }
+    if (a.sunRadius > 0 || a.haloStrength > 0) {
+        const Vec3 d = a.sunDirection.normalized();
+        glUniform3f(uSkySunDir_, d.x, d.y, d.z);
+        glUniform4f(uSkySun_, a.sun.r, a.sun.g, a.sun.b, a.sunRadius);
+        glUniform2f(uSkyHalo_, a.haloRadius, a.haloStrength);
+        glUniform1f(uSkyDisc_, 1);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElements(GL_TRIANGLES, skyDisc_, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(skyDome_) * sizeof(std::uint16_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += skyDisc_ / 3;
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+int Renderer::materialLayer(const Shape& shape) {
+    if (shape.material.empty()) return -1;
+    const int layer = MaterialIndex(shape.material);
+    if (layer < 0) return -1;
+    const auto n = MaterialCount();
+    if (!materials_) {
+        // One array for them all, each layer filled when first worn: shapes of any material draw together.
+        glGenTextures(1, &materials_);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+        for (int level = 0, side = kMaterialSide; side >= 1; ++level, side /= 2)
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, side, side, static_cast<GLsizei>(n), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        // The nearest of the smaller levels, filtered within it: far surfaces do not shimmer, and a pixel
+        // pays for one level, not two.
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        materialMade_.assign(n, false);
+    }
+    if (!materialMade_[static_cast<std::size_t>(layer)]) {
+        const auto picture = MaterialPicture(static_cast<std::size_t>(layer));
+        glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kMaterialSide, kMaterialSide, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        picture.data());
+        materialMade_[static_cast<std::size_t>(layer)] = true;
+        materialsDirty_ = true;
+        ++stats_.uploads;
+    }
+    return layer;
+}
+
+Renderer::Sprite Renderer::preview(const std::string& name) {
+    Sprite sprite;
+    auto scene = BuildPreview(name);
+    if (!scene) {
+        Log::Write("Sprite \"" + name + "\" names no preview; drawn as a plain rectangle");
+        return sprite;
+    }
+    // Drawn in the middle of a frame's gathering, into a target of its own: the frame's own is given back.
+    GLint frame = 0, viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Stats frameStats = stats_;
+    GLuint fbo = 0, depth = 0;
+    glGenTextures(1, &sprite.texture);
+    glBindTexture(GL_TEXTURE_2D, sprite.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene->width, scene->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scene->width, scene->height);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sprite.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, scene->width, scene->height);
+        const Color b = scene->backdrop;
+        glClearColor(b.r, b.g, b.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Sight sight;
+        sight.eye = scene->eye;
+        sight.rotation = scene->rotation;
+        sight.fieldOfView = scene->fieldOfView;
+        sight.atmosphere = scene->atmosphere;
+        shapes_ = scene->shapes;
+        drawShapes(sight, scene->width, scene->height, Veil{});
+        glBindTexture(GL_TEXTURE_2D, sprite.texture);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        sprite.bytes = static_cast<long long>(scene->width) * scene->height * 4 * 4 / 3;
+    } else {
+        Log::Write("The picture \"" + name + "\" cannot be drawn off screen; drawn as a plain rectangle");
+        glDeleteTextures(1, &sprite.texture);
+        sprite.texture = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &depth);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    shapes_.clear();
+    // What the preview drew is its own: the frame's counts go on from where they were, and the preview's
+    // instances left in the buffer are sent again by the frame that follows.
+    stats_ = frameStats;
+    ++stats_.uploads;
+    return sprite;
+}
+
+long long Renderer::textureBytes() const {
+    long long bytes = 4 + static_cast<long long>(Font::kAtlasSize) * Font::kAtlasSize;  // white, glyphs
+    if (materials_) {
+        for (int side = kMaterialSide; side >= 1; side /= 2)
+            bytes += static_cast<long long>(side) * side * 4 * static_cast<long long>(MaterialCount());
+    }
+    for (const auto& [name, s] : sprites_) bytes += s.bytes;
+    for (const auto& [key, p] : pictures_)
+        if (auto t = p.source.lock()) bytes += static_cast<long long>(t->width) * t->height * 4;
+    return bytes;
 }
 
 void Renderer::use(Look look, GLuint texture) {
@@ -783,9 +1033,12 @@ const Renderer::Sprite& Renderer::sprite(const std::string& name) {
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
         Sprite s;
-        if (auto picture = SpritePicture(name)) {
+        if (name.starts_with("preview:")) {
+            s = preview(name);
+        } else if (auto picture = SpritePicture(name)) {
             s.texture = MakeTexture(picture->width, picture->height, GL_RGBA8, GL_RGBA, picture->rgba.data(), true);
             s.border = static_cast<float>(picture->border) / static_cast<float>(picture->width);
+            s.bytes = static_cast<long long>(picture->width) * picture->height * 4;
         } else {
             Log::Write("Sprite \"" + name + "\" has no picture; drawn as a plain rectangle");
         }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/Atmosphere.h"
 #include "app/desktop/Font.h"
 #include "app/desktop/Gl.h"
 #include "engine/core/Screen.h"
@@ -49,18 +50,6 @@ struct PointerView {
     const GameObject* pressed = nullptr;
 };
 
-// The looks of an environment: sky and fog, light and its direction. Environments are root objects named
-// "Env…"; the first shown one decides.
-struct Atmosphere {
-    Color sky{0.55f, 0.7f, 0.85f, 1};
-    Color fog{0.62f, 0.72f, 0.82f, 1};
-    float fogStart = 40, fogEnd = 220;
-    Vec3 lightDirection{-0.4f, -1, 0.3f};  // towards which the light shines
-    Color light{1, 0.96f, 0.88f, 1};
-    Color ambient{0.38f, 0.4f, 0.45f, 1};
-};
-Atmosphere AtmosphereFor(std::string_view environment);
-
 // The kind of context the renderer draws in: the desktop's OpenGL 3.3 core, or OpenGL ES 3.0 as on the phone.
 enum class GlApi { Core, Es };
 
@@ -86,7 +75,8 @@ public:
     // The context went with every GPU object in it: they are forgotten without a call to GL (their names mean
     // nothing in the next context), and made again when the next frame is drawn.
     void ContextLost();
-    // Low memory: frees the sprites' and pictures' textures; each is made again when next drawn.
+    // Low memory: frees the sprites', pictures', previews' and materials' textures; each is made again when
+    // next drawn.
     void DropRebuildable();
     // Draws into the bound framebuffer of width × height pixels.
     void Draw(World& world, int width, int height, const PointerView& pointer = {});
@@ -95,9 +85,11 @@ public:
         int drawCalls = 0;
         int shapes = 0;
         int uiQuads = 0;
-        int veils = 0;     // plain full-target images folded into the colours beneath
-        int textures = 0;  // pictures of Image::texture held on the GPU
-        int uploads = 0;   // buffers sent this frame
+        int veils = 0;               // plain full-target images folded into the colours beneath
+        int textures = 0;            // pictures of Image::texture held on the GPU
+        int uploads = 0;             // buffers sent this frame
+        long long triangles = 0;     // sent to be drawn, the world's and the interface's
+        long long textureBytes = 0;  // held on the GPU at the frame's end, with their smaller levels
     };
     const Stats& stats() const { return stats_; }
 
@@ -125,16 +117,32 @@ private:
     struct Sprite {
         GLuint texture = 0;
         float border = 0;  // a share of the picture's side kept unstretched at each edge
+        long long bytes = 0;
     };
     struct Picture {
         GLuint texture = 0;
         std::weak_ptr<const Texture> source;
     };
+    // Where the world is seen from, and in what air.
+    struct Sight {
+        Vec3 eye;
+        Quat rotation;
+        float fieldOfView = 60;
+        Atmosphere atmosphere;
+        double time = 0;  // seconds, for surfaces that move
+    };
+    // The world's programs: plain colours, and colours over a material's picture.
+    struct WorldProgram {
+        GLuint id = 0;
+        GLint uView = -1, uProj = -1, uLightDir = -1, uLight = -1, uAmbient = -1, uFog = -1, uFogRange = -1, uVeil = -1,
+              uTime = -1;
+    };
     struct Instance {
-        std::uint32_t key;  // pass, then mesh
+        std::uint32_t key;  // pass, plain or textured, then mesh
         float depth;
         const Shape* shape;
         Vec3 scale;  // in the world, through its parents
+        int layer;   // its material's, -1 for none
     };
     // A huge box, drawn from faces cut for this frame's view rather than from a mesh.
     struct Banded {
@@ -145,6 +153,7 @@ private:
         GLint firstVertex = 0;
         GLsizei vertices = 0;
         std::size_t instance = 0;  // its colour's record among the instances (floats)
+        int layer = -1;            // its material's, -1 for none
     };
 
     // Programs, meshes, buffers and the white and glyph textures in the current context; sprites and
@@ -152,7 +161,15 @@ private:
     bool buildGpu(std::string& error);
     void deleteGpu();
     void drawWorld(World& world, int width, int height, const Veil& veil);
+    // The shapes of `shapes_` seen from `sight` into the bound framebuffer, with the sky when its air has one.
+    void drawShapes(const Sight& sight, int width, int height, const Veil& veil);
     void drawBanded(const Banded& box);
+    void drawSky(const Sight& sight, const float* viewMatrix, const float* projMatrix, const Veil& veil);
+    // The layer of a shape's material, made first if it is not yet; -1 to draw it plain.
+    int materialLayer(const Shape& shape);
+    // A picture of a small world of its own ("preview:env/2", "preview:gun/5") drawn once off screen.
+    Sprite preview(const std::string& name);
+    long long textureBytes() const;
     void drawCrosshair(World& world);
     void drawCanvases(World& world, const PointerView& pointer);
     // `frame`: where `o` went on the screen; `px` below: the element's placed rectangle, `scale` its canvas's.
@@ -179,7 +196,16 @@ private:
     bool gpuFailed_ = false;  // a rebuild failed: said once, then frames are skipped
     Font font_;
     bool fontReady_ = false;
-    GLuint worldProgram_ = 0;
+    std::array<WorldProgram, 2> worldPrograms_{};  // plain, textured
+    GLuint skyProgram_ = 0, skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    GLsizei skyDome_ = 0, skyDisc_ = 0, skyStars_ = 0;
+    GLint uSkyView_ = -1, uSkyProj_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkySunDir_ = -1, uSkySun_ = -1,
+          uSkyHalo_ = -1, uSkyDisc_ = -1, uSkyVeil_ = -1;
+    // Every material's picture is a layer of one array texture, made when a shape first wears it.
+    GLuint materials_ = 0;
+    std::vector<bool> materialMade_;
+    bool materialsDirty_ = false;  // layers made since the smaller levels were
+    std::vector<const Shape*> shapes_;
     std::array<GLuint, 3> uiPrograms_{};
     std::array<GLint, 3> uScreen_{-1, -1, -1};
     static constexpr std::size_t kMeshes = 8;
@@ -201,15 +227,14 @@ private:
     std::vector<float> bandVertices_, uploadedBands_;
     GLuint bandVao_ = 0, bandVbo_ = 0;
     std::vector<float> staged_, uploadedInstances_;
-    std::array<std::pair<std::size_t, std::size_t>, 2 * kMeshes> ranges_{};  // floats: first, count
+    // Floats, first and count: see-through or not, then textured or not, then the mesh.
+    std::array<std::pair<std::size_t, std::size_t>, 4 * kMeshes> ranges_{};
     std::vector<Component*> scratch_;
     std::vector<Canvas*> canvases_;
     std::vector<float> angles_;
     Screen screen_;  // the frame's: the world's at the size drawn
     int width_ = 0, height_ = 0;
     Stats stats_;
-    GLint uView_ = -1, uProj_ = -1, uLightDir_ = -1, uLight_ = -1, uAmbient_ = -1, uFog_ = -1, uFogRange_ = -1,
-          uVeil_ = -1;
 };
 
 }  // namespace drev::desktop

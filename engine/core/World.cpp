@@ -8,7 +8,14 @@
 
 namespace drev {
 
-World& CurrentWorld() { return Engine::Current().world(); }
+namespace {
+World* g_aside = nullptr;  // the world an Aside scope stands in, if any
+}  // namespace
+
+World& CurrentWorld() { return g_aside ? *g_aside : Engine::Current().world(); }
+
+World::Aside::Aside(World& w) : previous_(g_aside) { g_aside = &w; }
+World::Aside::~Aside() { g_aside = previous_; }
 
 void LogHookError(const Component& c, const char* hook, const char* what) {
     Log::Write("Error in " + c.type().name + "." + hook + " on " + c.name() + ": " + what);

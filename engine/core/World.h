@@ -37,6 +37,18 @@ public:
     };
     bool building() const { return building_ > 0; }
 
+    // While one lives, CurrentWorld() is this world instead of the running engine's: a world built aside
+    // (the objects of a picture) that no engine steps. They nest; each gives back the one before it.
+    class Aside {
+    public:
+        explicit Aside(World& w);
+        ~Aside();
+        Aside(const Aside&) = delete;
+
+    private:
+        World* previous_;
+    };
+
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void KeepAlive(GameObject& object);

@@ -23,64 +23,13 @@
 
 #include "app/driver/Autoplay.h"
 #include "tests/support/DocScenarios.h"
+#include "tests/support/Xvfb.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A display of our own: Xvfb on a free display number it picks itself, stopped by its pid.
-class Xvfb {
-public:
-    bool Start(std::string& error) {
-        int fds[2];
-        if (pipe(fds) != 0) return fail(error, "no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x720x24", "-nolisten",  "tcp",      nullptr};
-        int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            pid_ = -1;
-            return fail(error, "Xvfb is not installed");
-        }
-        // Xvfb writes its display number once it is ready for clients.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 20000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) return fail(error, "Xvfb did not start");
-        display_ = ":" + number;
-        return true;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    static bool fail(std::string& error, const char* why) {
-        error = why;
-        return false;
-    }
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 struct Shot {
     int status = -1;
@@ -235,7 +184,7 @@ frames 2
         ASSERT_EQ(shot.height, 720);
     }
 
-    Xvfb xvfb_;
+    drev::testing::Xvfb xvfb_;
     fs::path dir_;
 };
 
@@ -285,7 +234,8 @@ TEST_P(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
 }
 
 // The ground is cut where the fog starts and ends each frame: it must still be drawn below the horizon, plain
-// at the player's feet and fogged at its far edge (the desert's fog is a pale sand, its sky a darker one).
+// at the player's feet and fogged at its far edge, where the sky's dome starts in the same colour (the desert's
+// fog is a pale sand; its sky is bluer overhead).
 TEST_P(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
     // At the ground's near end, looking along it: its far edge is 220 m away, past most of the fog.
     Shot shot = Take("ground", std::string(kLevel) + "kit move 0 0 -100\ncall Player.SetLook 0 0\nframes 3\n");
@@ -294,14 +244,102 @@ TEST_P(ScreenshotTest, GameplayGroundIsDrawnAndFogsTowardsItsFarEdge) {
         return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
     };
     const Shot::Pixel fog{0.88f, 0.8f, 0.64f};
-    const Shot::Pixel sky = shot.at(540, 450), nearGround = shot.at(540, 100);
-    ASSERT_GT(distance(nearGround, sky), 0.1f) << "the ground at the player's feet is not the sky";
-    // Up the column from the feet to the last pixel of ground under the sky: the ground's far edge.
+    const Shot::Pixel nearGround = shot.at(540, 100);
+    ASSERT_GT(distance(nearGround, fog), 0.1f) << "the ground at the player's feet is not in the fog";
+    // Up the column from the feet to the first pixel in the fog's colour: the ground's far edge.
     float y = 100;
-    while (y < 450 && distance(shot.at(540, y + 1), sky) > 0.02f) ++y;
+    while (y < 450 && distance(shot.at(540, y), fog) > 0.06f) ++y;
     ASSERT_GT(y, 330) << "the ground reaches up to the horizon";
-    ASSERT_LT(y, 400) << "the sky starts at the horizon";
-    EXPECT_LT(distance(shot.at(540, y), fog), distance(nearGround, fog) - 0.05f) << "the far edge is fogged";
+    ASSERT_LT(y, 400) << "the fog is complete at the horizon";
+    // The fog thickens over the last few pixels of ground below the horizon.
+    EXPECT_LT(distance(shot.at(540, y - 3), fog), distance(nearGround, fog) - 0.05f) << "the far ground is fogged";
+    EXPECT_LT(distance(shot.at(540, y + 6), fog), 0.06f) << "the sky meets the far ground in the fog's colour";
+    EXPECT_GT(distance(shot.at(540, 700), fog), 0.1f) << "the sky overhead is not the fog";
+}
+
+// How rough a patch of the picture is (reference pixels, origin bottom left): the mean change of luminance
+// from a point to the next along a row, 3 pixels on. A row of a plain face lies at one depth, under one light
+// and in one fog, so it is a single colour; a material's picture makes it vary. Also the patch's mean.
+struct Roughness {
+    float mean = 0, step = 0;
+};
+Roughness RoughnessOver(const Shot& shot, float x0, float y0, float x1, float y1) {
+    auto luminance = [&](float x, float y) {
+        const Shot::Pixel p = shot.at(x, y);
+        return 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b;
+    };
+    Roughness r;
+    int n = 0;
+    for (float y = y0; y < y1; y += 3)
+        for (float x = x0; x + 3 < x1; x += 3, ++n) {
+            const float here = luminance(x, y);
+            r.mean += here;
+            r.step += std::fabs(luminance(x + 3, y) - here);
+        }
+    r.mean /= static_cast<float>(n);
+    r.step /= static_cast<float>(n);
+    return r;
+}
+
+float Distance(Shot::Pixel a, Shot::Pixel b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+// The world testbed in each environment: a ground and a wall wearing materials (a pool of water at the right),
+// two red beacons past the fog's end (the right one glowing), under the environment's sky.
+TEST_P(ScreenshotTest, EachEnvironmentsGroundWearsItsMaterialAndGlowingShapesStayOutOfTheFog) {
+    const char* names[] = {"desert", "harbour", "forest", "snow", "night"};
+    for (int e = 0; e < 5; ++e) {
+        SCOPED_TRACE(names[e]);
+        Shot shot = Take(std::string("place-") + names[e],
+                         "set WorldTestbedView.environment " + std::to_string(e) + "\nframes 2\n",
+                         {"--scene", "WorldTestbed"});
+        ASSERT_NO_FATAL_FAILURE(Taken(shot));
+        const Roughness ground = RoughnessOver(shot, 100, 20, 900, 200);
+        EXPECT_GT(ground.step, 0.0015f) << "the ground is one flat colour";
+        EXPECT_LT(ground.mean, 0.97f) << "the ground is burnt out to white";
+        const Roughness wall = RoughnessOver(shot, 420, 380, 540, 460);
+        EXPECT_GT(wall.step, 0.0015f) << "the wall is one flat colour";
+        EXPECT_TRUE(Red(shot.at(710, 430))) << "the glowing beacon, past the fog's end";
+        EXPECT_LT(Distance(shot.at(570, 430), shot.at(500, 430)), 0.05f) << "the plain beacon is lost in the fog";
+        // Along the top, away from the sun's halo wherever it is: the sky there is not its horizon's colour.
+        float gradient = 0;
+        for (float x : {80.0f, 640.0f, 1240.0f})
+            gradient = std::max(gradient, Distance(shot.at(x, 705), shot.at(x, 425)));
+        EXPECT_GT(gradient, 0.05f) << "the sky runs from horizon to zenith";
+    }
+}
+
+// Water drifts as time goes by; the still surfaces around it do not change.
+TEST_P(ScreenshotTest, WaterDriftsWhileTheGroundStaysStill) {
+    const std::string harbour = "set WorldTestbedView.environment 1\n";
+    Shot early = Take("water-early", harbour + "frames 2\n", {"--scene", "WorldTestbed"});
+    Shot late = Take("water-late", harbour + "frames 60\n", {"--scene", "WorldTestbed"});
+    ASSERT_NO_FATAL_FAILURE(Taken(early));
+    ASSERT_NO_FATAL_FAILURE(Taken(late));
+    auto change = [&](float x0, float y0, float x1, float y1) {
+        float sum = 0;
+        int n = 0;
+        for (float y = y0; y < y1; y += 2)
+            for (float x = x0; x < x1; x += 2, ++n) sum += Distance(early.at(x, y), late.at(x, y));
+        return sum / static_cast<float>(n);
+    };
+    EXPECT_GT(change(1000, 225, 1260, 290), 0.004f) << "the pool";
+    EXPECT_EQ(change(100, 20, 900, 200), 0.0f) << "the ground";
+}
+
+// The testbed's previews: environment 1 seen from above, and guns 1 and 2 (each a different colour) on a plain
+// backdrop, each drawn off screen from a world of its own.
+TEST_P(ScreenshotTest, PreviewSpritesShowWorldsOfTheirOwn) {
+    Shot shot = Take("previews", "frames 2\n", {"--scene", "WorldTestbed"});
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    EXPECT_GT(RoughnessOver(shot, 30, 510, 362, 688).step, 0.004f) << "the environment's preview is a picture";
+    EXPECT_GT(Distance(shot.at(200, 680), shot.at(200, 540)), 0.1f) << "its sky above its ground";
+    const Shot::Pixel backdrop = shot.at(410, 570), gun1 = shot.at(528, 624), gun2 = shot.at(808, 624);
+    EXPECT_LT(Distance(backdrop, shot.at(690, 570)), 0.02f) << "both guns on the same plain backdrop";
+    EXPECT_GT(Distance(gun1, backdrop), 0.15f) << "gun 1's model";
+    EXPECT_GT(Distance(gun2, backdrop), 0.15f) << "gun 2's model";
+    EXPECT_GT(Distance(gun1, gun2), 0.05f) << "two guns, two pictures";
 }
 
 // The gun in hand sits at the lower right, clear of the controls there: the same view with the knife in hand
@@ -482,6 +520,8 @@ TEST_P(ScreenshotTest, TheSamePictureIsDrawnOnceTheContextIsLostAndMadeAgain) {
         // The world and its fog-cut ground dimmed behind a panel of sprites and texts.
         {"lost-level", std::string(kLevel) + "tap btnPause\nframes 2\n", 640, 250, ButtonBlue},
         {"lost-promo", MagentaFeed(), 640, 150, Magenta},
+        // Materials, the sky, a glowing shape and previews drawn off screen.
+        {"lost-world", "load WorldTestbed\nframes 2\n", 710, 430, Red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -506,6 +546,7 @@ TEST_P(ScreenshotTest, LowMemoryDropsTexturesThatTheNextFrameDrawsAgain) {
     const std::string cases[][2] = {
         {"lowmem-level", std::string(kLevel) + "tap btnPause\nframes 2\n"},
         {"lowmem-promo", MagentaFeed()},
+        {"lowmem-world", "load WorldTestbed\nframes 2\n"},
     };
     for (const auto& [name, script] : cases) {
         SCOPED_TRACE(name);
