@@ -1,6 +1,9 @@
 #include "app/desktop/Previews.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -58,11 +61,17 @@ std::unique_ptr<PreviewScene> BuildPreview(std::string_view sprite) {
             scene->fieldOfView = 55;
             scene->backdrop = scene->atmosphere.fog;
         } else {
-            scenes::BuildGunModel(*gun, holder);
-            // Three-quarters from the front, lit from over the viewer's shoulder, no fog.
-            scene->eye = {1.3f, 0.75f, -2.0f};
-            scene->rotation = Quat::LookRotation((Vec3{0, 0, 0} - scene->eye).normalized());
+            Ref<GameObject> model = scenes::BuildGunModel(*gun, holder);
+            // Three-quarters from the front, lit from over the viewer's shoulder, no fog; near enough that the
+            // gun fills the picture, a pistol as a machine gun.
+            const scenes::ModelBounds bounds = scenes::BoundsOf(*model);
+            const Vec3 centre = model->transform.TransformPoint(bounds.centre()), size = bounds.size();
             scene->fieldOfView = 34;
+            const float halfHigh = std::tan(scene->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180);
+            const float halfWide = halfHigh * 384 / 192;
+            const float distance = 1.25f * std::max(size.x * 0.5f / halfWide, size.y * 0.5f / halfHigh) + size.z * 0.5f;
+            scene->eye = centre + Vec3{1.3f, 0.75f, -2.0f}.normalized() * std::max(distance, 0.3f);
+            scene->rotation = Quat::LookRotation((centre - scene->eye).normalized());
             scene->atmosphere.lightDirection = {0.35f, -0.7f, 0.6f};
             scene->atmosphere.fogStart = 1000;
             scene->atmosphere.fogEnd = 2000;

@@ -335,11 +335,22 @@ TEST_P(ScreenshotTest, PreviewSpritesShowWorldsOfTheirOwn) {
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
     EXPECT_GT(RoughnessOver(shot, 30, 510, 362, 688).step, 0.004f) << "the environment's preview is a picture";
     EXPECT_GT(Distance(shot.at(200, 680), shot.at(200, 540)), 0.1f) << "its sky above its ground";
-    const Shot::Pixel backdrop = shot.at(410, 570), gun1 = shot.at(528, 624), gun2 = shot.at(808, 624);
+    // The two gun pictures (256 x 128 at x 400 and 680, y 560): each on the same plain backdrop, its model
+    // filling a fair share of it, and the two models not alike.
+    const Shot::Pixel backdrop = shot.at(410, 570);
     EXPECT_LT(Distance(backdrop, shot.at(690, 570)), 0.02f) << "both guns on the same plain backdrop";
-    EXPECT_GT(Distance(gun1, backdrop), 0.15f) << "gun 1's model";
-    EXPECT_GT(Distance(gun2, backdrop), 0.15f) << "gun 2's model";
-    EXPECT_GT(Distance(gun1, gun2), 0.05f) << "two guns, two pictures";
+    int model1 = 0, model2 = 0, unlike = 0, probed = 0;
+    for (float dx = 4; dx < 256; dx += 4)
+        for (float dy = 4; dy < 128; dy += 4) {
+            const Shot::Pixel a = shot.at(400 + dx, 560 + dy), b = shot.at(680 + dx, 560 + dy);
+            ++probed;
+            model1 += Distance(a, backdrop) > 0.15f;
+            model2 += Distance(b, backdrop) > 0.15f;
+            unlike += Distance(a, b) > 0.15f;
+        }
+    EXPECT_GT(model1, probed / 12) << "gun 1's model";
+    EXPECT_GT(model2, probed / 12) << "gun 2's model";
+    EXPECT_GT(unlike, probed / 12) << "two guns, two pictures";
 }
 
 // The gun in hand sits at the lower right, clear of the controls there: the same view with the knife in hand
