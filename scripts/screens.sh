@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screenshots of every screen of the game at 1280x720 and 2340x1080, taken in the real window under an X
-# server of this script's own: scripts/screens.sh [FOLDER] (default shots/). Needs Xvfb and a build
+# Screenshots of every screen of the game, of each environment in play and of a firefight, at 1280x720 and
+# 2340x1080, taken in the real window under an X server of this script's own: scripts/screens.sh [FOLDER]
+# (default shots/). Needs Xvfb and a build
 # (cmake --build --preset default). Each screen is reached by a scenario of its own, on a fresh store.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,7 +74,29 @@ wait 1"
 tap btnCloseBriefing
 kit hp 1
 wait 1"
+  levels "$consented
+pref levelUnlock 3
+load LevelSelection
+wait 0.5
+tap Canvas/pnModeSelection/btn1
+wait 0.5"
+  firefight "$level
+tap btnCloseBriefing
+kit near Flesh 7
+kit aim Flesh
+frames 2
+kit fire
+frames 1"
 )
+# Each environment in play, from the first level of its band.
+for env in desert:1 harbour:21 forest:41 snow:61 city:81; do
+  screens+=("env-${env%%:*}" "$consented
+pref level ${env#*:}
+mode 1
+load GamePlay
+tap btnCloseBriefing
+wait 1")
+done
 
 status=0
 for size in 1280x720 2340x1080; do
