@@ -33,8 +33,8 @@ struct ModelBounds {
 };
 ModelBounds BoundsOf(const GameObject& root);
 
-// Makes a model `factor` times its size, part by part: a scaled parent would stretch the parts but not the
-// gaps between them, as a child's world position takes only its own parent's scale.
+// Makes a model `factor` times its size, part by part, so that its root keeps a scale of 1 (the showroom's
+// collider on the root and the hand's pose read it).
 void ScaleModel(GameObject& root, float factor);
 
 }  // namespace drev::scenes

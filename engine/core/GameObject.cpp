@@ -19,21 +19,26 @@ Quat Transform::rotation() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
-    return position() + rotation() * scaled;
+    // Through every parent in turn, so a scaled grandparent scales the gaps between its grandchildren as it
+    // scales their sizes.
+    const Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+    const Vec3 inParent = localPosition_ + localRotation_ * scaled;
+    GameObject* p = owner_ ? owner_->parentRaw_ : nullptr;
+    return p ? p->transform.TransformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    GameObject* p = owner_ ? owner_->parentRaw_ : nullptr;
+    const Vec3 inParent = p ? p->transform.InverseTransformPoint(world) : world;
+    const Vec3 turned = localRotation_.inverse() * (inParent - localPosition_);
+    // A flat axis keeps what it has rather than dividing by nothing.
+    auto safe = [](float s) { return s == 0 ? 1.0f : s; };
+    return {turned.x / safe(localScale_.x), turned.y / safe(localScale_.y), turned.z / safe(localScale_.z)};
 }
 
 void Transform::SetPosition(const Vec3& world) {
     GameObject* p = owner_ ? owner_->parentRaw_ : nullptr;
-    if (!p) {
-        SetLocalPosition(world);
-        return;
-    }
-    const Transform& pt = p->transform;
-    Vec3 local = pt.rotation().inverse() * (world - pt.position());
-    auto safe = [](float s) { return s == 0 ? 1.0f : s; };
-    SetLocalPosition(
-        {local.x / safe(pt.localScale_.x), local.y / safe(pt.localScale_.y), local.z / safe(pt.localScale_.z)});
+    SetLocalPosition(p ? p->transform.InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {

@@ -52,7 +52,9 @@ struct Transform {
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
+    // A point in the object's own space (its scale, turn and place, then its parents') in the world, and back.
     Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
     // A direction in the object's own axes turned into world axes (rotation only).
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     // Turns the object about one of its own axes by `degrees`.

@@ -250,6 +250,39 @@ TEST_F(Objects, CopyingATemplateDeepCopiesPlacesAndRemapsInnerReferences) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "lid:Start"), 2) << "copies get their create";
 }
 
+// A point under a chain of parents goes through each one's scale, turn and place, and SetPosition undoes
+// exactly that: a model scaled by its grandparent keeps its parts' gaps in proportion with their sizes.
+TEST_F(Objects, PointsGoThroughEveryParentsScaleAndBack) {
+    Start("Play");
+    auto root = GameObject::Create("holder");
+    root->transform.SetLocalPosition({10, 0, 0});
+    root->transform.SetLocalRotation(Quat::Euler(0, 90, 0));
+    root->transform.SetLocalScale({2, 2, 2});
+    auto mid = GameObject::Create("model", root);
+    mid->transform.SetLocalPosition({0, 1, 0});
+    mid->transform.SetLocalScale({3, 1, 1});
+    auto part = GameObject::Create("barrel", mid);
+    part->transform.SetLocalPosition({1, 0, 0});
+
+    auto near = [](Vec3 a, Vec3 b) { return Vec3::Distance(a, b) < 1e-4f; };
+    // barrel: 1 along x, times the model's 3, times the holder's 2 = 6, turned onto -z, then 2 up and 10 along.
+    EXPECT_TRUE(near(mid->transform.position(), {10, 2, 0}));
+    const Vec3 p = part->transform.position();
+    EXPECT_TRUE(near(p, {10, 2, -6})) << p.x << "," << p.y << "," << p.z;
+    EXPECT_TRUE(near(part->transform.TransformPoint({0.5f, 0, 0}), mid->transform.TransformPoint({1.5f, 0, 0})));
+
+    const struct {
+        const char* what;
+        Vec3 world;
+    } cases[] = {{"a point in front", {4, -3, 7}}, {"the holder's own place", {10, 0, 0}}, {"far off", {-500, 20, 9}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        part->transform.SetPosition(c.world);
+        EXPECT_TRUE(near(part->transform.position(), c.world));
+        EXPECT_TRUE(near(mid->transform.InverseTransformPoint(c.world), part->transform.localPosition()));
+    }
+}
+
 TEST_F(Objects, NamedMessagesReachEveryHandlerAndNeedNone) {
     Start("Play");
     auto o = GameObject::Find("player");
