@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/driver/Autoplay.h"
+#include "engine/core/Math.h"
 #include "tests/support/DocScenarios.h"
 #include "tests/support/Xvfb.h"
 
@@ -212,6 +213,42 @@ TEST_P(ScreenshotTest, SelectionScreenShowsOpenAndLockedEnvironmentsAndNoHiddenL
     EXPECT_TRUE(ButtonBlue(shot.at(70, 370))) << "environment 1 is open";
     EXPECT_TRUE(PadlockGold(shot.at(484, 317))) << "environment 2 shows its padlock in its corner";
     EXPECT_TRUE(Background(shot.at(150, 510))) << "the level panel of mode 1 stays hidden";
+}
+
+// Pixels of a box (reference pixels) that hold, on a grid of 2.
+template <class Holds>
+int CountIn(const Shot& shot, drev::Rect box, Holds holds) {
+    int n = 0;
+    for (float x = box.x; x < box.x + box.width; x += 2)
+        for (float y = box.y; y < box.y + box.height; y += 2) n += holds(shot.at(x, y));
+    return n;
+}
+
+bool Ink(Shot::Pixel p) { return p.r > 0.85f && p.g > 0.85f && p.b > 0.85f; }
+
+// A locked level's number stays readable: its white figures fill the middle of the button and the padlock keeps
+// to the corner, clear of them.
+TEST_P(ScreenshotTest, LockedLevelButtonsShowTheirNumbers) {
+    Shot shot = Take("levels", "tap Canvas/pnModeSelection/btn1\nframes 2\n", {"--scene", "LevelSelection"});
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    // Level 2 (locked) is designed at 340..520 x 440..530, its figure in the middle.
+    const drev::Rect figure{410, 465, 40, 40};
+    EXPECT_GT(CountIn(shot, figure, Ink), 20) << "the figure 2 shows on its locked button";
+    EXPECT_EQ(CountIn(shot, figure, [](Shot::Pixel p) { return bool(PadlockGold(p)); }), 0) << "no padlock over it";
+    EXPECT_GT(CountIn(shot, {480, 495, 36, 32}, [](Shot::Pixel p) { return bool(PadlockGold(p)); }), 5)
+        << "the padlock in the button's corner";
+}
+
+// A banner at the top never covers a screen's title: the shop's title lays out below the banner's strip.
+TEST_P(ScreenshotTest, TheShopsTitleIsBelowATopBanner) {
+    Shot shot = Take("shopbanner", "pref PolicyAgreed 1\npref UserConsent 1\nload CarShop\nads banner top\n"
+                                   "expect ads banner top plain\nframes 2\n");
+    ASSERT_NO_FATAL_FAILURE(Taken(shot));
+    const auto orange = [](Shot::Pixel p) { return p.r > 0.8f && p.g > 0.4f && p.g < 0.8f && p.b < 0.3f; };
+    const drev::Rect strip{465, 632, 350, 86}, below{465, 470, 350, 90};
+    EXPECT_GT(CountIn(shot, strip, orange), 1000) << "the banner in its strip";
+    EXPECT_EQ(CountIn(shot, strip, Ink), 0) << "nothing of the title under it";
+    EXPECT_GT(CountIn(shot, below, Ink), 30) << "the title, below the strip";
 }
 
 constexpr const char* kLevel = "pref level 1\nmode 1\nload GamePlay\ntap btnCloseBriefing\nframes 30\n";
