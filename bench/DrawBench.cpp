@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "app/desktop/Window.h"
 #include "bench/Support.h"
@@ -24,10 +26,9 @@ void DrawFrame(desktop::Window& window, Engine& engine) {
     glFinish();
 }
 
-// What is on screen over the level: play (the HUD alone), or the briefing that opens every level.
-enum class Moment { Play, Briefing };
-
-void DrawLevel50Enemies(benchmark::State& state, Moment moment) {
+// A 1280 x 720 window on the software rasteriser with one thread, as every draw figure here is taken; the
+// benchmark is skipped, saying why, when none opens.
+std::unique_ptr<desktop::Window> OpenWindow(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     std::string error;
@@ -36,10 +37,16 @@ void DrawLevel50Enemies(benchmark::State& state, Moment moment) {
     wo.fixedWidth = 1280;
     wo.fixedHeight = 720;
     auto window = desktop::Window::Open(wo, error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    if (!window) state.SkipWithError(("no window: " + error).c_str());
+    return window;
+}
+
+// What is on screen over the level: play (the HUD alone), or the briefing that opens every level.
+enum class Moment { Play, Briefing };
+
+void DrawLevel50Enemies(benchmark::State& state, Moment moment) {
+    auto window = OpenWindow(state);
+    if (!window) return;
     SceneCatalog catalog;
     scenes::AddGameScenes(catalog);
     scenes::RegisterGameTypes();
@@ -110,18 +117,8 @@ BENCHMARK(BM_DrawBriefing50Enemies)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 // meshes, glyph atlas and every material the level's shapes wear, made by its first frame (less the time of
 // a frame drawn once they are made).
 void BM_LoadLevelAndItsTexturesAndMeshes(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "0", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    std::string error;
-    desktop::WindowOptions wo;
-    wo.vsync = false;
-    wo.fixedWidth = 1280;
-    wo.fixedHeight = 720;
-    auto window = desktop::Window::Open(wo, error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto window = OpenWindow(state);
+    if (!window) return;
     SceneCatalog catalog;
     scenes::AddGameScenes(catalog);
     scenes::RegisterGameTypes();
@@ -139,7 +136,8 @@ void BM_LoadLevelAndItsTexturesAndMeshes(benchmark::State& state) {
         window->Present(engine.world());  // sizes the target
         window->target().Bind();
         start = Clock::now();
-        desktop::Renderer renderer(wo.fontPath);
+        desktop::Renderer renderer(desktop::WindowOptions{}.fontPath);
+        std::string error;
         if (!renderer.Init(error)) {
             state.SkipWithError(("no renderer: " + error).c_str());
             return;
