@@ -70,9 +70,20 @@ void Score::Award(int points, int coins) {
     }
 }
 
+namespace {
+
+// "+12": built by appending, which GCC 12's optimiser does not misread as an overlapping copy.
+std::string Gain(int amount) {
+    std::string text = "+";
+    text += std::to_string(amount);
+    return text;
+}
+
+}  // namespace
+
 void Score::ShowLevelPay() {
-    if (LevelScoreText) LevelScoreText->text = "+" + std::to_string(levelScores_);
-    if (LevelCoinText) LevelCoinText->text = "+" + std::to_string(levelCoins_);
+    if (LevelScoreText) LevelScoreText->text = Gain(levelScores_);
+    if (LevelCoinText) LevelCoinText->text = Gain(levelCoins_);
 }
 
 void Score::PlayCoinsSound() {
