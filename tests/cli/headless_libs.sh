@@ -11,4 +11,7 @@ if [ -n "$found" ]; then
   exit 1
 fi
 # The window's program beside it does link them, so the split is real rather than a missing window.
-ldd "$window" | grep -q 'libSDL2' || { echo "$window does not link SDL2"; exit 1; }
+# (ldd's list is read whole first: `grep -q` stopping at the match would end ldd early, and pipefail would
+# take its broken pipe for a failure.)
+linked=$(ldd "$window")
+grep -q 'libSDL2' <<<"$linked" || { echo "$window does not link SDL2"; exit 1; }
