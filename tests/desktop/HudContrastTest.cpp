@@ -7,20 +7,10 @@
 #include "app/desktop/Renderer.h"
 #include "scenes/GamePlayLevels.h"
 #include "scenes/Layout.h"
+#include "tests/support/Contrast.h"
 
 namespace drev::testing {
 namespace {
-
-// WCAG's relative luminance of a colour as the frame holds it (sRGB values).
-float Luminance(Color c) {
-    auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-
-float Contrast(Color a, Color b) {
-    const float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
 
 // `over` blended onto `under`, as the renderer blends a piece with its alpha.
 Color Over(Color over, Color under) {

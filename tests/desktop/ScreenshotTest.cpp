@@ -23,6 +23,7 @@
 
 #include "app/driver/Autoplay.h"
 #include "engine/core/Math.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/DocScenarios.h"
 #include "tests/support/Xvfb.h"
 
@@ -237,6 +238,41 @@ TEST_P(ScreenshotTest, LockedLevelButtonsShowTheirNumbers) {
     EXPECT_EQ(CountIn(shot, figure, [](Shot::Pixel p) { return bool(PadlockGold(p)); }), 0) << "no padlock over it";
     EXPECT_GT(CountIn(shot, {480, 495, 36, 32}, [](Shot::Pixel p) { return bool(PadlockGold(p)); }), 5)
         << "the padlock in the button's corner";
+}
+
+// In each of the five places a soldier stands out from what lies behind him: seen from 7 units with the view on
+// his head, the middle luminance of his body beside the crosshair's arms against that of the ground and the sky
+// either side of him, at the same heights, is at least 3:1.
+// Off for now: the uniforms meet 3:1 as colours (SoldierDressTest), but lit, fogged and under the red edge of
+// the shots he fires, the drawn soldier measures about 2.4:1 at the harbour, 1.5:1 in the forest and 1.2:1 in
+// the night city. Switch it on once the figures are drawn to stand out in the frame itself.
+TEST_P(ScreenshotTest, DISABLED_SoldiersStandOutInEveryPlace) {
+    const struct {
+        const char* place;
+        int level;
+    } places[] = {{"desert", 1}, {"harbour", 21}, {"forest", 41}, {"snow", 61}, {"city", 81}};
+    auto middle = [](std::vector<float> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.place);
+        Shot shot = Take(std::string("soldier-") + p.place, "pref level " + std::to_string(p.level) +
+                                                                "\nmode 1\nload GamePlay\ntap btnCloseBriefing\n"
+                                                                "kit near Flesh 7\nkit aim Flesh\nframes 2\n");
+        ASSERT_NO_FATAL_FAILURE(Taken(shot));
+        auto luminance = [&](float x, float y) {
+            const Shot::Pixel c = shot.at(x, y);
+            return drev::testing::Luminance({c.r, c.g, c.b, 1});
+        };
+        std::vector<float> body, behind;
+        for (float y = 230; y < 340; y += 4) {
+            for (float x : {616.0f, 620.0f, 624.0f, 654.0f, 658.0f}) body.push_back(luminance(x, y));
+            for (float x : {540.0f, 550.0f, 560.0f, 720.0f, 730.0f, 740.0f}) behind.push_back(luminance(x, y));
+        }
+        EXPECT_GE(drev::testing::ContrastOfLuminances(middle(body), middle(behind)), 3.0f)
+            << "body " << middle(body) << ", behind " << middle(behind);
+    }
 }
 
 // A banner at the top never covers a screen's title: the shop's title lays out below the banner's strip.

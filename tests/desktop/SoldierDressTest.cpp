@@ -7,20 +7,10 @@
 #include "app/desktop/Renderer.h"
 #include "scenes/GamePlayLevels.h"
 #include "scenes/SoldierDress.h"
+#include "tests/support/Contrast.h"
 
 namespace drev::testing {
 namespace {
-
-// Relative luminance of an sRGB colour, and the contrast ratio of two, as the accessibility guidelines
-// define them.
-float Luminance(const Color& c) {
-    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-float Contrast(const Color& a, const Color& b) {
-    const float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
 
 TEST(SoldierDressTest, ContrastRatioIsTheGuidelinesOne) {
     EXPECT_NEAR(Contrast({0, 0, 0, 1}, {1, 1, 1, 1}), 21, 1e-3f);
