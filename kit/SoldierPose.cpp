@@ -116,7 +116,10 @@ void SoldierPose::Start() {
                 if (Shape* shape = s.get()) shape->color = uniforms[i];
         if (i < vests.size())
             for (auto& s : vestShapes)
-                if (Shape* shape = s.get()) shape->color = vests[i];
+                if (Shape* shape = s.get()) {
+                    shape->color = vests[i];
+                    shape->glow = i < vestsGlow.size() && vestsGlow[i];
+                }
         break;
     }
 }

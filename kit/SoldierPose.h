@@ -76,6 +76,9 @@ public:
 
     std::vector<Ref<GameObject>> dressedFor;
     std::vector<Color> uniforms, vests;
+    // Per dress: whether the vest glows, its reflective strips catching every light (at night, and where the
+    // ground is as dark as any cloth).
+    std::vector<bool> vestsGlow;
     std::vector<Ref<Shape>> uniformShapes, vestShapes;
 
     void Apply(const PoseDef& def) { static_cast<PoseDef&>(*this) = def; }

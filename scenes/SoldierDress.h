@@ -11,6 +11,7 @@ namespace drev::scenes {
 // out against that environment's ground and sky (at least 3:1 in relative luminance), and a vest over it.
 struct Dress {
     Color uniform, vest;
+    bool vestGlows = false;  // reflective strips: the vest shows its colour whatever the light
 };
 extern const std::array<Dress, 5> kDresses;
 

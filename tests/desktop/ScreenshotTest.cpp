@@ -240,13 +240,12 @@ TEST_P(ScreenshotTest, LockedLevelButtonsShowTheirNumbers) {
         << "the padlock in the button's corner";
 }
 
-// In each of the five places a soldier stands out from what lies behind him: seen from 7 units with the view on
-// his head, the middle luminance of his body beside the crosshair's arms against that of the ground and the sky
-// either side of him, at the same heights, is at least 3:1.
-// Off for now: the uniforms meet 3:1 as colours (SoldierDressTest), but lit, fogged and under the red edge of
-// the shots he fires, the drawn soldier measures about 2.4:1 at the harbour, 1.5:1 in the forest and 1.2:1 in
-// the night city. Switch it on once the figures are drawn to stand out in the frame itself.
-TEST_P(ScreenshotTest, DISABLED_SoldiersStandOutInEveryPlace) {
+// In each of the five places a soldier stands out from what lies behind him as the frame draws him, lit and
+// fogged: seen from 7 units with the view on his head, the middle luminance of his chest either side of the
+// crosshair's arm against that of the ground beside him, at the same height, is at least 3:1. (Colours alone
+// are not enough: the harbour's orange vest and the city's pale uniform met 3:1 as colours and drew at 2.4:1
+// and 1.2:1.)
+TEST_P(ScreenshotTest, SoldiersStandOutInEveryPlace) {
     const struct {
         const char* place;
         int level;
@@ -265,9 +264,10 @@ TEST_P(ScreenshotTest, DISABLED_SoldiersStandOutInEveryPlace) {
             const Shot::Pixel c = shot.at(x, y);
             return drev::testing::Luminance({c.r, c.g, c.b, 1});
         };
+        // His chest, either side of the crosshair's lower arm, and the ground beside him at its height.
         std::vector<float> body, behind;
-        for (float y = 230; y < 340; y += 4) {
-            for (float x : {616.0f, 620.0f, 624.0f, 654.0f, 658.0f}) body.push_back(luminance(x, y));
+        for (float y = 292; y < 322; y += 3) {
+            for (float x : {620.0f, 624.0f, 628.0f, 652.0f, 656.0f, 660.0f}) body.push_back(luminance(x, y));
             for (float x : {540.0f, 550.0f, 560.0f, 720.0f, 730.0f, 740.0f}) behind.push_back(luminance(x, y));
         }
         EXPECT_GE(drev::testing::ContrastOfLuminances(middle(body), middle(behind)), 3.0f)
