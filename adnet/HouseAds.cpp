@@ -36,6 +36,15 @@ void AdBadge(Ref<GameObject> advert) {
         Anchor::TopLeft;
 }
 
+// The banner says it is one too, at its left end; the badge follows the strip wherever it is shown.
+Rect BannerBadgeRect(const Rect& banner) { return {banner.x + 8, banner.y + (banner.height - 40) / 2, 56, 40}; }
+
+void PlaceBannerBadge(GameObject& banner) {
+    const Rect at = BannerBadgeRect(banner.GetComponent<RectTransform>()->rect);
+    for (const char* part : {"imgAdBadge", "txtAd"})
+        if (auto o = banner.FindChild(part)) o->GetComponent<RectTransform>()->rect = at;
+}
+
 // A full-screen advert: its picture hides the screen beneath and takes every press meant for it.
 Ref<GameObject> FullScreen(Ref<GameObject> parent, const char* name, const char* sprite) {
     auto o = Element(parent, name, kFullScreen, sprite);
@@ -71,6 +80,13 @@ void HouseAds::Build() {
     // its top right corner.
     bannerObject_ = Element(root_, "HouseBanner", BannerRect(BannerPosition::Top, BannerType::Banner), "house_banner",
                             Anchor::Top);
+    {
+        const Rect at = BannerBadgeRect(bannerObject_->GetComponent<RectTransform>()->rect);
+        auto badge = Element(bannerObject_, "imgAdBadge", at, "ad_badge", Anchor::Left);
+        badge->GetComponent<Image>()->raycastTarget = false;
+        Caption(bannerObject_, "txtAd", at, "Ad", {0.12f, 0.09f, 0.01f, 1})->GetComponent<RectTransform>()->anchor =
+            Anchor::Left;
+    }
 
     interstitialObject_ = FullScreen(root_, "HouseInterstitial", "house_interstitial");
     AdBadge(interstitialObject_);
@@ -112,6 +128,7 @@ void HouseAds::ShowBanner(BannerPosition position, BannerType type) {
     auto rt = bannerObject_->GetComponent<RectTransform>();
     rt->rect = BannerRect(position, type);
     rt->anchor = position == BannerPosition::Top ? Anchor::Top : Anchor::Bottom;
+    PlaceBannerBadge(*bannerObject_);
     bannerObject_->SetActive(true);
 }
 
