@@ -79,13 +79,17 @@ protected:
         icon = FindObjectOfType<PromoIcon>();
     }
 
-    // Runs frames until no download is in flight; the deadline only keeps a fault from hanging the suite.
+    // Runs frames until no download has been in flight for a few frames running: a download that finishes on its
+    // thread after a frame is taken up (its picture shown, its routine resumed) only by a later frame, which a
+    // loaded machine can put off past a single check. The deadline only keeps a fault from hanging the suite.
     void Settle() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int idle = 0;
         do {
             engine->Frame(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (engine->downloadsInFlight() && std::chrono::steady_clock::now() < deadline);
+            idle = engine->downloadsInFlight() ? 0 : idle + 1;
+        } while (idle < 5 && std::chrono::steady_clock::now() < deadline);
         ASSERT_FALSE(engine->downloadsInFlight());
     }
 
