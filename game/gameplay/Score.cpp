@@ -52,13 +52,23 @@ void Score::Update() {
     }
 }
 
+namespace {
+
+// Built by appending, which GCC 12's optimiser does not misread as an overlapping copy.
+std::string Labelled(const char* label, int amount) {
+    std::string text = label;
+    text += std::to_string(amount);
+    return text;
+}
+
+}  // namespace
+
 void Score::Award(int points, int coins) {
     amount = coins;
     Scores = AddSaturating(Scores, points);
     levelScores_ = AddSaturating(levelScores_, points);
     levelCoins_ = AddSaturating(levelCoins_, coins);
-    // The star beside it says what the figure is.
-    if (ScoreText) ScoreText->text = std::to_string(Scores);
+    if (ScoreText) ScoreText->text = Labelled("Score:", Scores);
     PlayerPrefs::SetInt(ScoresKey, Scores);
     ShowLevelPay();
     // Coin by coin, all in this frame: the read-out jumps by the whole award and the sound is heard once.
@@ -70,20 +80,9 @@ void Score::Award(int points, int coins) {
     }
 }
 
-namespace {
-
-// "+12": built by appending, which GCC 12's optimiser does not misread as an overlapping copy.
-std::string Gain(int amount) {
-    std::string text = "+";
-    text += std::to_string(amount);
-    return text;
-}
-
-}  // namespace
-
 void Score::ShowLevelPay() {
-    if (LevelScoreText) LevelScoreText->text = Gain(levelScores_);
-    if (LevelCoinText) LevelCoinText->text = Gain(levelCoins_);
+    if (LevelScoreText) LevelScoreText->text = Labelled("+", levelScores_);
+    if (LevelCoinText) LevelCoinText->text = Labelled("+", levelCoins_);
 }
 
 void Score::PlayCoinsSound() {

@@ -214,10 +214,10 @@ void LevelSelection::LockMessage(const char* message) {
     StartCoroutine(text_disable());
 }
 
-void LevelSelection::four() { LockMessage("Complete 20 levels to unlock this environment"); }
-void LevelSelection::six() { LockMessage("Complete 40 levels to unlock this environment"); }
-void LevelSelection::eight() { LockMessage("Complete 60 levels to unlock this environment"); }
-void LevelSelection::hund() { LockMessage("Complete 80 levels to unlock this environment"); }
+void LevelSelection::four() { LockMessage("Complete 20 level to unlock this environment"); }
+void LevelSelection::six() { LockMessage("Complete 40 level to unlock this environment"); }
+void LevelSelection::eight() { LockMessage("Complete 60 level to unlock this environment"); }
+void LevelSelection::hund() { LockMessage("Complete 80 level to unlock this environment"); }
 
 Routine LevelSelection::text_disable() {
     co_await WaitForSeconds{kMessageSeconds};
