@@ -35,7 +35,7 @@ void CrossPromo::Describe(TypeBuilder<CrossPromo>& t) {
 CrossPromo::CrossPromo(const CrossPromo& o) : PromoFeed(o), txtTitle(o.txtTitle), imgPromo512(o.imgPromo512) {}
 
 const PromoTexts& CrossPromo::texts() const {
-    static constexpr PromoTexts kTexts{"CrossPromo", "name matched intersitial", false};
+    static constexpr PromoTexts kTexts{"CrossPromo", "Vantro Interstitial ERROR: ", "name matched intersitial", false};
     return kTexts;
 }
 

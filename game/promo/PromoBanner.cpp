@@ -28,7 +28,7 @@ void PromoBanner::Describe(TypeBuilder<PromoBanner>& t) {
 }
 
 const PromoTexts& PromoBanner::texts() const {
-    static constexpr PromoTexts kTexts{"PromoBanner", "vantro icon name matched", true};
+    static constexpr PromoTexts kTexts{"PromoBanner", "Vantro icon ERROR: ", "vantro icon name matched", true};
     return kTexts;
 }
 
@@ -43,7 +43,7 @@ void PromoIcon::Describe(TypeBuilder<PromoIcon>& t) {
 }
 
 const PromoTexts& PromoIcon::texts() const {
-    static constexpr PromoTexts kTexts{"PromoIcon", "ICON name matched", true};
+    static constexpr PromoTexts kTexts{"PromoIcon", "ICON ERROR: ", "ICON name matched", true};
     return kTexts;
 }
 

@@ -1,7 +1,6 @@
 #include "game/promo/PromoFeed.h"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -9,13 +8,6 @@
 #include "game/promo/PromoBanner.h"
 
 namespace drev::game {
-
-namespace {
-// Feed addresses whose last download failed. The three promotions fetch the same feed, and an offline player
-// fetches it on every visit to the menu: one line says so until it comes back. The reason is no part of the
-// key, since the transfer's own words change from try to try ("after 0 ms", "after 1 ms").
-Static<std::set<std::string>> failedFeeds;
-}  // namespace
 
 namespace {
 std::string OnServer(std::string_view file) {
@@ -63,20 +55,14 @@ void PromoFeed::UseFeed(World& world, const std::string& address) {
 Routine PromoFeed::Fetch() {
     Hide();
     const std::string address = AddressForPlatform();
-    auto& failed = failedFeeds.get();
-    if (address.empty()) {
-        // A build without the maker's server: nothing to ask for, said once.
-        if (failed.insert(address).second) Log::Write("No promotions: no feed address is set");
-        co_return;
-    }
+    // A build without the maker's server has nothing to ask for.
+    if (address.empty()) co_return;
     DownloadHandle feed = Http::GetText(address);
     co_await WaitForDownload{feed};
     if (!feed->ok()) {
-        if (failed.insert(address).second)
-            Log::Write("No promotions: the feed " + address + " could not be downloaded (" + feed->error() + ")");
+        Log::Write(std::string(texts().failed) + feed->error());
         co_return;
     }
-    failed.erase(address);
     try {
         XmlDocument doc;
         if (!doc.Parse(feed->text())) throw FeedFault("the feed does not parse: " + doc.error());

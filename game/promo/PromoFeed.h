@@ -30,6 +30,7 @@ inline constexpr std::string_view kFeedFileIOS = "/Int_Qorv_Apple.xml";
 // Log texts that tell the three promotions apart.
 struct PromoTexts {
     const char* kind;     // the component's type name
+    const char* failed;   // the download failed; the error text follows
     const char* skipped;  // the running game was picked
     bool logsThumbStart;  // "starting thumb setting : URL" before each picture
 };

@@ -66,8 +66,7 @@ TEST_F(FeedStepsTest, SettledHoldsOnceNoDownloadIsInFlight) {
     auto [status, errors] = Play(use + "expect feed settled\n");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, "t.scen:3: expected feed settled, got 3 downloads in flight\n");
-    std::tie(status,
-             errors) = Play(use + "until feed settled within 5\nexpect log-prefix \"No promotions: the feed \"\n");
+    std::tie(status, errors) = Play(use + "until feed settled within 5\nexpect log-prefix \"ICON ERROR: \"\n");
     EXPECT_EQ(status, 0) << errors;
 }
 

@@ -201,7 +201,7 @@ TEST_F(DriverMainTest, TheFeedAddressOnTheCommandLineIsWhereThePromotionsFetch) 
     auto [status,
           message] = Main({"--headless", "--quiet", "--store", store, "--feed-url", server.base() + "/games.xml"},
                           "pref PolicyAgreed 1\nload MainMenu\nuntil feed settled within 5\n"
-                          "expect no-log-prefix \"No promotions\"\n");
+                          "expect no-log-prefix \"Vantro Interstitial ERROR: \"\n");
     EXPECT_EQ(status, 0) << message;
     EXPECT_GE(server.requests(), 1);
 }

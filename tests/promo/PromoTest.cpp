@@ -187,7 +187,7 @@ TEST_F(PromoTest, AFailedDownloadLeavesTheCounterWhereItWas) {
     SetFeed(good, LoopbackServer::Status(404));
     cross->requestVantroAds();
     Settle();
-    EXPECT_TRUE(Logged("No promotions: the feed " + server.base() + "/feed.xml could not be downloaded (HTTP 404)"));
+    EXPECT_TRUE(Logged("Vantro Interstitial ERROR: HTTP 404"));
     EXPECT_EQ(CrossPromo::pickGame.get(), 1);
     EXPECT_EQ(Read<std::string>(*cross, "promoText"), "One");
     SetFeed(good);
@@ -199,34 +199,26 @@ TEST_F(PromoTest, AFailedDownloadLeavesTheCounterWhereItWas) {
     EXPECT_EQ(PromoIcon::pickGame.get(), 1);
 }
 
-// The three promotions fetch the same feed, and fetch it again on every request: an offline player's log
-// says once that it failed, and again only after it came back and failed anew.
-TEST_F(PromoTest, AFailedFeedIsOneLineUntilItComesBack) {
-    auto failures = [] {
-        return std::count_if(Log::Lines().begin(), Log::Lines().end(),
-                             [](const std::string& l) { return l.starts_with("No promotions: "); });
-    };
+// Every failed fetch says so in its own component's words, the error text after them.
+TEST_F(PromoTest, EveryFailedFetchLogsItsComponentsErrorLine) {
+    auto count = [](const std::string& line) { return std::count(Log::Lines().begin(), Log::Lines().end(), line); };
     const std::string good = "<games>" + Game("1", "One", Thumb("1.png"), "https://x/1") + "</games>";
     SetFeed(good, LoopbackServer::Status(503));
     Boot();
-    EXPECT_EQ(failures(), 1) << "three promotions, one line";
+    EXPECT_EQ(count("Vantro Interstitial ERROR: HTTP 503"), 1);
+    EXPECT_EQ(count("Vantro icon ERROR: HTTP 503"), 1);
+    EXPECT_EQ(count("ICON ERROR: HTTP 503"), 1);
     cross->requestVantroAds();
     Settle();
-    EXPECT_EQ(failures(), 1) << "the same failure again";
+    EXPECT_EQ(count("Vantro Interstitial ERROR: HTTP 503"), 2) << "the same failure again is said again";
     SetFeed(good, LoopbackServer::Status(404));
-    cross->requestVantroAds();
+    banner->StartCoroutine(banner->Fetch());
     Settle();
-    EXPECT_EQ(failures(), 1) << "still failing, for another reason";
-    SetFeed(good);
-    cross->requestVantroAds();
-    Settle();
-    SetFeed(good, LoopbackServer::Status(404));
-    cross->requestVantroAds();
-    Settle();
-    EXPECT_EQ(failures(), 2) << "the feed came back in between";
+    EXPECT_EQ(count("Vantro icon ERROR: HTTP 404"), 1);
+    EXPECT_EQ(count("Vantro Interstitial ERROR: HTTP 404"), 0) << "only the component that fetched";
 }
 
-// A build that names no promotion server: the promotions stay hidden, nothing is requested, one line says so.
+// A build that names no promotion server: the promotions stay hidden, nothing is requested, nothing is said.
 TEST_F(PromoTest, WithNoFeedAddressThePromotionsStayHiddenAndAskForNothing) {
     EngineOptions o;
     o.scenes = &catalog;
@@ -244,7 +236,8 @@ TEST_F(PromoTest, WithNoFeedAddressThePromotionsStayHiddenAndAskForNothing) {
     Settle();
     EXPECT_EQ(Alpha(*cross), 0);
     EXPECT_EQ(server.requests(), 0);
-    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(), "No promotions: no feed address is set"), 1);
+    for (const char* prefix : {"Vantro Interstitial ERROR: ", "Vantro icon ERROR: ", "ICON ERROR: "})
+        EXPECT_FALSE(Logged(prefix)) << prefix;
 }
 
 TEST_F(PromoTest, TheRunningGameIsPassedOverAndTheSkipsAreBounded) {
@@ -336,7 +329,7 @@ TEST_F(PromoTest, BrokenFeedsAndPicturesShowNothing) {
         std::optional<LoopbackServer::Reply> reply;
         std::string log;  // the line it leaves, by its start
     };
-    const std::string failed = "No promotions: the feed " + server.base() + "/feed.xml could not be downloaded (";
+    const std::string failed = "Vantro icon ERROR: ";
     const std::string good = Game("1", "One", Thumb("1.png"), "https://x/1");
     const Case cases[] = {
         {"garbage", "\x01\x02PK not xml", std::nullopt, "PromoBanner feed not used: the feed does not parse"},
