@@ -319,12 +319,12 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
             auto charge = Marker("_Time_Bomb", root, kBombPickup);
             Shaped(charge, "Body", {0, 0.2f, 0}, {0.6f, 0.4f, 0.6f}, ShapeKind::Box, {0.2f, 0.2f, 0.2f, 1});
             Trigger(charge, {2, 4, 2});
-            mission->charge = charge->AddComponent<game::BombCharge>();
-            mission->charge->carriedMarker = s.chargeMarker;
+            auto held = charge->AddComponent<game::BombCharge>();
+            held->carriedMarker = s.chargeMarker;
             auto site = Block("_bombPlacingPosition", root, kBombSite, {2, 0.05f, 2}, {0.9f, 0.8f, 0.1f, 1},
                               ShapeKind::Cylinder, false);
             Trigger(site, {1.5f, 40, 1.5f});
-            site->AddComponent<game::Objective>();
+            site->AddComponent<game::Objective>()->charge = held;
             auto debris = GameObject::Create("Debris", root);
             debris->transform.SetLocalPosition(kBombSite + Vec3{0, 0, 4});
             for (int k = 0; k < 4; ++k)

@@ -8,7 +8,7 @@
 namespace drev::game {
 
 // The bomb mission's charge where it lies: the player walking over it picks it up, and while it is carried
-// the HUD's marker shows. The bomb site plants only a carried charge (MissionAI).
+// the HUD's marker shows. The bomb site (Objective) plants only a carried charge.
 class BombCharge : public Behaviour {
 public:
     static constexpr const char* kTypeName = "BombCharge";

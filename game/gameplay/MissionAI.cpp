@@ -1,7 +1,6 @@
 #include "game/gameplay/MissionAI.h"
 
 #include "engine/core/Log.h"
-#include "game/gameplay/BombCharge.h"
 #include "game/gameplay/GameManager.h"
 
 namespace drev::game {
@@ -18,7 +17,6 @@ void MissionAI::Describe(TypeBuilder<MissionAI>& t) {
         .field("explosion", &MissionAI::explosion)
         .field("explosionObjects", &MissionAI::explosionObjects)
         .field("pnBlood", &MissionAI::pnBlood)
-        .field("charge", &MissionAI::charge)
         .readOnly("once", &MissionAI::once)
         .op("MissionDone", &MissionAI::MissionDone)
         .op("timeClock", &MissionAI::timeClock);
@@ -64,7 +62,7 @@ Routine MissionAI::CarSpecial() {
     if (carSpecialCollider) carSpecialCollider->gameObject()->SendMessage("Action");
 }
 
-bool MissionAI::MissionDone() {
+void MissionAI::MissionDone() {
     switch (mission) {
         case Mission::Mission1:
         case Mission::Mission4: ReportSuccess(); break;
@@ -79,12 +77,8 @@ bool MissionAI::MissionDone() {
                 Log::Write("Mission DOne");
             }
             break;
-        case Mission::Mission5:
-            if (const BombCharge* c = charge.get(); c && !c->isCarried()) return false;
-            StartCoroutine(PlantBomb());
-            break;
+        case Mission::Mission5: StartCoroutine(PlantBomb()); break;
     }
-    return true;
 }
 
 // Never cancelled: after either outcome it keeps counting below 0, each report ignored by the manager.
@@ -97,9 +91,8 @@ void MissionAI::timeClock() {
 Routine MissionAI::PlantBomb() {
     if (once) co_return;
     once = true;
-    if (BombCharge* c = charge.get()) c->Plant();
-    else if (auto placed = GameObject::Find("_Time_Bomb")) placed->SetActive(false);
-    else Log::Write("MissionAI: no \"_Time_Bomb\" to take");
+    // A charge the player carries has already left the ground, so finding none here is the usual case.
+    if (auto lying = GameObject::Find("_Time_Bomb")) lying->SetActive(false);
     Ref<GameObject> site = GameObject::Find("_bombPlacingPosition");
     if (!site) {
         Log::Write("MissionAI: no \"_bombPlacingPosition\"; the bomb cannot be planted");

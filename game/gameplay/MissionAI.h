@@ -9,8 +9,6 @@
 
 namespace drev::game {
 
-class BombCharge;
-
 enum class Mission { Mission1, Mission2, Mission3, Mission4, Mission5, Mission6 };
 
 // A level's mission: what is set up when the level starts (a countdown, hidden controls, a kill quota) and
@@ -39,7 +37,6 @@ public:
     Ref<GameObject> explosion;
     Ref<GameObject> explosionObjects;
     Ref<GameObject> pnBlood;
-    Ref<BombCharge> charge;  // the bomb mission's charge; without one the site plants at once
 
 private:
     bool once = false;
@@ -50,8 +47,7 @@ public:
     static constexpr float kBlastRadius = 8;
 
     void Start() override;
-    // Whether the signal was taken: a bomb site reached without the charge in hand is not, and stays live.
-    bool MissionDone();
+    void MissionDone();
     void timeClock();
 
 private:

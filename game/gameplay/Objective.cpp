@@ -8,7 +8,8 @@ namespace drev::game {
 void Objective::Describe(TypeBuilder<Objective>& t) {
     t.field("playerTag", &Objective::playerTag)
         .readOnly("reached", &Objective::reached)
-        .field("tutorial", &Objective::tutorial);
+        .field("tutorial", &Objective::tutorial)
+        .field("charge", &Objective::charge);
 }
 
 void Objective::OnTriggerEnter(Ref<Collider> other) {
@@ -17,12 +18,15 @@ void Objective::OnTriggerEnter(Ref<Collider> other) {
         reached = steps->Radar();
         return;
     }
-    // A bomb site reached without the charge stays live for the player's return with it.
-    if (auto mission = FindObjectOfType<MissionAI>()) {
-        reached = mission->MissionDone();
-        return;
+    if (BombCharge* held = charge.get()) {
+        if (!held->isCarried()) return;
+        held->Plant();
     }
     reached = true;
+    if (auto mission = FindObjectOfType<MissionAI>()) {
+        mission->MissionDone();
+        return;
+    }
     Log::Write("Objective: no mission to report to");
 }
 
