@@ -344,9 +344,17 @@ public:
             }
             case K::Tap: {
                 std::string why;
-                auto o = engine.sceneStarted() ? Resolve(st.text, why) : nullptr;
-                if (!engine.sceneStarted()) why = StillLoading(engine);
-                else if (o) why = ui::WhyUntappable(engine.world(), *o);
+                Ref<GameObject> o;
+                // A panel shown in the last frame has creates still to run; a player's press a frame later
+                // finds them done, so the tap waits for them as long.
+                for (int i = 0;; ++i) {
+                    why.clear();
+                    o = engine.sceneStarted() ? Resolve(st.text, why) : nullptr;
+                    if (!engine.sceneStarted()) why = StillLoading(engine);
+                    else if (o) why = ui::WhyUntappable(engine.world(), *o);
+                    if (i == kFramesForCreates || !why.starts_with("not started")) break;
+                    Frame();
+                }
                 // A press and release at its centre, through the same rule as a player's.
                 if (why.empty() && !ui::TapCentre(engine.world(), *o)) why = "the press did not reach it";
                 if (!why.empty()) throw Failure{"tappable " + st.text, why};
@@ -365,16 +373,26 @@ public:
     }
 
 private:
-    // The first active component of the type, once the scene and the component itself have run their creates.
+    // Frames a press, call or set waits for the creates on its object: they run at the start of the next one.
+    static constexpr int kFramesForCreates = 2;
+
+    // The first active component of the type, once the scene and every component on its object have run their
+    // creates (waiting for them as a tap does).
     Component* Reachable(const TypeInfo& type, const std::string& purpose) {
         Engine& engine = s_.engine();
         if (!engine.sceneStarted()) throw Failure{"an active " + type.name + " " + purpose, StillLoading(engine)};
-        Component* c = engine.world().FirstOfType(type, true);
-        if (!c) throw Failure{"an active " + type.name + " " + purpose, "none"};
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->startPending())
-            throw Failure{"an active " + type.name + " " + purpose,
-                          "one on " + c->object().path() + " whose create has not run"};
-        return c;
+        for (int i = 0;; ++i) {
+            Component* c = engine.world().FirstOfType(type, true);
+            if (!c) throw Failure{"an active " + type.name + " " + purpose, "none"};
+            const Component* pending = ui::NotStartedOn(c->object());
+            if (!pending) return c;
+            if (i == kFramesForCreates)
+                throw Failure{"an active " + type.name + " " + purpose,
+                              "one on " + c->object().path() + " whose " +
+                                  (pending == c ? std::string("create") : pending->type().name + "'s create") +
+                                  " has not run"};
+            Frame();
+        }
     }
 
     long FramesFor(double seconds) const { return static_cast<long>(std::ceil(seconds * s_.options().fps - 1e-9)); }

@@ -38,9 +38,19 @@ Behaviour* ButtonOf(const GameObject& o) {
     return nullptr;
 }
 
-// What the press would call, with a create of its own still to run.
+}  // namespace
+
+const Component* NotStartedOn(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && b->startPending()) return b;
+    return nullptr;
+}
+
+namespace {
+
+// What the press would call, or what shares its object, with a create still to run.
 const Component* NotStarted(const Behaviour& button) {
-    if (button.startPending()) return &button;
+    if (const Component* c = NotStartedOn(button.object())) return c;
     const ClickEvent& event = dynamic_cast<const Button*>(&button) ? static_cast<const Button&>(button).onClick
                                                                    : static_cast<const Toggle&>(button).onValueChanged;
     for (const Ref<Component>& target : event.targets())

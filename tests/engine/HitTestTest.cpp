@@ -163,5 +163,27 @@ TEST_F(HitTest, NothingPressesIntoAComponentBeforeItsCreateHasRun) {
     EXPECT_EQ(counter->count, 1);
 }
 
+// A component that binds the button's listener in its own create: until then the press would reach a button
+// that calls nothing, and be lost.
+struct LateWiring final : Behaviour {
+    static constexpr const char* kTypeName = "HitTestLateWiring";
+    static void Describe(TypeBuilder<LateWiring>&) {}
+    void Start() override {
+        GetComponent<Button>()->onClick.AddListener([this] { ++count; });
+    }
+    int count = 0;
+};
+
+TEST_F(HitTest, NothingPressesAButtonBeforeEveryCreateOnItsObjectHasRun) {
+    Screen s = Build();
+    auto wiring = s.target->AddComponent<LateWiring>();
+    EXPECT_EQ(ui::WhyUntappable(engine->world(), *s.target),
+              "not started: HitTestLateWiring on Canvas/target has not run its first frame");
+    EXPECT_FALSE(ui::TapCentre(engine->world(), *s.target));
+    Frames(1);
+    EXPECT_TRUE(ui::TapCentre(engine->world(), *s.target));
+    EXPECT_EQ(wiring->count, 1);
+}
+
 }  // namespace
 }  // namespace drev::testing
