@@ -71,7 +71,8 @@ void Conclude(Engine& engine, AutoplayReport& r) {
     r.outcome = Read(engine, "GameManager", "isCompleted", false) ? "won"
                 : Read(engine, "GameManager", "isOver", false)    ? "lost"
                                                                   : "not finished";
-    r.coins = Read(engine, "Score", "Coins", 0);
+    // What this run's level paid, not the balance, which an earlier run on the same store raised too.
+    r.coins = Read(engine, "Score", "levelCoins", 0);
 }
 
 }  // namespace
@@ -85,6 +86,7 @@ int RunAutoplay(Session& session, const Vocabulary& vocabulary, std::ostream& er
         return 2;
     }
     AutoplayReport r;
+    if (report) r.store = report->store;
     r.screens.push_back(session.engine().activeScene());
     session.OnSceneLoaded([&r](Engine& engine) {
         if (r.screens.back() != engine.activeScene()) r.screens.push_back(engine.activeScene());
@@ -108,6 +110,8 @@ std::string Summary(const AutoplayReport& r) {
         s += "Level " + std::to_string(r.level) + " of mode " + std::to_string(r.mode) + ": " + r.outcome + ", " +
              std::to_string(r.coins) + (r.coins == 1 ? " coin" : " coins") + " earned\n";
     else s += "No level reached\n";
+    s += r.store.empty() ? "Played on a fresh store of its own, removed at the end (--store FILE keeps one)\n"
+                         : "Played on the store " + r.store + "\n";
     char line[160];
     const double speed = r.wallSeconds > 0 ? r.playSeconds / r.wallSeconds : 0;
     if (speed >= 1)

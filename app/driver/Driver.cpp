@@ -1,6 +1,9 @@
 #include "app/driver/Driver.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "app/driver/Autoplay.h"
 #include "app/driver/Buttons.h"
@@ -14,6 +17,31 @@
 #include "scenes/Catalog.h"
 
 namespace drev::driver {
+
+namespace {
+
+// A store of the run's own in a new temporary folder, removed when the run ends. The bot agrees to the privacy
+// policy and gives consent as it plays: that must never land in the player's own store.
+class FreshStore {
+public:
+    FreshStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "drevmark-autoplay-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~FreshStore() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    FreshStore(const FreshStore&) = delete;
+    FreshStore& operator=(const FreshStore&) = delete;
+    bool made() const { return !folder_.empty(); }
+    std::filesystem::path file() const { return folder_ / "store.db"; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace
 
 int Main(int argc, char** argv, const WindowFrontEnd& window) {
     const CommandLine line = ParseCommandLine(argc, argv);
@@ -86,6 +114,16 @@ int RunHeadless(Options options) {
         std::cerr << "drevmark: cannot write the log to '" << *options.log << "'\n";
         return 2;
     }
+    std::optional<FreshStore> fresh;
+    const bool freshStore = options.autoplay && !script && options.store.empty();
+    if (freshStore) {
+        fresh.emplace();
+        if (!fresh->made()) {
+            std::cerr << "drevmark: cannot make a temporary folder for autoplay's store (give one with --store)\n";
+            return 2;
+        }
+        options.store = fresh->file();
+    }
     if (options.store.empty()) options.store = DefaultStorePath();
 
     Session session(catalog, options);
@@ -101,6 +139,7 @@ int RunHeadless(Options options) {
         status = RunScript(*script, session, std::cerr);
     } else if (options.autoplay) {
         AutoplayReport report;
+        report.store = freshStore ? std::string() : options.store.string();
         status = RunAutoplay(session, vocabulary, std::cerr, &report);
         // Standard output, not the game log: the log stays the same from run to run.
         if (!options.quiet) std::cout << Summary(report) << std::flush;

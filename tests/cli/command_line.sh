@@ -56,14 +56,26 @@ run quiet_headless 0 --headless --autoplay --quiet --store "$dir/quiet.db"
 empty quiet_headless out
 empty quiet_headless err
 
-# Autoplay ends with its summary; the offline feed is one plain line.
-run autoplay 0 --headless --autoplay --store "$dir/autoplay.db"
+# Autoplay ends with its summary, on a fresh store of its own: the bot's consent never reaches the player's store.
+XDG_DATA_HOME="$dir/data" run autoplay 0 --headless --autoplay
 empty autoplay err
-tail -n 3 "$dir/autoplay.out" >"$dir/summary.out"
+tail -n 4 "$dir/autoplay.out" >"$dir/summary.out"
 has summary out '^Autoplay: 6 screens passed \(Splash, MainMenu, CarShop, LevelSelection, LoadingScene, GamePlay\)$'
 has summary out '^Level 1 of mode 1: won, [1-9][0-9]* coins? earned$'
+has summary out '^Played on a fresh store of its own, removed at the end'
 has summary out '^[0-9]+\.[0-9] s of play in [0-9]+\.[0-9]{2} s of wall time: [0-9.]+x faster than real time$'
-[ "$(grep -c '^No promotions: the feed ' "$dir/autoplay.out")" -eq 1 ] || fail "autoplay: not one line for the offline feed"
-! grep -q 'ERROR' "$dir/autoplay.out" || fail "autoplay: $(grep 'ERROR' "$dir/autoplay.out")"
+[ ! -e "$dir/data/drevmark" ] || fail "autoplay wrote into the player's store: $(ls "$dir/data/drevmark")"
+# The offline feed: each promotion says so in its own words, and nothing else is an error.
+grep -q '^Vantro Interstitial ERROR: ' "$dir/autoplay.out" || fail "autoplay: no error line from the interstitial's feed"
+others=$(grep 'ERROR' "$dir/autoplay.out" | grep -Ev '^(Vantro Interstitial|Vantro icon|ICON) ERROR: ')
+[ -z "$others" ] || fail "autoplay: $others"
+
+# Given a store, autoplay plays on it and says so; what it earned is this run's, not the balance.
+run earned1 0 --headless --autoplay --store "$dir/kept.db"
+run earned2 0 --headless --autoplay --store "$dir/kept.db"
+has earned2 out "^Played on the store $dir/kept.db\$"
+first=$(grep -E ' coins? earned$' "$dir/earned1.out")
+second=$(grep -E ' coins? earned$' "$dir/earned2.out")
+[ -n "$first" ] && [ "$first" = "$second" ] || fail "two runs on one store earned '$first' and then '$second'"
 
 exit $failed
