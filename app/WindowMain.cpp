@@ -1,5 +1,5 @@
-#include "app/desktop/Desktop.h"
 #include "app/driver/Driver.h"
+#include "app/window/Shell.h"
 
 #ifdef __ANDROID__
 #include <SDL.h>  // renames main to SDL_main, which SDLActivity calls in libmain.so
@@ -19,5 +19,5 @@ int main(int argc, char** argv) {
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();
 #endif
-    return drev::driver::Main(argc, argv, drev::desktop::Main);
+    return drev::driver::Main(argc, argv, drev::window::Main);
 }

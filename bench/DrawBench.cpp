@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/Window.h"
+#include "app/window/Window.h"
 #include "bench/Support.h"
 #include "engine/core/Engine.h"
 #include "kit/Rigs.h"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-void DrawFrame(desktop::Window& window, Engine& engine) {
+void DrawFrame(window::Window& window, Engine& engine) {
     window.target().Bind();
     window.renderer().Draw(engine.world(), 1280, 720);
     glFinish();
@@ -28,15 +28,15 @@ void DrawFrame(desktop::Window& window, Engine& engine) {
 
 // A 1280 x 720 window on the software rasteriser with one thread, as every draw figure here is taken; the
 // benchmark is skipped, saying why, when none opens.
-std::unique_ptr<desktop::Window> OpenWindow(benchmark::State& state) {
+std::unique_ptr<window::Window> OpenWindow(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     std::string error;
-    desktop::WindowOptions wo;
+    window::WindowOptions wo;
     wo.vsync = false;
     wo.fixedWidth = 1280;
     wo.fixedHeight = 720;
-    auto window = desktop::Window::Open(wo, error);
+    auto window = window::Window::Open(wo, error);
     if (!window) state.SkipWithError(("no window: " + error).c_str());
     return window;
 }
@@ -136,7 +136,7 @@ void BM_LoadLevelAndItsTexturesAndMeshes(benchmark::State& state) {
         window->Present(engine.world());  // sizes the target
         window->target().Bind();
         start = Clock::now();
-        desktop::Renderer renderer(desktop::WindowOptions{}.fontPath);
+        gpu::Renderer renderer(window::WindowOptions{}.fontPath);
         std::string error;
         if (!renderer.Init(error)) {
             state.SkipWithError(("no renderer: " + error).c_str());

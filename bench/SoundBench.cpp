@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/ClipSynth.h"
-#include "app/desktop/Mixer.h"
-#include "app/desktop/Sound.h"
+#include "app/window/Sound.h"
 #include "bench/Allocations.h"
 #include "bench/Support.h"
+#include "sound/ClipSynth.h"
+#include "sound/Mixer.h"
 
 namespace drev::bench {
 namespace {
@@ -20,15 +20,15 @@ namespace {
 constexpr int kFrames = 512;
 
 void BM_MixFullMixer(benchmark::State& state) {
-    const std::vector<float> shot = desktop::SynthesiseClip("shot-rifle", desktop::Sound::kSampleRate);
-    const std::vector<float> ambient = desktop::SynthesiseClip("ambient-harbour", desktop::Sound::kSampleRate);
+    const std::vector<float> shot = sound::SynthesiseClip("shot-rifle", sound::kSampleRate);
+    const std::vector<float> ambient = sound::SynthesiseClip("ambient-harbour", sound::kSampleRate);
     std::vector<float> out(kFrames * 2);
     // Loops never end, so a full mixer stays full however long the case runs; one is the ambient, the rest
     // stand for the shots and steps of a fight.
-    desktop::Mixer one, full;
+    sound::Mixer one, full;
     one.Start(ambient, {}, 1);
     full.Start(ambient, {}, 1);
-    for (std::uint64_t k = 2; k <= desktop::Mixer::kVoices; ++k)
+    for (std::uint64_t k = 2; k <= sound::Mixer::kVoices; ++k)
         full.Start(shot, {0.5f, static_cast<float>(k % 5) / 2 - 1}, k);
     const double baseline = MeanNs(
         [&] {
@@ -53,10 +53,9 @@ BENCHMARK(BM_MixFullMixer)->Unit(benchmark::kMicrosecond);
 // An environment's loop is made once when the level shows it; a shot when first fired.
 void BM_SynthesiseAmbient(benchmark::State& state) {
     const double baseline = MeanNs(
-        [] { benchmark::DoNotOptimize(desktop::SynthesiseClip("shot-rifle", desktop::Sound::kSampleRate)); }, 5);
+        [] { benchmark::DoNotOptimize(sound::SynthesiseClip("shot-rifle", sound::kSampleRate)); }, 5);
     LoopTimer timer(state);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(desktop::SynthesiseClip("ambient-forest", desktop::Sound::kSampleRate));
+    for (auto _ : state) benchmark::DoNotOptimize(sound::SynthesiseClip("ambient-forest", sound::kSampleRate));
     ReportAgainst(state, timer.Ns(), baseline);
 }
 BENCHMARK(BM_SynthesiseAmbient)->Unit(benchmark::kMillisecond);

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/desktop/AppEvents.h"
 #include "app/driver/CommandLine.h"
+#include "app/window/AppEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-namespace drev::desktop {
+namespace drev::window {
 namespace {
 
 SDL_Event Event(Uint32 type) {
@@ -62,4 +62,4 @@ TEST(AppEvents, TheFrameCapFollowsTheDisplayUnlessOneIsGiven) {
 }
 
 }  // namespace
-}  // namespace drev::desktop
+}  // namespace drev::window

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/desktop/GameFiles.h"
+#include "app/window/GameFiles.h"
 
-namespace drev::desktop {
+namespace drev::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,4 +37,4 @@ TEST(GameFiles, AFileIsReadWholeOrNotAtAll) {
 }
 
 }  // namespace
-}  // namespace drev::desktop
+}  // namespace drev::window

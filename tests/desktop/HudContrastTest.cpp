@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/desktop/Renderer.h"
+#include "gpu/Renderer.h"
 #include "scenes/GamePlayLevels.h"
 #include "scenes/Layout.h"
 #include "tests/support/Contrast.h"
@@ -25,7 +25,7 @@ Color Mix(Color a, Color b, float t) {
 // What an environment shows behind the HUD: its sky, and its ground from the player's feet (lit as the world's
 // shader lights an upward face) to its far edge, where it has turned into the fog.
 std::vector<Color> Backdrops(const scenes::Environment& env) {
-    const desktop::Atmosphere a = desktop::AtmosphereFor(std::string("Env") + env.name);
+    const gpu::Atmosphere a = gpu::AtmosphereFor(std::string("Env") + env.name);
     const Vec3 l = a.lightDirection.normalized();
     const float diffuse = std::max(-l.y, 0.0f);
     const Color lit{env.ground.r * (a.ambient.r + a.light.r * diffuse),

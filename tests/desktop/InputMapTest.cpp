@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/InputMap.h"
+#include "app/window/InputMap.h"
 
-namespace drev::desktop {
+namespace drev::window {
 namespace {
 
 SDL_Event Key(SDL_Keycode key, bool down, bool repeat = false) {
@@ -337,4 +337,4 @@ TEST(InputMap, KeysHaveTheEngineNames) {
 }
 
 }  // namespace
-}  // namespace drev::desktop
+}  // namespace drev::window

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/desktop/InputMap.h"
+#include "app/window/InputMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -11,7 +11,7 @@
 #include "scenes/Catalog.h"
 #include "scenes/Testbed.h"
 
-namespace drev::desktop {
+namespace drev::window {
 namespace {
 
 class InterfaceTest : public ::testing::Test {
@@ -148,4 +148,4 @@ TEST_F(InterfaceTest, DraggingAShopModelWithTheMouseTurnsItAndPointingAloneDoesN
 }
 
 }  // namespace
-}  // namespace drev::desktop
+}  // namespace drev::window

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/desktop/InputMap.h"
-#include "app/desktop/PlayerSink.h"
+#include "app/window/InputMap.h"
+#include "app/window/PlayerSink.h"
 #include "engine/ui/Layout.h"
 #include "tests/driver/DriverSupport.h"
 
@@ -37,8 +37,8 @@ protected:
         const Vec2 c = ui::Placed(o, session->engine().world().screen()).center();
         return {c.x, static_cast<float>(height) - c.y};
     }
-    desktop::InputMapper Mapper() const {
-        desktop::InputMapper mapper;
+    window::InputMapper Mapper() const {
+        window::InputMapper mapper;
         mapper.windowWidth = mapper.screenWidth = width;
         mapper.windowHeight = mapper.screenHeight = height;
         return mapper;
@@ -48,8 +48,8 @@ protected:
     // event followed by a frame, in which the engine routes the press.
     void Click(const GameObject& o) {
         const Vec2 c = Centre(o);
-        desktop::PlayerSink sink(session->engine());
-        desktop::InputMapper mapper = Mapper();
+        window::PlayerSink sink(session->engine());
+        window::InputMapper mapper = Mapper();
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
@@ -64,8 +64,8 @@ protected:
     // A finger's tap there, as SDL reports a touch screen's (positions from 0 to 1, from the top left).
     void Touch(const GameObject& o) {
         const Vec2 c = Centre(o);
-        desktop::PlayerSink sink(session->engine());
-        desktop::InputMapper mapper = Mapper();
+        window::PlayerSink sink(session->engine());
+        window::InputMapper mapper = Mapper();
         for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
             SDL_Event e{};
             e.type = type;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/desktop/Renderer.h"
+#include "gpu/Renderer.h"
 #include "scenes/GamePlayLevels.h"
 #include "scenes/SoldierDress.h"
 #include "tests/support/Contrast.h"
@@ -23,7 +23,7 @@ TEST(SoldierDressTest, EveryEnvironmentsUniformStandsOutFromItsGroundAndSky) {
     ASSERT_EQ(scenes::kDresses.size(), scenes::kEnvironments.size());
     for (std::size_t i = 0; i < scenes::kEnvironments.size(); ++i) {
         const scenes::Environment& env = scenes::kEnvironments[i];
-        const Color sky = desktop::AtmosphereFor(std::string("Env") + env.name).sky;
+        const Color sky = gpu::AtmosphereFor(std::string("Env") + env.name).sky;
         const Color uniform = scenes::kDresses[i].uniform;
         EXPECT_GE(Contrast(uniform, env.ground), 3) << env.name << ": against the ground";
         EXPECT_GE(Contrast(uniform, sky), 3) << env.name << ": against the sky";

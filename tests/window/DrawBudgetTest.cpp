@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/Materials.h"
-#include "app/desktop/Window.h"
+#include "app/window/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shape.h"
+#include "gpu/Materials.h"
 #include "kit/Rigs.h"
 #include "scenes/Catalog.h"
 #include "tests/support/Xvfb.h"
 
-namespace drev::desktop {
+namespace drev::window {
 namespace {
 
 // What a frame of a level in play costs the renderer, counted by its own stats in a real window (Xvfb, Mesa's
@@ -69,7 +69,7 @@ TEST_P(DrawBudgetTest, ALevelInPlayWithFiftyEnemiesKeepsToTheDrawBudget) {
             std::vector<Component*> shapes;
             engine.world().AllOfType(TypeOf<Shape>(), shapes);
             for (std::size_t i = 0; i < shapes.size(); ++i)
-                static_cast<Shape*>(shapes[i])->material = MaterialAt(i % MaterialCount()).name;
+                static_cast<Shape*>(shapes[i])->material = gpu::MaterialAt(i % gpu::MaterialCount()).name;
         }
         for (int i = 0; i < 5; ++i) {
             engine.Frame(1.0 / 60);
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Contexts, DrawBudgetTest, ::testing::Values(GlApi::Core
                          });
 
 }  // namespace
-}  // namespace drev::desktop
+}  // namespace drev::window

@@ -1,0 +1,315 @@
+#include "app/window/Shell.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/driver/Domains.h"
+#include "app/driver/Driver.h"
+#include "app/driver/Runner.h"
+#include "app/driver/Script.h"
+#include "app/driver/Session.h"
+#include "app/window/AppEvents.h"
+#include "app/window/GameFiles.h"
+#include "app/window/InputMap.h"
+#include "app/window/PlayerSink.h"
+#include "app/window/Sound.h"
+#include "app/window/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "gpu/Font.h"
+#ifdef __ANDROID__
+#include "engine/platform/JniBridge.h"
+#endif
+#include "game/shared/PlayerSettings.h"
+#include "kit/Player.h"
+#include "scenes/Catalog.h"
+
+namespace drev::window {
+
+namespace {
+
+// The window's view of the command line.
+struct Options {
+    std::optional<std::string> screenshot, script, log, scene, feedUrl;
+    std::string store;
+    std::optional<std::uint32_t> seed;
+    int frames = 1;
+    int fpsCap = driver::CommandLine::kFpsCapDisplay;  // 0: as fast as vsync allows
+    bool quiet = false;
+    Insets safeArea;  // --safe-area; on Android the platform's
+    WindowOptions window;
+};
+
+Options FromCommandLine(const driver::CommandLine& c) {
+    Options o;
+    if (c.mode == driver::Mode::Screenshot) o.screenshot = c.screenshot.string();
+    o.script = c.run.script;
+    o.log = c.run.log;
+    o.scene = c.run.scene;
+    o.feedUrl = c.run.feedUrl;
+    o.store = c.run.store.string();
+    o.seed = c.run.seed;
+    o.frames = c.frames;
+    o.fpsCap = c.fpsCap;
+    o.quiet = c.run.quiet;
+    o.safeArea = c.run.screen.safeArea;
+    o.window.width = c.width;
+    o.window.height = c.height;
+    o.window.vsync = c.vsync;
+    o.window.api = c.glEs ? GlApi::Es : GlApi::Core;
+#ifdef __ANDROID__
+    o.window.api = GlApi::Es;  // a phone gives OpenGL ES only
+#endif
+    if (c.font) o.window.fontPath = *c.font;
+    return o;
+}
+
+// SDL's clipboard behind the platform's clipboard service.
+class SdlClipboard final : public Clipboard {
+public:
+    std::string GetText() const override {
+        char* text = SDL_GetClipboardText();
+        std::string s = text ? text : "";
+        SDL_free(text);
+        return s;
+    }
+    void SetText(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) != 0) Log::Write(std::string("Clipboard: ") + SDL_GetError());
+    }
+};
+
+// SDL's opener: on Android a view intent from the activity. Application::OpenURL has applied the address rule.
+class SdlUrlOpener final : public UrlOpener {
+public:
+    void Open(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Write("Cannot open \"" + url + "\": " + SDL_GetError());
+    }
+};
+
+// Play: a live player in the scene and game time running.
+bool Playing(Engine& engine) {
+    auto* p = static_cast<kit::Player*>(engine.world().FirstOfType(TypeOf<kit::Player>()));
+    return p && p->isActiveAndEnabled() && p->alive() && engine.timeScale() > 0;
+}
+
+void Prepare(SceneCatalog& catalog) {
+    scenes::AddGameScenes(catalog);
+    scenes::AddTestbedScenes(catalog);
+    RegisterEngineTypes();
+    scenes::RegisterGameTypes();
+}
+
+int PlayInWindow(const Options& o, Window& window) {
+    SceneCatalog catalog;
+    Prepare(catalog);
+    if (o.scene && !catalog.Find(*o.scene)) {
+        std::cerr << "drevmark: unknown scene '" << *o.scene << "'\n";
+        return 2;
+    }
+    EngineOptions eo;
+    eo.scenes = &catalog;
+    eo.storePath = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
+    eo.seed = o.seed;
+    eo.urlOpener = std::make_unique<DesktopUrlOpener>();
+    eo.clipboard = std::make_unique<SdlClipboard>();  // on Android SDL's own Java clipboard handler
+#ifdef __ANDROID__
+    eo.platform = PlatformKind::Android;
+    eo.urlOpener = std::make_unique<SdlUrlOpener>();  // no xdg-open on a phone
+    // The Java side of sharing, through the environment of SDL's main thread, the one this runs on.
+    eo.javaBridge = std::make_unique<JniBridge>(static_cast<JniEnv*>(SDL_AndroidGetJNIEnv()));
+#endif
+    Engine engine(std::move(eo));
+    if (driver::RefusedForAnotherGame(engine, std::cerr)) return driver::kStoreInUseStatus;
+    PlayerSink player(engine);
+    InputMapper mapper;
+    Sound sound;
+    engine.world().screen().safeArea = o.safeArea;
+    window.FollowScreen(engine.world(), &mapper);
+    engine.systems().draw = [&] { window.Present(engine.world(), {player.held()}); };
+    if (o.feedUrl) engine.systems().sceneLoaded = [&] { driver::UseFeedUrl(engine, *o.feedUrl); };
+    engine.Boot(o.scene.value_or(std::string()));
+
+    // Low memory: the renderer lets go of the textures it can draw again when they are next met.
+    Lifecycle& life = engine.lifecycle();
+    life.dropRebuildable = [&window] { window.renderer().DropRebuildable(); };
+    const int fpsCap = FrameCap(o.fpsCap, DisplayRefreshRate(window.sdl()));
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool first = true;
+    while (!player.closed && !engine.quitRequested()) {
+        // The screen follows the window before its events are read: presses land where this frame draws.
+        window.FollowScreen(engine.world(), &mapper);
+#ifdef __ANDROID__
+        // The platform's safe area (cut-out, system bars), kept current by the activity; --safe-area elsewhere.
+        if (auto insets = driver::InsetsFromText(engine.javaBridge().GetStaticString(kJavaPlayerClass, "safeInsets")))
+            engine.world().screen().safeArea = *insets;
+#endif
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (!ReportAppEvent(e, life)) mapper.Handle(e, engine.input(), player);
+        if (life.inBackground()) {
+            // Nothing drawn, nothing run: sleep until SDL has news, and come back to a fresh clock.
+            SDL_WaitEventTimeout(nullptr, 250);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+
+        const bool playing = Playing(engine);
+        if (!playing) player.lookReleased = false;  // each stretch of play starts looking
+        const bool looking = playing && player.focused && !player.lookReleased;
+        if (looking != mapper.looking) {
+            mapper.looking = looking;
+            SDL_SetRelativeMouseMode(looking ? SDL_TRUE : SDL_FALSE);
+        }
+        const auto settings = game::PlayerSettings::Load();
+        mapper.sensitivity = static_cast<float>(settings.lookSensitivity) / 100.0f;
+        mapper.invertY = settings.invertY;
+        sound.SetVolumes(settings);
+        mapper.BeginFrame(engine.input());
+
+        // Real frame times; a stall (a dragged window) counts as a tenth of a second at most.
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, 0.1);
+        last = now;
+        engine.Frame(first ? 1.0 / 60 : dt);
+        first = false;
+        sound.Update(engine.audio(), false);
+
+        if (fpsCap > 0) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+            double wait = 1.0 / fpsCap - spent;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    return 0;
+}
+
+int Screenshot(const Options& o, Window& window) {
+    SceneCatalog catalog;
+    Prepare(catalog);
+    driver::Vocabulary vocabulary;
+    vocabulary.scenes = catalog.Names();
+    driver::AddDomainSteps(vocabulary);
+    if (o.scene && !catalog.Find(*o.scene)) {
+        std::cerr << "drevmark: unknown scene '" << *o.scene << "'\n";
+        return 2;
+    }
+    std::optional<driver::Script> script;
+    if (o.script) {
+        try {
+            script = driver::LoadScript(*o.script, vocabulary);
+        } catch (const driver::ScriptError& e) {
+            std::cerr << *o.script << ":" << e.line << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
+    driver::Options d;
+    d.store = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
+    d.seed = o.seed;
+    d.scene = o.scene;
+    d.feedUrl = o.feedUrl;
+    d.script = o.script;  // files a scenario names sit beside it
+    d.screen.safeArea = o.safeArea;
+    window.screenSize(d.screen.width, d.screen.height);
+    Sound sound;
+    const Engine* heard = nullptr;  // the engine whose sounds the mixer follows
+    driver::Session session(catalog, d);
+    // The scenario runs at the driver's fixed steps; every frame is drawn in the window, and its sounds
+    // are heard at the player's volumes, as in play.
+    session.OnLaunch([&](Engine& engine) {
+        engine.lifecycle().dropRebuildable = [&window] { window.renderer().DropRebuildable(); };
+        window.FollowScreen(engine.world());
+        engine.systems().draw = [&window, &engine, &sound, &heard] {
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            window.Present(engine.world());
+            sound.SetVolumes(game::PlayerSettings::Load());
+            sound.Update(engine.audio(), std::exchange(heard, &engine) != &engine);
+        };
+    });
+    session.Launch();
+    if (driver::RefusedForAnotherGame(session.engine(), std::cerr)) return driver::kStoreInUseStatus;
+    int status = script ? driver::RunScript(*script, session, std::cerr) : 0;
+    // A test's hook, not an option: the frame as it stands is saved to this file, then the context is lost and
+    // made again, as when the phone takes the app off the screen, before the frames after the scenario.
+    if (const char* before = std::getenv("DREV_TEST_LOSE_CONTEXT")) {
+        std::string error;
+        if (!window.SaveScreenshot(before)) error = "cannot write the screenshot to '" + std::string(before) + "'";
+        else window.RecreateContext(error);
+        if (!error.empty()) {
+            std::cerr << "drevmark: " << error << "\n";
+            return 1;
+        }
+    }
+    for (int i = 0; i < o.frames && session.Frame(); ++i) {
+    }
+    if (!window.SaveScreenshot(*o.screenshot)) {
+        std::cerr << "drevmark: cannot write the screenshot to '" << *o.screenshot << "'\n";
+        return status ? status : 1;
+    }
+    return status;
+}
+
+// Where no window can open: the headless game with the options it shares, playing itself unless scripted.
+int Headless(driver::Options run) {
+    if (!run.script) run.autoplay = true;
+    return driver::RunHeadless(std::move(run));
+}
+
+}  // namespace
+
+int Main(const driver::CommandLine& line) {
+    Options o = FromCommandLine(line);
+    if (line.font) {
+        // A font the player named must be there: texts drawn without it would go unnoticed.
+        gpu::Font font;
+        std::string error;
+        if (!font.Load(*line.font, error, ReadGameFile)) {
+            std::cerr << "drevmark: " << error << "\n";
+            return 2;
+        }
+    }
+    if (o.screenshot) {
+        o.window.fixedWidth = o.window.width;
+        o.window.fixedHeight = o.window.height;
+    }
+    // Before the window opens, so that its own lines (texts not drawn, no sound) keep to --quiet and --log.
+    Log::SetEcho(!o.quiet);
+    if (o.log && !Log::SetFile(*o.log)) {
+        std::cerr << "drevmark: cannot write the log to '" << *o.log << "'\n";
+        return 2;
+    }
+    std::string error;
+    // SDL would otherwise settle for a driver that draws nowhere a player can see.
+#ifdef __ANDROID__
+    const bool display = true;  // the activity's surface
+#else
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+#endif
+    auto window = display ? Window::Open(o.window, error) : nullptr;
+    if (!display) error = "no display";
+    if (!window) {
+        if (o.screenshot) {
+            std::cerr << "drevmark: " << error << "\n";
+            return 3;
+        }
+        if (!o.quiet) std::cout << "drevmark: " << error << "; playing headless\n";
+        return Headless(line.run);
+    }
+    int status = o.screenshot ? Screenshot(o, *window) : PlayInWindow(o, *window);
+    Log::CloseFile();
+    window.reset();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace drev::window
