@@ -153,8 +153,14 @@ int PlayInWindow(const Options& o, Window& window) {
             engine.world().screen().safeArea = *insets;
 #endif
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_RENDER_DEVICE_RESET) {
+                std::string error;
+                if (!window.AdoptResetContext(error)) Log::Write("Nothing can be drawn after the resume: " + error);
+                continue;
+            }
             if (!ReportAppEvent(e, life)) mapper.Handle(e, engine.input(), player);
+        }
         if (life.inBackground()) {
             // Nothing drawn, nothing run: sleep until SDL has news, and come back to a fresh clock.
             SDL_WaitEventTimeout(nullptr, 250);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/window/GameFiles.h"
+#include "app/window/Phone.h"
 #include "engine/core/World.h"
 
 namespace drev::window {
@@ -12,6 +13,12 @@ namespace drev::window {
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     // Touches arrive as fingers only: SDL's mouse made from them would press everything twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#ifdef __ANDROID__
+    constexpr bool phone = true;
+    for (const Hint& h : kPhoneHints) SDL_SetHint(h.name, h.value);
+#else
+    constexpr bool phone = false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -22,11 +29,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // SDL's defaults (3-3-2 bits, 16 of depth) let a phone pick a 565 surface that bands every gradient. No
+    // alpha: on a phone it would blend the game with what lies behind the activity.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, kColourBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, kColourBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, kColourBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
     std::unique_ptr<Window> w(new Window);
     w->options_ = options;
     w->window_ = SDL_CreateWindow("Drevmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  options.height, WindowFlags(phone));
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -63,6 +75,15 @@ bool Window::RecreateContext(std::string& error) {
     context_ = nullptr;
     renderer_->ContextLost();
     target_->ContextLost();
+    return createContext(error);
+}
+
+bool Window::AdoptResetContext(std::string& error) {
+    // Whatever our handle named went with the old context; SDL's new one is current on this thread.
+    context_ = SDL_GL_GetCurrentContext();
+    renderer_->ContextLost();
+    target_->ContextLost();
+    if (context_) return true;
     return createContext(error);
 }
 

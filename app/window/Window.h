@@ -44,6 +44,10 @@ public:
     // back; the renderer and the target rebuild what they held when the next frame is drawn. False, with the
     // reason, when no new context can be had.
     bool RecreateContext(std::string& error);
+    // The phone lost the context while the app was away and SDL made a new one on the resume
+    // (SDL_RENDER_DEVICE_RESET): the window takes it (or makes one) and every GPU object is made again, through
+    // the same path as a lost context. False, with the reason, when no context can be had.
+    bool AdoptResetContext(std::string& error);
 
     SDL_Window* sdl() const { return window_; }
     Renderer& renderer() { return *renderer_; }

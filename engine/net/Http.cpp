@@ -3,8 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <string>
+#ifdef __ANDROID__
+#include <unistd.h>
+#endif
 
 #include "engine/core/Engine.h"
+#include "engine/net/Certificates.h"
 
 namespace drev {
 
@@ -114,6 +119,12 @@ bool Configure(Active& t) {
     bool ok = curl_easy_setopt(e, CURLOPT_URL, t.url.c_str()) == CURLE_OK;
     // Only the web's own protocols, for the request and for every redirect.
     ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+#ifdef __ANDROID__
+    // The build's folder is the system's; a current phone keeps the certificates it updates elsewhere.
+    static const std::string certificates(
+        AndroidCertificateFolder([](const char* folder) { return ::access(folder, R_OK | X_OK) == 0; }));
+    ok = ok && curl_easy_setopt(e, CURLOPT_CAPATH, certificates.c_str()) == CURLE_OK;
+#endif
     ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, t.limits.maxRedirects) == CURLE_OK;

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/window/Phone.h"
+#include "app/window/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "scenes/Catalog.h"
+#include "tests/support/Xvfb.h"
+
+namespace drev::window {
+namespace {
+
+class ContextResetTest : public ::testing::TestWithParam<GlApi> {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!xvfb_.Start(error)) GTEST_SKIP() << "no display: " << error;
+        setenv("DISPLAY", xvfb_.display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        Log::SetEcho(false);
+    }
+    drev::testing::Xvfb xvfb_;
+};
+
+// After a resume the phone may hand back a new context, made by SDL, with none of the game's GPU objects in
+// it: the window takes it and the next frame is drawn as the last one was.
+TEST_P(ContextResetTest, AFrameAfterTheResetContextIsTheFrameBeforeIt) {
+    std::string error;
+    WindowOptions wo;
+    wo.vsync = false;
+    wo.fixedWidth = 640;
+    wo.fixedHeight = 360;
+    wo.api = GetParam();
+    auto window = Window::Open(wo, error);
+    ASSERT_TRUE(window) << error;
+    int bits = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits);
+    EXPECT_GE(bits, kDepthBits);
+    for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+        SDL_GL_GetAttribute(channel, &bits);
+        EXPECT_GE(bits, kColourBits);
+    }
+
+    SceneCatalog catalog;
+    scenes::AddGameScenes(catalog);
+    scenes::RegisterGameTypes();
+    EngineOptions o;
+    o.scenes = &catalog;
+    Engine engine(std::move(o));
+    engine.store().SetInt("level", 1);
+    engine.Boot("GamePlay");
+    engine.Frame(1.0 / 60);
+    window->Present(engine.world());
+    const std::vector<std::uint8_t> before = window->target().ReadPixels();
+
+    // What SDL does on the resume: a context of its own, current, the old one gone.
+    SDL_GLContext old = SDL_GL_GetCurrentContext();
+    ASSERT_TRUE(SDL_GL_CreateContext(window->sdl())) << SDL_GetError();
+    SDL_GL_DeleteContext(old);
+    ASSERT_TRUE(window->AdoptResetContext(error)) << error;
+    window->Present(engine.world());
+    const std::vector<std::uint8_t> after = window->target().ReadPixels();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before) << "the frame drawn in the new context differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ContextResetTest, ::testing::Values(GlApi::Core, GlApi::Es),
+                         [](const ::testing::TestParamInfo<GlApi>& info) {
+                             return std::string(info.param == GlApi::Core ? "core" : "es");
+                         });
+
+}  // namespace
+}  // namespace drev::window
