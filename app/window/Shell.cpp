@@ -26,6 +26,8 @@
 #include "engine/core/Log.h"
 #include "gpu/Font.h"
 #ifdef __ANDROID__
+#include <android/log.h>
+
 #include "engine/platform/JniBridge.h"
 #endif
 #include "game/shared/PlayerSettings.h"
@@ -290,6 +292,16 @@ int Main(const driver::CommandLine& line) {
     }
     // Before the window opens, so that its own lines (texts not drawn, no sound) keep to --quiet and --log.
     Log::SetEcho(!o.quiet);
+#ifdef __ANDROID__
+    // A phone's standard output goes nowhere: the log reaches logcat, by level, under the game's tag.
+    Log::SetEcho(false);
+    Log::SetSink([](LogLevel level, std::string_view line) {
+        const int priority = level == LogLevel::Error     ? ANDROID_LOG_ERROR
+                             : level == LogLevel::Warning ? ANDROID_LOG_WARN
+                                                          : ANDROID_LOG_INFO;
+        __android_log_write(priority, "Drevmark", std::string(line).c_str());
+    });
+#endif
     if (o.log && !Log::SetFile(*o.log)) {
         std::cerr << "drevmark: cannot write the log to '" << *o.log << "'\n";
         return 2;

@@ -2,6 +2,17 @@
 
 namespace drev {
 
+LogLevel LevelOf(std::string_view line) {
+    if (line.find("ERROR") != std::string_view::npos || line.starts_with("Error")) return LogLevel::Error;
+    for (std::string_view opening : {"No ", "Cannot ", "Could not ", "Refused "})
+        if (line.starts_with(opening)) return LogLevel::Warning;
+    // "Name: ..." with a one-word name: a component or the engine speaking of itself.
+    const auto colon = line.find(": ");
+    if (colon != std::string_view::npos && colon > 0 && line.substr(0, colon).find(' ') == std::string_view::npos)
+        return LogLevel::Warning;
+    return LogLevel::Info;
+}
+
 Log::State& Log::state() {
     static State s;
     return s;
@@ -23,7 +34,10 @@ void Log::Write(std::string_view line) {
         std::fputc('\n', s.file);
         std::fflush(s.file);
     }
+    if (s.sink) s.sink(LevelOf(line), line);
 }
+
+void Log::SetSink(Sink sink) { state().sink = sink; }
 
 const std::deque<std::string>& Log::Lines() { return state().lines; }
 std::size_t Log::Dropped() { return state().dropped; }

@@ -8,6 +8,13 @@
 
 namespace drev {
 
+// How serious a line is, for logs that sort by it (a phone's logcat). The game's lines carry no level of their
+// own, so it is read from their form: a failure says "ERROR" or starts with "Error"; a component or the engine
+// reporting trouble names itself first ("MissionAI: no ...", "store: ...") or starts with "No ", "Cannot",
+// "Could not" or "Refused"; everything else ("Level Complete Fun") is information.
+enum class LogLevel { Info, Warning, Error };
+LogLevel LevelOf(std::string_view line);
+
 // The game log: plain lines, echoed to the sinks that the front end opened (every line reaches the file).
 // Memory keeps only the newest kKeptLines for tests and the headless driver, so a long game does not grow
 // without bound; lines are numbered from the last Clear, and those numbers go on past the ones dropped.
@@ -27,6 +34,9 @@ public:
     // Echo to standard output (on by default) and to a file (none by default).
     static void SetEcho(bool toStdout);
     static bool SetFile(const std::string& path);
+    // One more place every line goes to (the phone's logcat); null for none.
+    using Sink = void (*)(LogLevel level, std::string_view line);
+    static void SetSink(Sink sink);
     static void CloseFile();
 
 private:
@@ -35,6 +45,7 @@ private:
         std::size_t dropped = 0;
         bool echo = true;
         std::FILE* file = nullptr;
+        Sink sink = nullptr;
     };
     static State& state();
 };

@@ -114,6 +114,35 @@ TEST_F(Services, MemoryKeepsTheNewestLogLinesWhileTheFileGetsEveryOne) {
     EXPECT_EQ(Log::Written(), 1u);
 }
 
+// A sink (the phone's logcat) gets every line with the level its form gives it.
+TEST_F(Services, TheLogsSinkGetsEveryLineWithItsLevel) {
+    struct Case {
+        const char* line;
+        LogLevel level;
+    };
+    const Case cases[] = {
+        {"Level Complete Fun", LogLevel::Info},
+        {"Score:50", LogLevel::Info},
+        {"Vantro Interstitial ERROR: HTTP 404", LogLevel::Error},
+        {"Error in an advert callback: boom", LogLevel::Error},
+        {"MissionAI: no \"_bombPlacingPosition\"; the bomb cannot be planted", LogLevel::Warning},
+        {"No sound: no sound card and no sound server", LogLevel::Warning},
+        {"Refused to open \"javascript:alert(1)\"", LogLevel::Warning},
+        {"starting thumb setting : https://x/1.png", LogLevel::Info},
+    };
+    static std::vector<std::pair<LogLevel, std::string>> heard;
+    heard.clear();
+    Log::SetSink([](LogLevel level, std::string_view line) { heard.emplace_back(level, std::string(line)); });
+    for (const Case& c : cases) Log::Write(c.line);
+    Log::SetSink(nullptr);
+    Log::Write("after");
+    ASSERT_EQ(heard.size(), std::size(cases));
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(heard[i].second, cases[i].line);
+        EXPECT_EQ(heard[i].first, cases[i].level) << cases[i].line;
+    }
+}
+
 TEST_F(Services, RandomRangesAreSeededAndKeepTheirEnds) {
     Random::InitState(7);
     std::vector<float> first;
