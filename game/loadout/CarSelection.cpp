@@ -64,13 +64,13 @@ void CarSelection::Start() {
     if (SourceSound) SourceSound->Stop();
     if (CoinsSound) CoinsSound->Stop();
     SetShown(LessCoinSprite, false, *this, "LessCoinSprite");
+    // Shown only once a rewarded video is ready.
+    if (RewardedCoinsButton) RewardedCoinsButton->SetActive(false);
     Coins = PlayerPrefs::GetInt("Coins", 0);
     DisableImages();
     ShowItem(0);
     CarIndex = 0;
     DestroyLockSprites();
-    // Shown only once a rewarded video is ready.
-    if (RewardedCoinsButton) RewardedCoinsButton->SetActive(false);
 }
 
 void CarSelection::Update() {

@@ -245,11 +245,18 @@ TEST_F(PromoTest, TheRunningGameIsPassedOverAndTheSkipsAreBounded) {
     SetFeed("<games><count id=\"3\"/>" + Game("1", "One", Thumb("1.png"), "https://x/1") +
             Game("2", "Us", Thumb("2.png"), self) + Game("3", "Three", Thumb("3.png"), "https://x/3") + "</games>");
     Boot();
+    // Each kind passes over the running game and says so in its own words.
     cross->requestVantroAds();
+    banner->goPromoGame();
+    icon->goPromoGame();
     Settle();
-    EXPECT_TRUE(Logged("name matched intersitial"));
+    for (const char* skipped : {"name matched intersitial", "vantro icon name matched", "ICON name matched"})
+        EXPECT_TRUE(Logged(skipped)) << skipped;
     EXPECT_EQ(CrossPromo::pickGame.get(), 3);
+    EXPECT_EQ(PromoBanner::pickGame.get(), 3);
+    EXPECT_EQ(PromoIcon::pickGame.get(), 3);
     EXPECT_EQ(Read<std::string>(*cross, "promoText"), "Three");
+    EXPECT_EQ(banner->bannerText->text, "Three");
 
     // Every place is the running game: one full rotation of skips, then it stops.
     SetFeed("<games><count id=\"3\"/>" + Game("1", "Us", Thumb("1.png"), self) + Game("2", "Us", Thumb("2.png"), self) +
