@@ -273,6 +273,15 @@ int Headless(driver::Options run) {
     return driver::RunHeadless(std::move(run));
 }
 
+// Why the game cannot start, on standard error; a phone shows no standard error, so there it is a message box
+// the player reads before the app closes.
+void SayWhyNot(const std::string& why) {
+    std::cerr << "drevmark: " << why << "\n";
+#ifdef __ANDROID__
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Drevmark cannot start", why.c_str(), nullptr);
+#endif
+}
+
 }  // namespace
 
 int Main(const driver::CommandLine& line) {
@@ -282,7 +291,7 @@ int Main(const driver::CommandLine& line) {
         gpu::Font font;
         std::string error;
         if (!font.Load(*line.font, error, ReadGameFile)) {
-            std::cerr << "drevmark: " << error << "\n";
+            SayWhyNot(error);
             return 2;
         }
     }
@@ -316,6 +325,10 @@ int Main(const driver::CommandLine& line) {
     auto window = display ? Window::Open(o.window, error) : nullptr;
     if (!display) error = "no display";
     if (!window) {
+#ifdef __ANDROID__
+        SayWhyNot(error);  // a phone has nothing to fall back on
+        return 3;
+#endif
         if (o.screenshot) {
             std::cerr << "drevmark: " << error << "\n";
             return 3;

@@ -1,6 +1,5 @@
 package android.content;
 
-import android.net.Uri;
 
 public class Intent {
     public static final String ACTION_VIEW = "android.intent.action.VIEW";
@@ -8,7 +7,6 @@ public class Intent {
     public static final String EXTRA_SUBJECT = "android.intent.extra.SUBJECT";
     public static final String EXTRA_TEXT = "android.intent.extra.TEXT";
     public Intent() {}
-    public Intent(String action, Uri uri) {}
     public Intent setAction(String action) { return this; }
     public Intent setType(String type) { return this; }
     public Intent putExtra(String name, String value) { return this; }
