@@ -1,5 +1,8 @@
 #include "app/window/PlayerSink.h"
 
+#include "engine/ui/HitTest.h"
+#include "kit/Player.h"
+
 namespace drev::window {
 
 bool PlayerSink::PointerDown(Vec2 p) {
@@ -7,6 +10,26 @@ bool PlayerSink::PointerDown(Vec2 p) {
     if (!ui::ElementAt(engine_.world(), p)) return false;
     engine_.input().QueueTouchDown(InputState::kMouseFinger, p);
     return true;
+}
+
+namespace {
+
+// A panel that takes presses over the middle of the screen; the look pad lying there is play, not a panel.
+bool PanelOverTheMiddle(const World& world) {
+    const Screen& screen = world.screen();
+    const Vec2 middle{static_cast<float>(screen.width) / 2, static_cast<float>(screen.height) / 2};
+    Ref<GameObject> top = ui::ElementAt(world, middle);
+    for (Ref<GameObject> o = top; o; o = o->parent())
+        if (o->GetComponent<ui::FingerControl>()) return false;
+    return top != nullptr;
+}
+
+}  // namespace
+
+bool PlayerSink::MouseLooks() const {
+    auto* p = static_cast<kit::Player*>(engine_.world().FirstOfType(TypeOf<kit::Player>()));
+    const bool playing = p && p->isActiveAndEnabled() && p->alive() && engine_.timeScale() > 0;
+    return playing && focused && !lookReleased && !PanelOverTheMiddle(engine_.world());
 }
 
 void PlayerSink::Focus(bool gained) {

@@ -23,6 +23,10 @@ public:
 
     // The button a finger holds down, drawn pressed.
     const GameObject* held() const { return engine_.fingers().held(); }
+    // Whether the mouse looks round (captured, relative) rather than pressing the interface: in play (a live
+    // player, game time running, the window focused, look not released with Tab) while no panel that takes
+    // presses lies over the screen's middle (success, failure, pause, briefing), where the crosshair is.
+    bool MouseLooks() const;
     bool focused = true, lookReleased = false, closed = false;
 
 private:

@@ -170,9 +170,8 @@ int PlayInWindow(const Options& o, Window& window) {
             continue;
         }
 
-        const bool playing = Playing(engine);
-        if (!playing) player.lookReleased = false;  // each stretch of play starts looking
-        const bool looking = playing && player.focused && !player.lookReleased;
+        if (!Playing(engine)) player.lookReleased = false;  // each stretch of play starts looking
+        const bool looking = player.MouseLooks();
         if (looking != mapper.looking) {
             mapper.looking = looking;
             SDL_SetRelativeMouseMode(looking ? SDL_TRUE : SDL_FALSE);
