@@ -11,7 +11,7 @@
 
 #include "app/window/Window.h"
 #include "bench/Support.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "kit/Rigs.h"
 #include "scenes/Catalog.h"
 

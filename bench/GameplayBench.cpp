@@ -8,9 +8,9 @@
 
 #include "bench/BareCrowd.h"
 #include "bench/Support.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/MissionUI.h"

@@ -8,8 +8,8 @@
 
 #include "bench/BareCrowd.h"
 #include "bench/Support.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "kit/Rigs.h"
 
 namespace drev::bench {

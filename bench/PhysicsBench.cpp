@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench/Support.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Physics.h"
 
 namespace drev::bench {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench/Support.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 
 namespace drev::bench {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bench/Allocations.h"
 #include "bench/Support.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "tween/Tween.h"
 
 namespace drev::bench {

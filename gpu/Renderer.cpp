@@ -10,7 +10,7 @@
 #include "gpu/Previews.h"
 #include "gpu/Sky.h"
 #include "gpu/Sprites.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/HitTest.h"

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/UI.h"
 
 namespace drev::tween {

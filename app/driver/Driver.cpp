@@ -12,8 +12,8 @@
 #include "app/driver/Runner.h"
 #include "app/driver/Script.h"
 #include "app/driver/Session.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
 
 namespace drev::driver {

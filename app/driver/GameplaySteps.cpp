@@ -17,7 +17,7 @@ void CheckMode(const Words& w) {
 
 // As if mode N had been chosen on the selection screen: a selection screen wakes here with only that flag
 // set, and is put away before its creation step (which would choose mode 1) can run. The next scene reads it
-// through the screen's static instance.
+// as the chosen mode (game/shared/ChosenMode.h), which holds the screen that woke last.
 std::optional<std::string> RunMode(Session&, const Words& w) {
     int n = *words::Int(w[0]);
     auto o = GameObject::Create("LevelSelection (mode " + w[0] + ")");

@@ -5,9 +5,9 @@
 #include <functional>
 #include <ostream>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/UI.h"
 

@@ -12,8 +12,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/loop/Engine.h"
 
 namespace drev::driver {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/Lifecycle.h"
+#include "engine/loop/Lifecycle.h"
 
 namespace drev::window {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/window/InputMap.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/Fingers.h"
 
 namespace drev::window {

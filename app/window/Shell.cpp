@@ -22,8 +22,8 @@
 #include "app/window/PlayerSink.h"
 #include "app/window/Sound.h"
 #include "app/window/Window.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "gpu/Font.h"
 #ifdef __ANDROID__
 #include <android/log.h>

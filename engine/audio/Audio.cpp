@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
 
 namespace drev {
 
@@ -41,8 +41,10 @@ void AudioState::StopLoop(std::uint64_t id) {
     std::erase_if(loops_, [id](const LoopingClip& l) { return l.id == id; });
 }
 
-bool AudioListener::pause() { return Engine::Current().audio().paused; }
-void AudioListener::SetPause(bool paused) { Engine::Current().audio().paused = paused; }
+AudioState& CurrentAudio() { return CurrentSlot<AudioState>::Get(); }
+
+bool AudioListener::pause() { return CurrentAudio().paused; }
+void AudioListener::SetPause(bool paused) { CurrentAudio().paused = paused; }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
@@ -70,7 +72,7 @@ Placement AudioSource::placement() const {
 void AudioSource::Play() {
     if (clip.empty()) return;
     playing_ = true;
-    AudioState& audio = Engine::Current().audio();
+    AudioState& audio = CurrentAudio();
     if (loop) {
         stopLoop();
         loop_.value = audio.StartLoop(clip, placement());
@@ -80,7 +82,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const std::string& clipName) {
-    if (!clipName.empty()) Engine::Current().audio().Started(clipName, placement());
+    if (!clipName.empty()) CurrentAudio().Started(clipName, placement());
 }
 
 void AudioSource::Stop() {
@@ -89,7 +91,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::stopLoop() {
-    if (loop_.value && Engine::HasCurrent()) Engine::Current().audio().StopLoop(loop_.value);
+    if (loop_.value && CurrentSlot<AudioState>::Has()) CurrentAudio().StopLoop(loop_.value);
     loop_.value = 0;
 }
 

@@ -73,6 +73,9 @@ private:
     std::uint64_t nextLoop_ = 1;
 };
 
+// The running engine's audio record.
+AudioState& CurrentAudio();
+
 // The global audio pause.
 class AudioListener {
 public:

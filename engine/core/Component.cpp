@@ -1,7 +1,10 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Invoker.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace drev {
 
@@ -26,19 +29,18 @@ RoutineId Behaviour::StartCoroutine(Routine routine) {
         Log::Write("Routine not started: " + type().name + " on " + name() + " is not active");
         return {};
     }
-    return Engine::Current().routines().Start(*this, std::move(routine));
+    return CurrentRoutines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineId id) { Engine::Current().routines().Stop(id); }
-void Behaviour::StopAllCoroutines() { Engine::Current().routines().StopAll(*this); }
+void Behaviour::StopCoroutine(RoutineId id) { CurrentRoutines().Stop(id); }
+void Behaviour::StopAllCoroutines() { CurrentRoutines().StopAll(*this); }
 
 void Behaviour::scheduleInvoke(const std::string& name, std::function<void()> call, double delay, double rate) {
     if (destroying_ || !ownerRaw_) return;
-    Engine& e = Engine::Current();
-    e.invoker().Schedule(*this, name, std::move(call), e.time() + delay, rate);
+    CurrentInvoker().Schedule(*this, name, std::move(call), CurrentClock().time + delay, rate);
 }
 
-void Behaviour::CancelInvoke() { Engine::Current().invoker().Cancel(*this); }
-bool Behaviour::IsInvoking() const { return Engine::Current().invoker().IsInvoking(*this); }
+void Behaviour::CancelInvoke() { CurrentInvoker().Cancel(*this); }
+bool Behaviour::IsInvoking() const { return CurrentInvoker().IsInvoking(*this); }
 
 }  // namespace drev

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Current.h"
 #include "engine/core/World.h"
 
 namespace drev {
+
+Invoker& CurrentInvoker() { return CurrentSlot<Invoker>::Get(); }
 
 void Invoker::Schedule(Behaviour& owner, std::string name, std::function<void()> call, double due, double rate) {
     std::uint64_t id = nextId_++;

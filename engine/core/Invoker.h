@@ -40,4 +40,7 @@ private:
     std::uint64_t nextId_ = 1;
 };
 
+// The running engine's scheduled calls.
+Invoker& CurrentInvoker();
+
 }  // namespace drev

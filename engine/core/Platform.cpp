@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -104,19 +104,21 @@ void DesktopUrlOpener::Open(const std::string& url) {
     children_.push_back(pid);
 }
 
-PlatformKind Application::platform() { return Engine::Current().platform(); }
-const std::string& Application::identifier() { return Engine::Current().applicationId(); }
-bool Application::isFocused() { return Engine::Current().focused(); }
-JavaBridge& Application::javaBridge() { return Engine::Current().javaBridge(); }
-Clipboard& Application::clipboard() { return Engine::Current().clipboard(); }
-void Application::Quit() { Engine::Current().RequestQuit(); }
+ApplicationState& CurrentApplication() { return CurrentSlot<ApplicationState>::Get(); }
+
+PlatformKind Application::platform() { return CurrentApplication().platform; }
+const std::string& Application::identifier() { return CurrentApplication().identifier; }
+bool Application::isFocused() { return CurrentApplication().focused; }
+JavaBridge& Application::javaBridge() { return *CurrentApplication().javaBridge; }
+Clipboard& Application::clipboard() { return *CurrentApplication().clipboard; }
+void Application::Quit() { CurrentApplication().quitRequested = true; }
 
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         Log::Write("Refused to open \"" + std::string(url) + "\": only http, https and market addresses are opened");
         return;
     }
-    Engine::Current().urlOpener().Open(std::string(url));
+    CurrentApplication().urlOpener->Open(std::string(url));
 }
 
 }  // namespace drev

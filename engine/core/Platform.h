@@ -40,6 +40,20 @@ private:
 // well-formed UTF-8 holding no control or format character of Unicode.
 bool IsOpenableUrl(std::string_view url);
 
+// The running engine's platform: what it is, where opened addresses go, the bridge and the clipboard (all three
+// owned by the engine), the focus and whether the game asked to end.
+struct ApplicationState {
+    PlatformKind platform = PlatformKind::Desktop;
+    std::string identifier;
+    UrlOpener* urlOpener = nullptr;
+    JavaBridge* javaBridge = nullptr;
+    Clipboard* clipboard = nullptr;
+    bool focused = false;
+    bool quitRequested = false;
+};
+
+ApplicationState& CurrentApplication();
+
 // The platform the game runs on.
 class Application {
 public:

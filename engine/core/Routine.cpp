@@ -4,8 +4,9 @@
 #include <exception>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace drev {
 
@@ -24,21 +25,19 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+RoutineScheduler& CurrentRoutines() { return CurrentSlot<RoutineScheduler>::Get(); }
+
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    Engine& e = Engine::Current();
-    e.routines().WaitSeconds(h.promise().slot, e.time() + seconds);
+    CurrentRoutines().WaitSeconds(h.promise().slot, CurrentClock().time + seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    Engine& e = Engine::Current();
-    e.routines().WaitRealtime(h.promise().slot, e.unscaledTime() + seconds);
+    CurrentRoutines().WaitRealtime(h.promise().slot, CurrentClock().unscaledTime + seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { Engine::Current().routines().WaitFrame(h.promise().slot); }
+void NextFrame::await_suspend(Routine::Handle h) const { CurrentRoutines().WaitFrame(h.promise().slot); }
 
-void WaitUntil::await_suspend(Routine::Handle h) const {
-    Engine::Current().routines().WaitCondition(h.promise().slot, condition);
-}
+void WaitUntil::await_suspend(Routine::Handle h) const { CurrentRoutines().WaitCondition(h.promise().slot, condition); }
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : slots_)

@@ -155,4 +155,7 @@ private:
     std::uint64_t frame_ = 0;
 };
 
+// The running engine's routines.
+RoutineScheduler& CurrentRoutines();
+
 }  // namespace drev

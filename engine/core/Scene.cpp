@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
+#include "engine/core/Log.h"
 
 namespace drev {
 
@@ -30,7 +31,17 @@ const std::string& SceneCatalog::First() const {
     return scenes_.empty() ? none : scenes_.front().first;
 }
 
-void SceneManager::LoadScene(std::string_view name) { Engine::Current().RequestLoad(name); }
-const std::string& SceneManager::activeSceneName() { return Engine::Current().activeScene(); }
+void SceneState::RequestLoad(std::string_view name) {
+    if (!catalog || !catalog->Find(name)) {
+        Log::Write("Scene \"" + std::string(name) + "\" is not in the game; load ignored");
+        return;
+    }
+    pending = std::string(name);
+}
+
+SceneState& CurrentScenes() { return CurrentSlot<SceneState>::Get(); }
+
+void SceneManager::LoadScene(std::string_view name) { CurrentScenes().RequestLoad(name); }
+const std::string& SceneManager::activeSceneName() { return CurrentScenes().active; }
 
 }  // namespace drev

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,17 @@ public:
 private:
     std::vector<std::pair<std::string, Builder>> scenes_;
 };
+
+// The running engine's scenes: the catalog, the active scene, and the load that waits for the end of the frame.
+struct SceneState {
+    const SceneCatalog* catalog = nullptr;
+    std::string active;
+    std::optional<std::string> pending;
+    // An unknown name is logged and ignored.
+    void RequestLoad(std::string_view name);
+};
+
+SceneState& CurrentScenes();
 
 // Loading scenes by name, as components do.
 class SceneManager {

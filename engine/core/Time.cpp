@@ -1,15 +1,17 @@
 #include "engine/core/Time.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
 
 namespace drev {
 
-float Time::deltaTime() { return Engine::Current().deltaTime(); }
-float Time::unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
-double Time::time() { return Engine::Current().time(); }
-double Time::unscaledTime() { return Engine::Current().unscaledTime(); }
-float Time::timeScale() { return Engine::Current().timeScale(); }
-void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
-std::uint64_t Time::frameCount() { return Engine::Current().frameCount(); }
+Clock& CurrentClock() { return CurrentSlot<Clock>::Get(); }
+
+float Time::deltaTime() { return CurrentClock().deltaTime(); }
+float Time::unscaledDeltaTime() { return CurrentClock().unscaledDelta; }
+double Time::time() { return CurrentClock().time; }
+double Time::unscaledTime() { return CurrentClock().unscaledTime; }
+float Time::timeScale() { return CurrentClock().scale; }
+void Time::SetTimeScale(float scale) { CurrentClock().SetScale(scale); }
+std::uint64_t Time::frameCount() { return CurrentClock().frame; }
 
 }  // namespace drev

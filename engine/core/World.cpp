@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 
 namespace drev {
 
@@ -12,7 +13,7 @@ namespace {
 World* g_aside = nullptr;  // the world an Aside scope stands in, if any
 }  // namespace
 
-World& CurrentWorld() { return g_aside ? *g_aside : Engine::Current().world(); }
+World& CurrentWorld() { return g_aside ? *g_aside : CurrentSlot<World>::Get(); }
 
 World::Aside::Aside(World& w) : previous_(g_aside) { g_aside = &w; }
 World::Aside::~Aside() { g_aside = previous_; }
@@ -169,7 +170,7 @@ void World::deactivateTree(GameObject& o) {
         bool wasLive = b->live_;
         b->live_ = false;
         if (building_ > 0 || !b->awake_) continue;
-        Engine::Current().routines().StopAll(*b);
+        CurrentRoutines().StopAll(*b);
         if (wasLive) Guard(*b, "OnDisable", [b] { b->OnDisable(); });
     }
     for (std::size_t i = 0; i < o.children_.size(); ++i) deactivateTree(*o.children_[i]);
@@ -358,7 +359,7 @@ void World::markDestroying(Component& c) {
     c.destroying_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->live_ = false;
-        if (b->awake_) Engine::Current().routines().StopAll(*b);
+        if (b->awake_) CurrentRoutines().StopAll(*b);
     }
 }
 
@@ -498,7 +499,8 @@ void World::UnloadScene() {
 
 void World::Clear() {
     for (auto& r : roots_) Destroy(*r);
-    if (Engine::HasCurrent()) FlushDestroys();
+    // Destroy hooks run only while an engine runs; a world cleared after its engine went just lets go.
+    if (CurrentSlot<RoutineScheduler>::Has()) FlushDestroys();
     roots_.clear();
     objects_.clear();
     byType_.clear();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
 
 namespace drev {
 
@@ -135,15 +135,17 @@ float InputState::Axis(std::string_view name) const {
     return it == axes_.end() ? 0.0f : it->second;
 }
 
-bool Input::GetKeyDown(std::string_view key) { return Engine::Current().input().KeyDown(key); }
-bool Input::GetKey(std::string_view key) { return Engine::Current().input().Key(key); }
-bool Input::GetKeyUp(std::string_view key) { return Engine::Current().input().KeyUp(key); }
-bool Input::GetMouseButton(int button) { return Engine::Current().input().PointerButton(button); }
-bool Input::GetMouseButtonDown(int button) { return Engine::Current().input().PointerButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return Engine::Current().input().PointerButtonUp(button); }
-Vec2 Input::mousePosition() { return Engine::Current().input().pointerPosition(); }
-int Input::touchCount() { return static_cast<int>(Engine::Current().input().touches().size()); }
-const Touch& Input::GetTouch(int i) { return Engine::Current().input().touches().at(static_cast<std::size_t>(i)); }
-float Input::GetAxis(std::string_view name) { return Engine::Current().input().Axis(name); }
+InputState& CurrentInput() { return CurrentSlot<InputState>::Get(); }
+
+bool Input::GetKeyDown(std::string_view key) { return CurrentInput().KeyDown(key); }
+bool Input::GetKey(std::string_view key) { return CurrentInput().Key(key); }
+bool Input::GetKeyUp(std::string_view key) { return CurrentInput().KeyUp(key); }
+bool Input::GetMouseButton(int button) { return CurrentInput().PointerButton(button); }
+bool Input::GetMouseButtonDown(int button) { return CurrentInput().PointerButtonDown(button); }
+bool Input::GetMouseButtonUp(int button) { return CurrentInput().PointerButtonUp(button); }
+Vec2 Input::mousePosition() { return CurrentInput().pointerPosition(); }
+int Input::touchCount() { return static_cast<int>(CurrentInput().touches().size()); }
+const Touch& Input::GetTouch(int i) { return CurrentInput().touches().at(static_cast<std::size_t>(i)); }
+float Input::GetAxis(std::string_view name) { return CurrentInput().Axis(name); }
 
 }  // namespace drev

@@ -83,6 +83,9 @@ private:
     std::unordered_map<std::string, float> axes_;
 };
 
+// The running engine's input.
+InputState& CurrentInput();
+
 // What components read.
 class Input {
 public:

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #endif
 
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
 #include "engine/net/Certificates.h"
 
 namespace drev {
@@ -67,7 +67,7 @@ void Download::Complete(std::string error, long status, std::string body, std::s
 
 void WaitForDownload::await_suspend(Routine::Handle h) const {
     std::weak_ptr<const Download> weak = download ? download->weak_from_this() : std::weak_ptr<const Download>();
-    Engine::Current().routines().WaitCondition(h.promise().slot, [weak] {
+    CurrentRoutines().WaitCondition(h.promise().slot, [weak] {
         auto d = weak.lock();
         return !d || d->isDone();
     });
@@ -304,12 +304,14 @@ void HttpClient::run() {
 
 // ---- the facade ----------------------------------------------------------------------------------------
 
+HttpClient& CurrentHttp() { return CurrentSlot<HttpClient>::Get(); }
+
 DownloadHandle Http::GetText(std::string url) {
-    return Engine::Current().http().Get(std::move(url), DownloadKind::Text, DownloadLimits::Feed());
+    return CurrentHttp().Get(std::move(url), DownloadKind::Text, DownloadLimits::Feed());
 }
 
 DownloadHandle Http::GetPicture(std::string url) {
-    return Engine::Current().http().Get(std::move(url), DownloadKind::Picture, DownloadLimits::Picture());
+    return CurrentHttp().Get(std::move(url), DownloadKind::Picture, DownloadLimits::Picture());
 }
 
 }  // namespace drev

@@ -124,6 +124,9 @@ private:
     std::thread thread_;
 };
 
+// The running engine's HTTP client.
+HttpClient& CurrentHttp();
+
 // The downloads of the current engine.
 class Http {
 public:

@@ -10,8 +10,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Current.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
 namespace drev {
@@ -362,7 +363,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld& CurrentPhysics() { return Engine::Current().physics(); }
+PhysicsWorld& CurrentPhysics() { return CurrentSlot<PhysicsWorld>::Get(); }
 
 // The Bullet body that moves a rigid body's object: none while it has no collider in the world.
 btRigidBody* PhysicsWorld::BodyOf(const Rigidbody& rb) {

@@ -52,6 +52,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The running engine's physics world.
 PhysicsWorld& CurrentPhysics();
 
 }  // namespace drev

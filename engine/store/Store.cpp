@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 
 namespace drev {
@@ -632,5 +633,7 @@ void Store::close() {
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
+
+Store& CurrentStore() { return CurrentSlot<Store>::Get(); }
 
 }  // namespace drev

@@ -114,4 +114,7 @@ private:
     mutable std::unordered_set<std::string, StringHash, std::equal_to<>> otherTypeNoted_;
 };
 
+// The running engine's store.
+Store& CurrentStore();
+
 }  // namespace drev

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 
 namespace drev::game {

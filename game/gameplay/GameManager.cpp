@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/gameplay/Modes.h"
 #include "game/progress/Preferences.h"
+#include "game/shared/ChosenMode.h"
 
 namespace drev::game {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/gameplay/Modes.h"
 #include "game/progress/Preferences.h"
+#include "game/shared/ChosenMode.h"
 
 namespace drev::game {
 

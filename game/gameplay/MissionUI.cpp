@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/gameplay/Modes.h"
 #include "game/progress/Preferences.h"
+#include "game/shared/ChosenMode.h"
 
 namespace drev::game {
 

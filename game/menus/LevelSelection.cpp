@@ -69,7 +69,11 @@ void LevelSelection::Describe(TypeBuilder<LevelSelection>& t) {
         .op("animate", &LevelSelection::animate);
 }
 
-void LevelSelection::Awake() { instance = this; }
+void LevelSelection::Awake() {
+    instance = this;
+    // Held with this object, so the flags are read as they are whenever the gameplay scene asks.
+    ChooseModesWith(std::shared_ptr<const ModeChooser>(shared_from_this(), this));
+}
 
 void LevelSelection::Start() {
     Coins = PlayerPrefs::GetInt(RewardedCoins::kCoinsKey, 0);

@@ -6,16 +6,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 #include "game/ads/RewardedCoins.h"
+#include "game/shared/ChosenMode.h"
 
 namespace drev::game {
 
-// The mode and level selection screen. The chosen mode travels to the gameplay scene in m1, m2 and m3,
-// read through `instance` after this scene is gone; the level number travels through the progress record.
+// The mode and level selection screen. The chosen mode travels to the gameplay scene in m1, m2 and m3, held
+// with this screen after its scene is gone (by `instance`, and by the shared chooser the gameplay scene asks);
+// the level number travels through the progress record.
 //
 // Two families of operations share the panels mode1 … mode5: the environment family (twenty … hundred,
 // exitlvel, and the lock messages four … hund) shows the level panel of one mode-1 environment; the mode
 // family (modeone … modethree) chooses a mode and shows mode1 … mode3 as that mode's panel.
-class LevelSelection final : public Behaviour {
+class LevelSelection final : public Behaviour, public ModeChooser {
 public:
     static constexpr const char* kTypeName = "LevelSelection";
     static constexpr int kEnvironmentSize = 20;
@@ -45,6 +47,8 @@ public:
     std::string lockSprite, lockSpritem2, lockSpritem3;
     bool multipleLocks = false;
     std::vector<std::string> multipleLockSprite, multipleLockSpritem2, multipleLockSpritem3;
+
+    ChosenModes chosenModes() const override { return {m1, m2, m3, true}; }
 
     void Awake() override;
     void Start() override;

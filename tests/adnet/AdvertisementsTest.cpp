@@ -6,8 +6,8 @@
 #include "adnet/Advertisements.h"
 #include "adnet/HouseAds.h"
 #include "adnet/SplashAds.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace drev::adnet {

@@ -10,8 +10,8 @@
 
 #include "adnet/AdNetwork.h"
 #include "adnet/Advertisements.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
 #include "tests/support/GameScenes.h"
 #include "tests/support/ScriptedNetwork.h"

@@ -4,8 +4,8 @@
 
 #include "app/driver/CommandLine.h"
 #include "app/window/AppEvents.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 
 namespace drev::window {
 namespace {

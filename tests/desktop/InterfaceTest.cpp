@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/window/InputMap.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/HitTest.h"
 #include "game/gameplay/MissionUI.h"

@@ -6,7 +6,7 @@
 #include "adnet/HouseAds.h"
 #include "app/driver/Domains.h"
 #include "app/driver/Runner.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
 #include "tests/driver/DriverSupport.h"
 

@@ -8,8 +8,8 @@
 
 #include "app/driver/Domains.h"
 #include "app/driver/Runner.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
 
 namespace drev::driver {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/driver/LayoutCheck.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Layout.h"
 
 namespace drev::driver {

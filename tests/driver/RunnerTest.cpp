@@ -7,8 +7,8 @@
 
 #include "app/driver/Driver.h"
 #include "app/driver/Runner.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
 #include "tests/driver/DriverSupport.h"
 #include "tests/support/HoldingChild.h"

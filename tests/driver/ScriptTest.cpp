@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/driver/Script.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
 
 namespace drev::driver {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace drev {

@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/UI.h"
 #include "tests/engine/Support.h"
 

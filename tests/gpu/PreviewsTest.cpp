@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "gpu/Previews.h"
 #include "scenes/Catalog.h"

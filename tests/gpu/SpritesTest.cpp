@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/UI.h"
 #include "gpu/Sprites.h"
 #include "scenes/Catalog.h"

@@ -147,6 +147,119 @@ std::string Resolve(const fs::path& root, const std::string& file, const std::st
     return {};
 }
 
+// The deepest row that covers `path`, or none.
+const Rule* RowOf(const Table& table, const std::string& path) {
+    const Rule* row = nullptr;
+    for (const Rule& r : table.rules)
+        if (path.starts_with(r.folder) && (!row || r.folder.size() > row->folder.size())) row = &r;
+    return row;
+}
+
+// An include that leads from one folder to another: where it is ("file:line") and what it names.
+struct Step {
+    std::string where;
+    std::string target;
+};
+
+// Between folders (rows of the table): for each folder it includes, the first include that does.
+using FolderGraph = std::map<std::string, std::map<std::string, Step>>;
+
+// Tarjan's strongly connected components: each set of folders that all reach one another.
+class Knots {
+public:
+    explicit Knots(const FolderGraph& graph) : graph_(graph) {
+        for (const auto& [folder, targets] : graph_)
+            if (!index_.contains(folder)) visit(folder);
+    }
+    const std::vector<std::vector<std::string>>& found() const { return knots_; }
+
+private:
+    void visit(const std::string& folder) {
+        const int mine = next_++;
+        index_[folder] = low_[folder] = mine;
+        stack_.push_back(folder);
+        onStack_.insert(folder);
+        if (auto it = graph_.find(folder); it != graph_.end())
+            for (const auto& [target, step] : it->second) {
+                if (!index_.contains(target)) {
+                    visit(target);
+                    low_[folder] = std::min(low_[folder], low_[target]);
+                } else if (onStack_.contains(target)) {
+                    low_[folder] = std::min(low_[folder], index_[target]);
+                }
+            }
+        if (low_[folder] != mine) return;
+        std::vector<std::string> knot;
+        std::string member;
+        do {
+            member = stack_.back();
+            stack_.pop_back();
+            onStack_.erase(member);
+            knot.push_back(member);
+        } while (member != folder);
+        if (knot.size() > 1) {
+            std::sort(knot.begin(), knot.end());
+            knots_.push_back(std::move(knot));
+        }
+    }
+
+    const FolderGraph& graph_;
+    int next_ = 0;
+    std::map<std::string, int> index_, low_;
+    std::vector<std::string> stack_;
+    std::set<std::string> onStack_;
+    std::vector<std::vector<std::string>> knots_;
+};
+
+// The shortest way round from the knot's first folder back to it, through the knot alone.
+std::vector<std::string> ShortestCycle(const FolderGraph& graph, const std::vector<std::string>& knot) {
+    const std::set<std::string> inKnot(knot.begin(), knot.end());
+    const std::string& start = knot.front();
+    std::map<std::string, std::string> cameFrom;
+    std::vector<std::string> frontier{start};
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+        for (const auto& [target, step] : graph.at(frontier[i])) {
+            if (!inKnot.contains(target) || cameFrom.contains(target)) continue;
+            cameFrom[target] = frontier[i];
+            if (target == start) {
+                std::vector<std::string> cycle{start};
+                for (std::string at = cameFrom[start]; at != start; at = cameFrom[at]) cycle.push_back(at);
+                cycle.push_back(start);
+                std::reverse(cycle.begin(), cycle.end());
+                return cycle;
+            }
+            frontier.push_back(target);
+        }
+    }
+    return {};  // never: every folder of a knot lies on a cycle through its first
+}
+
+// One finding per knot of folders: where its cycle starts, the cycle, and an include for each step of it.
+std::vector<Finding> CycleFindings(const FolderGraph& graph) {
+    std::vector<Finding> findings;
+    const Knots knots(graph);
+    for (const std::vector<std::string>& knot : knots.found()) {
+        const std::vector<std::string> cycle = ShortestCycle(graph, knot);
+        if (cycle.empty()) continue;
+        std::string path, because;
+        for (std::size_t i = 0; i + 1 < cycle.size(); ++i) {
+            path += cycle[i] + " -> ";
+            const Step& step = graph.at(cycle[i]).at(cycle[i + 1]);
+            because += (i ? "; " : "") + step.where + " includes \"" + step.target + "\"";
+        }
+        path += cycle.back();
+        std::string what = "a cycle between folders: " + path + " (" + because + ")";
+        if (knot.size() + 1 > cycle.size()) {
+            std::vector<std::string> also;
+            for (const std::string& f : knot)
+                if (std::find(cycle.begin(), cycle.end(), f) == cycle.end()) also.push_back(f);
+            what += "; tangled in it too: " + List(also);
+        }
+        findings.push_back({graph.at(cycle[0]).at(cycle[1]).where, std::move(what)});
+    }
+    return findings;
+}
+
 }  // namespace
 
 Table ParseTable(std::string_view markdown, const std::string& document) {
@@ -245,10 +358,9 @@ std::vector<Finding> Check(const Table& table, const fs::path& rootGiven, const 
     for (const Exception& e : table.exceptions)
         for (const std::string& n : e.allowed) used[{&e, n}] = false;
 
+    FolderGraph folders;
     for (const std::string& file : sources) {
-        const Rule* rule = nullptr;
-        for (const Rule& r : table.rules)
-            if (file.starts_with(r.folder) && (!rule || r.folder.size() > rule->folder.size())) rule = &r;
+        const Rule* rule = RowOf(table, file);
         if (!rule) {
             findings.push_back({file, "no row of the layer table covers this file's folder"});
             continue;
@@ -270,6 +382,10 @@ std::vector<Finding> Check(const Table& table, const fs::path& rootGiven, const 
                 if (!angled) findings.push_back({where, "includes \"" + name + "\", which is no file of the project"});
                 continue;
             }
+            // Every include counts for the cycles, allowed or not: a cycle is a fault even where each step of it
+            // is allowed.
+            const Rule* targetRow = RowOf(table, target);
+            if (targetRow && targetRow != rule) folders[rule->folder].emplace(targetRow->folder, Step{where, target});
             if (target.starts_with(rule->folder)) continue;
             if (std::any_of(rule->allowed.begin(), rule->allowed.end(),
                             [&](const std::string& n) { return Covers(n, target); }))
@@ -291,6 +407,7 @@ std::vector<Finding> Check(const Table& table, const fs::path& rootGiven, const 
             findings.push_back({at(exception->line), "`" + exception->file + "` no longer includes anything in `" +
                                                          name + "`: the exception can go"});
     }
+    for (Finding& f : CycleFindings(folders)) findings.push_back(std::move(f));
     return findings;
 }
 

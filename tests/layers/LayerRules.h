@@ -1,7 +1,7 @@
 #pragma once
 
 // The layer table of docs/architecture.md, read from the document itself, and the check of every quoted
-// include of the project's sources against it.
+// include of the project's sources against it and of the folders they link for cycles.
 
 #include <filesystem>
 #include <string>
@@ -44,8 +44,9 @@ Table ParseTable(std::string_view markdown, const std::string& document);
 
 // Scans every C++ source under `root` (hidden folders and build trees skipped) and reports each include
 // ("..." or a <...> that names a project file) that its row does not allow, each source no row covers, each
-// quoted include that names no project file, and every name in the table that has gone stale (a folder or
-// file that is not there, an exception no include uses any more).
+// quoted include that names no project file, every name in the table that has gone stale (a folder or
+// file that is not there, an exception no include uses any more), and every cycle between folders: the
+// folders, each the deepest row over its files, linked by the includes that are there, allowed or not.
 std::vector<Finding> Check(const Table& table, const std::filesystem::path& root, const std::string& document);
 
 }  // namespace drev::layers

@@ -36,7 +36,8 @@ TEST(ProjectLayers, EveryIncludeStaysInsideTheLayerTable) {
                                   << ", listed above";
 }
 
-// A small project: three layers, a deeper row, an exception, and a section after the layers.
+// A small project: three layers, a deeper row, an exception (upwards, but closing no cycle), and a section after
+// the layers.
 const char* const kDocument = "# Architecture\n"
                               "\n"
                               "## Layers\n"
@@ -50,7 +51,7 @@ const char* const kDocument = "# Architecture\n"
                               "\n"
                               "| file | may also include | why |\n"
                               "|---|---|---|\n"
-                              "| `low/back.cpp` | `top/Top.h` | a link the design needs |\n"
+                              "| `mid/deep/back.cpp` | `top/Top.h` | a link the design needs |\n"
                               "\n"
                               "## Later\n"
                               "\n"
@@ -61,7 +62,7 @@ const char* const kDocument = "# Architecture\n"
 const std::vector<std::pair<std::string, std::string>> kTree{
     {"low/Low.h", "#pragma once\n"},
     {"low/only.h", "#pragma once\n"},
-    {"low/back.cpp", "#include \"low/Low.h\"\n#include \"top/Top.h\"\n"},
+    {"mid/deep/back.cpp", "#include \"low/only.h\"\n#include \"top/Top.h\"\n"},
     {"mid/Mid.h", "#pragma once\n#include \"low/Low.h\"\n#include <vector>\n"},
     {"mid/deep/Deep.h", "#pragma once\n#include \"low/only.h\"\n"},
     {"top/Top.h", "#pragma once\n#include \"mid/Mid.h\"\n#include \"low/Low.h\"\n"},
@@ -101,6 +102,14 @@ std::string WithRow(const std::string& row) {
 // The table with a row for a folder that has gone, and one with rows the check cannot use.
 const std::string kStale = WithRow("| `gone/` | a folder since removed | `low/missing.h` |\n");
 const std::string kUnreadable = WithRow("| low and mid | two names | `low/` |\n| `low/` | twice | |\n");
+// A table that lets every step of a cycle through: an exception back up to the top, and three rows in a ring.
+const std::string kUpwards = [] {
+    std::string doc = kDocument;
+    doc.insert(doc.find("| `mid/deep/back.cpp`"), "| `low/up.cpp` | `top/Top.h` | a link that closes a cycle |\n");
+    return doc;
+}();
+const std::string kRing = WithRow("| `ring/a/` | one | `ring/b/` |\n| `ring/b/` | two | `ring/c/` |\n"
+                                  "| `ring/c/` | three | `ring/a/` |\n");
 
 class LayerRulesTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -144,17 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
              {{"low/Bad.cpp", "#include \"low/Low.h\"\n\n#include \"mid/Mid.h\"\n"}},
              {{"low/Bad.cpp:3", "includes \"mid/Mid.h\", but `low/` may include only its own files and "
                                 "nothing else (the layer table, " +
-                                    Doc("| `low/`") + ")"}}},
+                                    Doc("| `low/`") + ")"},
+              {"low/Bad.cpp:3", "a cycle between folders: low/ -> mid/ -> low/ (low/Bad.cpp:3 includes "
+                                "\"mid/Mid.h\"; mid/Mid.h:2 includes \"low/Low.h\")"}}},
         Case{"TheDeepestRowDecidesAndReplacesTheOneAboveIt",
              {{"mid/deep/More.cpp", "#include \"low/only.h\"\n#include \"low/Low.h\"\n#include \"mid/Mid.h\"\n"}},
              {{"mid/deep/More.cpp:2", "`mid/deep/` may include only its own files and `low/only.h`"},
               {"mid/deep/More.cpp:3", "includes \"mid/Mid.h\""}}},
         Case{"AnExceptionOpensOneLinkForOneFileOnly",
-             {{"low/other.cpp", "#include \"top/Top.h\"\n"}},
-             {{"low/other.cpp:1", "includes \"top/Top.h\""}}},
+             {{"mid/deep/other.cpp", "#include \"top/Top.h\"\n"}},
+             {{"mid/deep/other.cpp:1", "includes \"top/Top.h\""}}},
         Case{"AnExceptionNoIncludeUsesAnyMoreIsReported",
-             {{"low/back.cpp", "#include \"low/Low.h\"\n"}},
-             {{Doc("| `low/back.cpp`"), "`low/back.cpp` no longer includes anything in `top/Top.h`"}}},
+             {{"mid/deep/back.cpp", "#include \"low/only.h\"\n"}},
+             {{Doc("| `mid/deep/back.cpp`"), "`mid/deep/back.cpp` no longer includes anything in `top/Top.h`"}}},
         Case{"AHeaderBesideTheFileIsFoundByItsBareName",
              {{"low/Near.cpp", "#include \"Low.h\"\n"},
               {"mid/Far.cpp", "#include \"Low.h\"\n#include \"../low/Low.h\"\n#include \"../../outside.h\"\n"}},
@@ -163,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SpacedAndAngledIncludesOfProjectFilesCountSystemOnesDoNot",
              {{"low/Odd.cpp", "  #  include   \"top/Top.h\"\n#include <mid/Mid.h>\n#include <string>\n"
                               "// #include \"top/Top.h\" in a comment\n"}},
-             {{"low/Odd.cpp:1", "includes \"top/Top.h\""}, {"low/Odd.cpp:2", "includes \"mid/Mid.h\""}}},
+             {{"low/Odd.cpp:1", "includes \"top/Top.h\""},
+              {"low/Odd.cpp:2", "includes \"mid/Mid.h\""},
+              {"low/Odd.cpp:2", "low/ -> mid/ -> low/ (low/Odd.cpp:2 includes \"mid/Mid.h\"; mid/Mid.h:2 includes "
+                                "\"low/Low.h\"); tangled in it too: `top/`"}}},
         Case{"ASourceInAFolderWithoutARowIsReported",
              {{"stray/x.cpp", "\n"}, {"Root.cpp", "\n"}},
              {{"Root.cpp", "no row of the layer table covers"}, {"stray/x.cpp", "no row of the layer table covers"}}},
@@ -176,6 +190,19 @@ INSTANTIATE_TEST_SUITE_P(
               {"out/CMakeCache.txt", ""},
               {"out/CMakeFiles/probe.cpp", "#include \"top/Top.h\"\n"}},
              {}},
+        Case{"FoldersThatIncludeEachOtherAreACycleThoughTheTableAllowsEveryStep",
+             {{"low/up.cpp", "#include \"top/Top.h\"\n"}},
+             {{"low/up.cpp:1", "a cycle between folders: low/ -> top/ -> low/ (low/up.cpp:1 includes \"top/Top.h\"; "
+                               "top/Top.h:3 includes \"low/Low.h\"); tangled in it too: `mid/`"}},
+             kUpwards},
+        Case{"ARingOfRowsThatAllowEachOtherIsACycle",
+             {{"ring/a/A.h", "#include \"ring/b/B.h\"\n"},
+              {"ring/b/B.h", "#include \"ring/c/C.h\"\n"},
+              {"ring/c/C.h", "#pragma once\n#include \"ring/a/A.h\"\n"}},
+             {{"ring/a/A.h:1", "a cycle between folders: ring/a/ -> ring/b/ -> ring/c/ -> ring/a/ (ring/a/A.h:1 "
+                               "includes \"ring/b/B.h\"; ring/b/B.h:1 includes \"ring/c/C.h\"; ring/c/C.h:2 includes "
+                               "\"ring/a/A.h\")"}},
+             kRing},
         Case{"NamesTheTableGivesThatAreNotThereAreStale",
              {},
              {{Doc("| `gone/`", kStale), "there is no folder `gone/`"},
@@ -190,10 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {{"docs/architecture.md:1", "no \"## Layers\" section"},
               {"low/Low.h", "no row"},
-              {"low/back.cpp", "no row"},
               {"low/only.h", "no row"},
               {"mid/Mid.h", "no row"},
               {"mid/deep/Deep.h", "no row"},
+              {"mid/deep/back.cpp", "no row"},
               {"top/Top.h", "no row"}},
              std::string("# Architecture\n\nNo table here.\n")}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });

@@ -3,8 +3,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/gameplay/AutoFire.h"
 #include "game/gameplay/KitBridge.h"

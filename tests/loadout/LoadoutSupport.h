@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "scenes/Catalog.h"
 #include "tests/support/GameScenes.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "adnet/Advertisements.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadingScene.h"

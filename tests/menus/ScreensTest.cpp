@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/Layout.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <thread>
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/net/Http.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pictures.h"

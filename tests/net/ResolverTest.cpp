@@ -16,7 +16,7 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/net/Http.h"
 #include "tests/support/LoopbackServer.h"
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "game/progress/Preferences.h"
 
 namespace drev::game {

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/HitTest.h"
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/loop/Engine.h"
 #include "sound/ClipSynth.h"
 #include "sound/Mixer.h"
 #include "sound/SoundPlayer.h"

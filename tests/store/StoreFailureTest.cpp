@@ -16,8 +16,8 @@
 
 #include "StoreTestSupport.h"
 #include "WrappedVfs.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "tests/support/HoldingChild.h"
 
 namespace drev::storetest {

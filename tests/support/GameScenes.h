@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
 
 namespace drev::testing {

@@ -6,7 +6,7 @@
 
 #include "app/window/Phone.h"
 #include "app/window/Window.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/Catalog.h"
 #include "tests/support/Xvfb.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/window/Window.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/Shape.h"
 #include "gpu/Materials.h"
 #include "kit/Rigs.h"

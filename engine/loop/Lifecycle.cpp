@@ -1,7 +1,7 @@
-#include "engine/core/Lifecycle.h"
+#include "engine/loop/Lifecycle.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 
 namespace drev {
 

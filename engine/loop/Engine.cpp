@@ -1,5 +1,6 @@
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/Http.h"
@@ -16,18 +17,22 @@ constexpr double kStepSlack = 1e-9;
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : scenes_(options.scenes ? options.scenes : &emptyCatalog_),
-      urlOpener_(options.urlOpener ? std::move(options.urlOpener) : std::make_unique<RecordingUrlOpener>()),
+    : urlOpener_(options.urlOpener ? std::move(options.urlOpener) : std::make_unique<RecordingUrlOpener>()),
       javaBridge_(options.javaBridge ? std::move(options.javaBridge) : std::make_unique<RecordingJavaBridge>()),
       clipboard_(options.clipboard ? std::move(options.clipboard) : std::make_unique<RecordingClipboard>()),
-      platform_(options.platform),
-      appId_(std::move(options.applicationId)),
       drag_(std::make_unique<PointerDrag>()),
       fingers_(std::make_unique<ui::FingerRouter>()),
       http_(std::make_unique<HttpClient>()),
       previous_(g_current) {
+    scenes_.catalog = options.scenes ? options.scenes : &emptyCatalog_;
+    app_.platform = options.platform;
+    app_.identifier = std::move(options.applicationId);
+    app_.urlOpener = urlOpener_.get();
+    app_.javaBridge = javaBridge_.get();
+    app_.clipboard = clipboard_.get();
     g_current = this;
     store_ = std::make_unique<Store>(options.storePath, options.storeSync);
+    MakeCurrent(this);
     if (options.seed) Random::InitState(*options.seed);
     RegisterEngineTypes();
 }
@@ -38,6 +43,21 @@ Engine::~Engine() {
     // Static instances let go of this run's components while the engine that owns them is still here.
     StaticReset::ResetAll();
     g_current = previous_;
+    MakeCurrent(previous_);
+}
+
+void Engine::MakeCurrent(Engine* e) {
+    CurrentSlot<Clock>::Set(e ? &e->clock_ : nullptr);
+    CurrentSlot<World>::Set(e ? &e->world_ : nullptr);
+    CurrentSlot<RoutineScheduler>::Set(e ? &e->routines_ : nullptr);
+    CurrentSlot<Invoker>::Set(e ? &e->invoker_ : nullptr);
+    CurrentSlot<SceneState>::Set(e ? &e->scenes_ : nullptr);
+    CurrentSlot<ApplicationState>::Set(e ? &e->app_ : nullptr);
+    CurrentSlot<InputState>::Set(e ? &e->input_ : nullptr);
+    CurrentSlot<AudioState>::Set(e ? &e->audio_ : nullptr);
+    CurrentSlot<PhysicsWorld>::Set(e ? &e->physics_ : nullptr);
+    CurrentSlot<Store>::Set(e ? e->store_.get() : nullptr);
+    CurrentSlot<HttpClient>::Set(e ? e->http_.get() : nullptr);
 }
 
 Engine& Engine::Current() {
@@ -50,28 +70,20 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 bool Engine::downloadsInFlight() const { return http_->inFlight() > 0; }
 
 void Engine::Boot(std::string_view scene) {
-    std::string name(scene.empty() ? scenes_->First() : std::string(scene));
+    std::string name(scene.empty() ? scenes_.catalog->First() : std::string(scene));
     pendingFocus_.push_back(true);  // the platform reports the focus once at start-up
     if (!name.empty()) loadNow(name);
 }
 
-void Engine::RequestLoad(std::string_view name) {
-    if (!scenes_->Find(name)) {
-        Log::Write("Scene \"" + std::string(name) + "\" is not in the game; load ignored");
-        return;
-    }
-    pendingLoad_ = std::string(name);
-}
-
 void Engine::loadNow(const std::string& name) {
-    const SceneCatalog::Builder* build = scenes_->Find(name);
+    const SceneCatalog::Builder* build = scenes_.catalog->Find(name);
     if (!build) {
         Log::Write("Scene \"" + name + "\" is not in the game; load ignored");
         return;
     }
     world_.UnloadScene();
-    activeScene_ = name;
-    sceneLoadedAt_ = frame_;
+    scenes_.active = name;
+    sceneLoadedAt_ = clock_.frame;
     {
         World::BuildScope scope(world_);  // every object wakes when the whole scene is built
         try {
@@ -85,17 +97,17 @@ void Engine::loadNow(const std::string& name) {
 
 // The frame, in order. Every front end runs the game through this function.
 void Engine::Frame(double realDelta) {
-    ++frame_;
-    routines_.BeginFrame(frame_);
-    unscaledDelta_ = static_cast<float>(realDelta);
-    deltaTime_ = static_cast<float>(realDelta * timeScale_);
-    time_ += realDelta * timeScale_;
-    unscaledTime_ += realDelta;
+    ++clock_.frame;
+    routines_.BeginFrame(clock_.frame);
+    clock_.unscaledDelta = static_cast<float>(realDelta);
+    clock_.delta = static_cast<float>(realDelta * clock_.scale);
+    clock_.time += realDelta * clock_.scale;
+    clock_.unscaledTime += realDelta;
 
     // 1. Input sampled; focus changes and pointer drags delivered.
     input_.Sample();
     for (bool f : pendingFocus_) {
-        focused_ = f;
+        app_.focused = f;
         world_.DeliverFocus(f);
     }
     pendingFocus_.clear();
@@ -108,19 +120,19 @@ void Engine::Frame(double realDelta) {
     world_.RunPendingStarts();
 
     // 3. Physics: fixed steps of game time, none while time stands still.
-    fixedAccumulator_ += realDelta * timeScale_;
+    fixedAccumulator_ += realDelta * clock_.scale;
     int steps = 0;
-    while (fixedAccumulator_ + kStepSlack >= fixedStep_) {
+    while (fixedAccumulator_ + kStepSlack >= Clock::kFixedStep) {
         if (steps++ == kMaxFixedStepsPerFrame) {
             fixedAccumulator_ = 0;
             break;
         }
-        fixedAccumulator_ -= fixedStep_;
-        inFixedStep_ = true;
+        fixedAccumulator_ -= Clock::kFixedStep;
+        clock_.inFixedStep = true;
         world_.RunFixedUpdates();
-        physics_.Step(fixedStep_);
+        physics_.Step(Clock::kFixedStep);
         physics_.DispatchTriggers();
-        inFixedStep_ = false;
+        clock_.inFixedStep = false;
     }
 
     // 4. Creates of objects made during the physics steps.
@@ -131,10 +143,10 @@ void Engine::Frame(double realDelta) {
 
     // 6. Routines due: one-frame waits, finished waits, finished downloads.
     http_->Deliver();
-    routines_.RunDue(time_, unscaledTime_);
+    routines_.RunDue(clock_.time, clock_.unscaledTime);
 
     // 7. Scheduled calls due.
-    invoker_.RunDue(time_);
+    invoker_.RunDue(clock_.time);
 
     // 8. LateUpdate.
     world_.RunLateUpdates();
@@ -149,9 +161,9 @@ void Engine::Frame(double realDelta) {
 
 void Engine::endOfFrame() {
     world_.FlushDestroys();
-    if (pendingLoad_) {
-        std::string name = std::move(*pendingLoad_);
-        pendingLoad_.reset();
+    if (scenes_.pending) {
+        std::string name = std::move(*scenes_.pending);
+        scenes_.pending.reset();
         loadNow(name);
     }
     // Also when nothing new was written: changes a full disk refused land as soon as there is room.

@@ -10,12 +10,13 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Invoker.h"
-#include "engine/core/Lifecycle.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Lifecycle.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/JavaBridge.h"
@@ -53,8 +54,9 @@ struct FrameSystems {
     std::function<void()> sceneLoaded;
 };
 
-// The engine: one world of scene objects, its clock, routines, scheduled calls, store and services.
-// Exactly one is current; the static facades (Time, Input, PlayerPrefs, ...) speak to it.
+// The engine: one world of scene objects, its clock, routines, scheduled calls, store and services, and the
+// frame that steps them. Exactly one is current: it hands each folder its own state (`CurrentClock()`,
+// `CurrentAudio()`, `CurrentStore()`, ...), which the static facades (Time, Input, PlayerPrefs, ...) read.
 class Engine {
 public:
     explicit Engine(EngineOptions options);
@@ -87,50 +89,52 @@ public:
     // Downloads started and not yet finished: a front end that runs ahead of the clock paces itself meanwhile.
     bool downloadsInFlight() const;
     FrameSystems& systems() { return systems_; }
-    const SceneCatalog& scenes() const { return *scenes_; }
-    PlatformKind platform() const { return platform_; }
-    const std::string& applicationId() const { return appId_; }
+    const SceneCatalog& scenes() const { return *scenes_.catalog; }
+    PlatformKind platform() const { return app_.platform; }
+    const std::string& applicationId() const { return app_.identifier; }
 
     // Clock.
-    float deltaTime() const { return inFixedStep_ ? fixedStep_ : deltaTime_; }
-    float unscaledDeltaTime() const { return unscaledDelta_; }
-    double time() const { return time_; }
-    double unscaledTime() const { return unscaledTime_; }
-    float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-    std::uint64_t frameCount() const { return frame_; }
-    static constexpr float fixedStep_ = 0.02f;
+    const Clock& clock() const { return clock_; }
+    float deltaTime() const { return clock_.deltaTime(); }
+    float unscaledDeltaTime() const { return clock_.unscaledDelta; }
+    double time() const { return clock_.time; }
+    double unscaledTime() const { return clock_.unscaledTime; }
+    float timeScale() const { return clock_.scale; }
+    void SetTimeScale(float s) { clock_.SetScale(s); }
+    std::uint64_t frameCount() const { return clock_.frame; }
 
     // Scenes.
-    void RequestLoad(std::string_view name);
-    const std::string& activeScene() const { return activeScene_; }
-    bool loadPending() const { return pendingLoad_.has_value(); }
+    void RequestLoad(std::string_view name) { scenes_.RequestLoad(name); }
+    const std::string& activeScene() const { return scenes_.active; }
+    bool loadPending() const { return scenes_.pending.has_value(); }
     // The active scene has run its first frame (every create of the scene done). Between a load, at the end
     // of a frame, and the end of the next frame it is built and woken but not yet started.
-    bool sceneStarted() const { return frame_ > sceneLoadedAt_; }
+    bool sceneStarted() const { return clock_.frame > sceneLoadedAt_; }
 
     // Focus: delivered to behaviours at the start of the next frame.
     void QueueFocus(bool focused) { pendingFocus_.push_back(focused); }
-    bool focused() const { return focused_; }
+    bool focused() const { return app_.focused; }
 
     // Background, foreground, low memory and the end of the process, as the platform reports them.
     Lifecycle& lifecycle() { return lifecycle_; }
 
-    void RequestQuit() { quitRequested_ = true; }
-    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { app_.quitRequested = true; }
+    bool quitRequested() const { return app_.quitRequested; }
 
 private:
+    // Hands every folder the state of `engine` (none: no engine runs).
+    static void MakeCurrent(Engine* engine);
     void loadNow(const std::string& name);
     void endOfFrame();
 
-    const SceneCatalog* scenes_;
     SceneCatalog emptyCatalog_;
+    SceneState scenes_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<UrlOpener> urlOpener_;
     std::unique_ptr<JavaBridge> javaBridge_;
     std::unique_ptr<Clipboard> clipboard_;
-    PlatformKind platform_;
-    std::string appId_;
+    ApplicationState app_;
+    Clock clock_;
     PhysicsWorld physics_;  // outlives the world, whose colliders leave it as they go
     World world_;
     RoutineScheduler routines_;
@@ -143,16 +147,9 @@ private:
     std::unique_ptr<HttpClient> http_;
     Lifecycle lifecycle_{*this};
 
-    float deltaTime_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
-    double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
-    bool inFixedStep_ = false;
-    std::uint64_t frame_ = 0;
-    std::string activeScene_;
-    std::optional<std::string> pendingLoad_;
+    double fixedAccumulator_ = 0;
     std::uint64_t sceneLoadedAt_ = 0;  // the frame at whose end the active scene was built
     std::vector<bool> pendingFocus_;
-    bool focused_ = false;
-    bool quitRequested_ = false;
     bool shutDown_ = false;
     Engine* previous_ = nullptr;
 };

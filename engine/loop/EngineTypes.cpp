@@ -1,6 +1,6 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"

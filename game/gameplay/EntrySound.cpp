@@ -1,4 +1,4 @@
-#include "game/menus/EntrySound.h"
+#include "game/gameplay/EntrySound.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -32,13 +32,13 @@ void entrysound::Update() {
 }
 
 Routine entrysound::second() {
-    co_await WaitForSeconds(2);
+    co_await WaitForSeconds{2};
     PlayOn(soundtwo);
-    co_await WaitForSeconds(4);
+    co_await WaitForSeconds{4};
     PlayOn(soundthree);
-    co_await WaitForSeconds(5);
+    co_await WaitForSeconds{5};
     PlayOn(soundfour);
-    co_await WaitForSeconds(6);
+    co_await WaitForSeconds{6};
     PlayOn(soundfive);
     sound = false;
 }
