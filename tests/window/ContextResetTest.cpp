@@ -6,8 +6,8 @@
 
 #include "app/window/Phone.h"
 #include "app/window/Window.h"
-#include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
 #include "tests/support/Xvfb.h"
 
