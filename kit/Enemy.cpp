@@ -219,51 +219,60 @@ void Enemy::Update() {
     walkSpeed_ = 0;
     betweenSteps_ = false;
 
-    Vec3 position = transform().position();
-    Vec3 walk;
-    Vec3 playerPosition;
-    bool far = false, arrived = false;
+    const Vec3 position = transform().position();
+    Steering way = steer(position, dt);
+    if (const std::optional<float> step = move(way, dt)) noteBlocked(position, way, *step);
+}
+
+// Whom it hunts and how: it turns towards the player it has seen, walks on while facing near enough its
+// way, and shoots while the player is seen and within range.
+Enemy::Steering Enemy::steer(const Vec3& position, float dt) {
+    Steering way;
     Player* player = target();
     if (!player || !player->alive()) {
         state_ = EnemyState::Idle;
-    } else {
-        playerPosition = player->transform().position();
-        far = Vec3::Distance(position, playerPosition) > farDistance;
-        if (state_ == EnemyState::Idle && seesPlayer_) state_ = EnemyState::Chase;
-        if (state_ != EnemyState::Idle) {
-            Vec3 flat = playerPosition - position;
-            flat.y = 0;
-            float distance = flat.magnitude();
-            if (distance > 1e-3f) {
-                float turn = Wrap180(std::atan2(flat.x, flat.z) * kRadToDeg - yaw_);
-                float most = turnSpeed * dt;
-                float turned = std::clamp(turn, -most, most);
-                if (turned != 0) {
-                    yaw_ += turned;
-                    transform().SetRotation(Quat::Euler(0, yaw_, 0));
-                }
-                if (distance > stopDistance && std::fabs(turn - turned) <= walkAngle)
-                    walk = transform().forward() * moveSpeed;
-            }
-            arrived = distance <= stopDistance;
-            bool inRange = seesPlayer_ && Vec3::Distance(position, playerPosition) <= attackRange;
-            if (inRange) aimPoint_ = player->transform().position() + Vec3::up() * (eyeHeight * 0.75f);
-            state_ = inRange ? EnemyState::Attack : EnemyState::Chase;
-            if (inRange && attackRate > 0 && Time::time() >= nextShot_) shoot(*player);
-        }
+        return way;
     }
+    way.playerPosition = player->transform().position();
+    way.far = Vec3::Distance(position, way.playerPosition) > farDistance;
+    if (state_ == EnemyState::Idle && seesPlayer_) state_ = EnemyState::Chase;
+    if (state_ == EnemyState::Idle) return way;
+    Vec3 flat = way.playerPosition - position;
+    flat.y = 0;
+    float distance = flat.magnitude();
+    if (distance > 1e-3f) {
+        float turn = Wrap180(std::atan2(flat.x, flat.z) * kRadToDeg - yaw_);
+        float most = turnSpeed * dt;
+        float turned = std::clamp(turn, -most, most);
+        if (turned != 0) {
+            yaw_ += turned;
+            transform().SetRotation(Quat::Euler(0, yaw_, 0));
+        }
+        if (distance > stopDistance && std::fabs(turn - turned) <= walkAngle)
+            way.walk = transform().forward() * moveSpeed;
+    }
+    way.arrived = distance <= stopDistance;
+    bool inRange = seesPlayer_ && Vec3::Distance(position, way.playerPosition) <= attackRange;
+    if (inRange) aimPoint_ = player->transform().position() + Vec3::up() * (eyeHeight * 0.75f);
+    state_ = inRange ? EnemyState::Attack : EnemyState::Chase;
+    if (inRange && attackRate > 0 && Time::time() >= nextShot_) shoot(*player);
+    return way;
+}
 
+// Walks the way on its controller (or straight through the world without one), round to one side while
+// it tries a way past a block. Returns the seconds a sweep stepped, or nothing when it did not sweep.
+std::optional<float> Enemy::move(Steering& way, float dt) {
     CharacterController* cc = controller_.get();
     if (!cc || !cc->isActiveAndEnabled()) {
-        walkSpeed_ = walk.magnitude();
-        transform().Translate(walk * dt);
-        return;
+        walkSpeed_ = way.walk.magnitude();
+        transform().Translate(way.walk * dt);
+        return std::nullopt;
     }
-    if (arrived) {
+    if (way.arrived) {
         blocked_ = false;
         tries_ = 0;
-    } else if (blocked_ && walk != Vec3{}) {
-        if (Vec3::Distance(playerPosition, blockedPlayerAt_) > blockedPlayerMove) {
+    } else if (blocked_ && way.walk != Vec3{}) {
+        if (Vec3::Distance(way.playerPosition, blockedPlayerAt_) > blockedPlayerMove) {
             blocked_ = false;  // the way may lie elsewhere now: straight at the player again
             tries_ = 0;
         } else if (Time::time() >= recheckAt_) {
@@ -271,45 +280,48 @@ void Enemy::Update() {
             asideUntil_ = Time::time() + asideTime;  // round whoever stands in front
         }
     }
-    if (grounded_ && (walk == Vec3{} || blocked_)) {  // standing, or waiting for the way to clear: no sweep
+    if (grounded_ && (way.walk == Vec3{} || blocked_)) {  // standing, or waiting for the way to clear: no sweep
         unmoved_ = 0;
-        return;
+        return std::nullopt;
     }
-    walkSpeed_ = walk.magnitude();
-    if (walk != Vec3{} && Time::time() < asideUntil_)
-        walk = Quat::Euler(0, yaw_ + side_ * asideAngle, 0) * Vec3::forward() * moveSpeed;
+    walkSpeed_ = way.walk.magnitude();
+    if (way.walk != Vec3{} && Time::time() < asideUntil_)
+        way.walk = Quat::Euler(0, yaw_ + side_ * asideAngle, 0) * Vec3::forward() * moveSpeed;
     // A sweep costs microseconds: far from the player an enemy moves only every few frames, by the time
     // gathered meanwhile, each on a frame of its own.
     unmoved_ = std::min(unmoved_ + dt, kMostUnmoved);
-    betweenSteps_ = far && farStepFrames > 1 &&
+    betweenSteps_ = way.far && farStepFrames > 1 &&
                     (Time::frameCount() + stepPhase_) % static_cast<unsigned>(farStepFrames) != 0;
-    if (betweenSteps_) return;
+    if (betweenSteps_) return std::nullopt;
     const float step = unmoved_;
     unmoved_ = 0;
     fallSpeed_ = grounded_ ? stickToGround : fallSpeed_ + gravity * step;
-    cc->Move((walk - Vec3::up() * fallSpeed_) * step);
+    cc->Move((way.walk - Vec3::up() * fallSpeed_) * step);
     grounded_ = cc->isGrounded();
+    return step;
+}
 
-    // Too little of the way made: blocked. It rests (on the ground) until the player moves off or it is time
-    // to try again, the other side; the wait grows while the blocks bring it no nearer.
-    const float wanted = walk.magnitude() * step;
+// Too little of the way made: blocked. It rests (on the ground) until the player moves off or it is time to
+// try again, the other side; the wait grows while the blocks bring it no nearer.
+void Enemy::noteBlocked(const Vec3& from, const Steering& way, float step) {
+    const float wanted = way.walk.magnitude() * step;
     Vec3 now = transform().position();
-    Vec3 made = now - position;
+    Vec3 made = now - from;
     made.y = 0;
-    if (grounded_ && wanted > 1e-5f && made.magnitude() < blockedShare * wanted) {
-        Vec3 flat = playerPosition - now;
-        flat.y = 0;
-        const float gap = flat.magnitude();
-        tries_ = tries_ > 0 && gap > blockedGap_ - kNearer ? tries_ + 1 : 1;
-        if (tries_ == 1) blockedGap_ = gap;
-        blocked_ = true;
-        blockedPlayerAt_ = playerPosition;
-        const float wait = std::min(blockedRecheck * std::exp2(static_cast<float>(std::min(tries_ - 1, 16))),
-                                    std::max(blockedLongest, blockedRecheck));
-        recheckAt_ = Time::time() + wait * (1 + static_cast<float>(stepPhase_ % 8) / 16);
-        asideUntil_ = 0;
-        side_ = side_ == 0 ? (stepPhase_ % 2 ? 1.0f : -1.0f) : -side_;
-    }
+    const bool blocked = grounded_ && wanted > 1e-5f && made.magnitude() < blockedShare * wanted;
+    if (!blocked) return;
+    Vec3 flat = way.playerPosition - now;
+    flat.y = 0;
+    const float gap = flat.magnitude();
+    tries_ = tries_ > 0 && gap > blockedGap_ - kNearer ? tries_ + 1 : 1;
+    if (tries_ == 1) blockedGap_ = gap;
+    blocked_ = true;
+    blockedPlayerAt_ = way.playerPosition;
+    const float wait = std::min(blockedRecheck * std::exp2(static_cast<float>(std::min(tries_ - 1, 16))),
+                                std::max(blockedLongest, blockedRecheck));
+    recheckAt_ = Time::time() + wait * (1 + static_cast<float>(stepPhase_ % 8) / 16);
+    asideUntil_ = 0;
+    side_ = side_ == 0 ? (stepPhase_ % 2 ? 1.0f : -1.0f) : -side_;
 }
 
 }  // namespace drev::kit

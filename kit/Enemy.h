@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,16 @@ public:
     void Update() override;
 
 private:
+    // This frame's way towards the player, as steering chose it.
+    struct Steering {
+        Vec3 walk;  // the velocity it means to walk at
+        Vec3 playerPosition;
+        bool far = false;      // beyond farDistance of the player
+        bool arrived = false;  // within stopDistance of the player
+    };
+    Steering steer(const Vec3& position, float dt);
+    std::optional<float> move(Steering& way, float dt);
+    void noteBlocked(const Vec3& from, const Steering& way, float step);
     void die(bool headShot);
     void shoot(Player& player);
     void putAwayCorpse();

@@ -156,6 +156,64 @@ struct Shared {
     Ref<GameObject> chargeMarker;
 };
 
+// The kit's own weapons, in its weapon order at 0–2 and 8–13; the shop's guns take the positions the loader
+// maps gun numbers to. Each kit weapon is one of four makes.
+enum class Make { Fists, Knife, Pistol, Flare };
+
+struct KitWeapon {
+    int position;
+    const char* name;
+    Make make;
+    bool carried;
+    int ammo;  // in reserve
+};
+
+constexpr KitWeapon kKitWeapons[] = {
+    {0, "Fists", Make::Fists, false, 0},    {1, "Knife", Make::Knife, true, 0},
+    {2, "Pistol", Make::Pistol, true, 60},  {8, "Machete", Make::Knife, false, 0},
+    {9, "Crossbow", Make::Flare, false, 0}, {10, "FlareGun", Make::Knife, false, 0},
+    {11, "Taser", Make::Flare, false, 0},   {12, "Grenade", Make::Knife, false, 0},
+    {13, "Crowbar", Make::Flare, false, 0},
+};
+
+kit::WeaponDef DefOf(Make make) {
+    kit::WeaponDef def;
+    def.fireMode = kit::FireMode::Semi;
+    if (make == Make::Pistol || make == Make::Flare) {
+        def.bulletsPerClip = 12;
+        def.damage = 34;
+        def.fireRate = 4;
+        def.fireSound = "pistol";
+        def.reloadSound = "reload";
+        def.emptySound = "empty";
+        if (make == Make::Flare) {
+            def.bulletsPerClip = 1;
+            def.damage = 60;
+            def.fireRate = 0.5f;
+        }
+    } else {
+        def.melee = true;
+        def.damage = make == Make::Fists ? 15 : 50;
+        def.range = make == Make::Fists ? 1.5f : 2;
+        def.fireRate = 2;
+    }
+    return def;
+}
+
+// Every weapon of the player: the kit's own, then the shop's guns, put away until the loader decides.
+std::vector<kit::WeaponSlot> PlayerWeapons() {
+    std::vector<kit::WeaponSlot> slots;
+    for (const KitWeapon& w : kKitWeapons) slots.push_back({w.position, w.name, DefOf(w.make), w.carried, w.ammo});
+    const auto guns = ShopGuns();
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const kit::WeaponDef def = WeaponOf(guns[i]);
+        slots.push_back({game::GunLoader::WeaponPosition(number), "Gun" + std::to_string(number), def, false,
+                         def.bulletsPerClip * 3});
+    }
+    return slots;
+}
+
 // The gun in the player's hands: each weapon's model under the camera, a long gun held at one length and a
 // pistol at a shorter one. The kit's own knives and fists show nothing.
 void AttachViewModel(const kit::PlayerRig& rig) {
@@ -177,14 +235,28 @@ void AttachViewModel(const kit::PlayerRig& rig) {
     };
     // The kit's pistol and flare guns look like the shop's pistols.
     using enum kit::FireMode;
-    hold(2, {"Pistol", 0, 34, 4, 12, 120, Semi, {0.22f, 0.22f, 0.24f, 1}, false}, "Pistol");
-    for (int position : {9, 11, 13})
-        hold(position, {"FlareGun", 0, 60, 0.5f, 1, 120, Semi, {0.85f, 0.4f, 0.1f, 1}, false}, "FlareGun");
+    const ShopGun pistol{"Pistol", 0, 34, 4, 12, 120, Semi, {0.22f, 0.22f, 0.24f, 1}, false};
+    const ShopGun flareGun{"FlareGun", 0, 60, 0.5f, 1, 120, Semi, {0.85f, 0.4f, 0.1f, 1}, false};
+    for (const KitWeapon& w : kKitWeapons) {
+        if (w.make == Make::Pistol) hold(w.position, pistol, "Pistol");
+        if (w.make == Make::Flare) hold(w.position, flareGun, "FlareGun");
+    }
     const auto guns = ShopGuns();
     for (std::size_t i = 0; i < guns.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         hold(game::GunLoader::WeaponPosition(number), guns[i], "Gun" + std::to_string(number));
     }
+}
+
+// The player with every weapon, the pistol in hand, and the loader that hands out the shop's guns.
+kit::PlayerRig BuildPlayer() {
+    kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, PlayerWeapons());
+    rig.weapons->startPosition = 2;
+    AttachViewModel(rig);
+    auto loader = GameObject::Create("GunLoader")->AddComponent<game::GunLoader>();
+    for (std::size_t i = 0; i < ShopGuns().size(); ++i)
+        loader->Guns.push_back(rig.weapon(game::GunLoader::WeaponPosition(static_cast<int>(i) + 1))->gameObject());
+    return rig;
 }
 
 // The fight as the player sees it: marks where the shots land, a mark on the crosshair for a hit on a
@@ -342,56 +414,17 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
     return built;
 }
 
-void BuildGamePlay() {
+std::vector<Ref<GameObject>> BuildEnvironments() {
     std::vector<Ref<GameObject>> envs;
     for (std::size_t e = 0; e < kEnvironments.size(); ++e) {
         envs.push_back(BuildEnvironment(e));
         envs.back()->SetActive(e == 0);
     }
+    return envs;
+}
 
-    // The player with every weapon in the kit's weapon order: the kit's own at 0–2 and 8–13, the shop's guns
-    // at the positions the loader maps gun numbers to. Shop guns start put away; the loader decides.
-    kit::WeaponDef pistol;
-    pistol.fireMode = kit::FireMode::Semi;
-    pistol.bulletsPerClip = 12;
-    pistol.damage = 34;
-    pistol.fireRate = 4;
-    pistol.fireSound = "pistol";
-    pistol.reloadSound = "reload";
-    pistol.emptySound = "empty";
-    kit::WeaponDef knife;
-    knife.melee = true;
-    knife.fireMode = kit::FireMode::Semi;
-    knife.damage = 50;
-    knife.range = 2;
-    knife.fireRate = 2;
-    kit::WeaponDef fists = knife;
-    fists.damage = 15;
-    fists.range = 1.5f;
-    kit::WeaponDef flare = pistol;
-    flare.bulletsPerClip = 1;
-    flare.damage = 60;
-    flare.fireRate = 0.5f;
-    std::vector<kit::WeaponSlot> slots = {
-        {0, "Fists", fists, false, 0}, {1, "Knife", knife, true, 0}, {2, "Pistol", pistol, true, 60}};
-    const char* const kitOwn[6] = {"Machete", "Crossbow", "FlareGun", "Taser", "Grenade", "Crowbar"};
-    for (int k = 0; k < 6; ++k) slots.push_back({8 + k, kitOwn[k], k % 2 ? flare : knife, false, 0});
-    const auto guns = ShopGuns();
-    for (std::size_t i = 0; i < guns.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        const kit::WeaponDef def = WeaponOf(guns[i]);
-        slots.push_back({game::GunLoader::WeaponPosition(number), "Gun" + std::to_string(number), def, false,
-                         def.bulletsPerClip * 3});
-    }
-    kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, slots);
-    rig.weapons->startPosition = 2;
-    AttachViewModel(rig);
-    auto loader = GameObject::Create("GunLoader")->AddComponent<game::GunLoader>();
-    for (std::size_t i = 0; i < guns.size(); ++i)
-        loader->Guns.push_back(rig.weapon(game::GunLoader::WeaponPosition(static_cast<int>(i) + 1))->gameObject());
-
-    Shared s;
-    s.player = rig.root;
+// The templates the levels create from: the soldiers of each kind, the bomb and its blast.
+void BuildPrefabs(Shared& s, const std::vector<Ref<GameObject>>& envs) {
     auto prefabs = GameObject::Create("Prefabs")->AddComponent<Prefabs>();
     s.enemy = prefabs->Create("Enemy");
     kit::BuildEnemy(*s.enemy);
@@ -407,47 +440,73 @@ void BuildGamePlay() {
     blast->kind = ShapeKind::Sphere;
     blast->color = {1, 0.55f, 0.1f, 0.8f};
     BlastSound(*s.explosion);
+}
 
-    // The interface.
-    auto canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    auto play = Panel(canvas, "pnGamePlay", true);
+// The screens over the level, in drawing order.
+struct Screens {
+    Ref<GameObject> canvas, play, levelComplete, gameOver, pause, pleaseWait;
+};
+
+Screens BuildScreens(Shared& s, const kit::PlayerRig& rig) {
+    Screens screens;
+    screens.canvas = GameObject::Create("Canvas");
+    screens.canvas->AddComponent<Canvas>();
+    const auto& canvas = screens.canvas;
+    screens.play = Panel(canvas, "pnGamePlay", true);
     // The crosshair belongs to the HUD: beneath every control and hidden with it under every panel.
-    auto crosshair = Picture(play, "imgCrosshair", {620, 340, 40, 40}, "crosshair");
+    auto crosshair = Picture(screens.play, "imgCrosshair", {620, 340, 40, 40}, "crosshair");
     crosshair->raycastTarget = false;
     rig.camera->GetComponent<kit::CameraController>()->crosshair = crosshair;
-    auto levelComplete = Panel(canvas, "pnLevelComplete", false);
-    auto gameOver = Panel(canvas, "pnGameOver", false);
-    auto pause = Panel(canvas, "pnPause", false);
+    screens.levelComplete = Panel(canvas, "pnLevelComplete", false);
+    screens.gameOver = Panel(canvas, "pnGameOver", false);
+    screens.pause = Panel(canvas, "pnPause", false);
     // The outcome and pause panels dim the level behind them, and take the presses meant for it; their
     // buttons and titles sit on a card, readable over any sky.
-    for (const auto& over : {levelComplete, gameOver, pause}) over->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
-    auto pleaseWait = Panel(canvas, "pnPleaseWait", true);
-    HudLabel(pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
+    for (const auto& over : {screens.levelComplete, screens.gameOver, screens.pause})
+        over->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+    screens.pleaseWait = Panel(canvas, "pnPleaseWait", true);
+    HudLabel(screens.pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
     s.pnBlood = Panel(canvas, "pnBlood", false);
     auto blood = s.pnBlood->AddComponent<Image>();
     blood->color = {0.6f, 0, 0, 0.5f};
     blood->raycastTarget = false;  // a hit's flash: the controls beneath stay pressable
+    return screens;
+}
 
-    auto managerObj = GameObject::Create("GameManager");
-    auto manager = managerObj->AddComponent<game::GameManager>();
-    auto levels = managerObj->AddComponent<game::LevelManager>();
-    auto score = managerObj->AddComponent<game::Score>();
-    managerObj->AddComponent<game::KitBridge>();
-    auto coins = managerObj->AddComponent<AudioSource>();
-    coins->clip = "coin";
+// The object that runs the level: the game's flow, the levels, the score and the kit's link to the game.
+struct Managers {
+    Ref<GameObject> object;
+    Ref<game::GameManager> manager;
+    Ref<game::LevelManager> levels;
+    Ref<game::Score> score;
+    Ref<AudioSource> coins;
+    Ref<game::AutoPause> autoPause;
+};
 
-    // The corners of the HUD keep to the corners of the screen: counters at the top, the thumbs' controls
-    // at the bottom.
-    auto pauseButton = IconControl(play, "btnPause", {1200, 640, 64, 64}, manager, "btn_pause", "", "icon_pause",
+Managers BuildManagers() {
+    Managers m;
+    m.object = GameObject::Create("GameManager");
+    m.manager = m.object->AddComponent<game::GameManager>();
+    m.levels = m.object->AddComponent<game::LevelManager>();
+    m.score = m.object->AddComponent<game::Score>();
+    m.object->AddComponent<game::KitBridge>();
+    m.coins = m.object->AddComponent<AudioSource>();
+    m.coins->clip = "coin";
+    return m;
+}
+
+// The corners of the HUD keep to the corners of the screen: counters at the top, the thumbs' controls at the
+// bottom (BuildTouchControls).
+void BuildHud(Ref<GameObject> play, Managers& m, Shared& s, const kit::PlayerRig& rig) {
+    auto pauseButton = IconControl(play, "btnPause", {1200, 640, 64, 64}, m.manager, "btn_pause", "", "icon_pause",
                                    Anchor::TopRight);
     // Escape and leaving the app press it, where a player could.
-    auto autoPause = managerObj->AddComponent<game::AutoPause>();
-    autoPause->pauseButton = pauseButton;
+    m.autoPause = m.object->AddComponent<game::AutoPause>();
+    m.autoPause->pauseButton = pauseButton;
     s.txtEnemies = Counter(play, "txtEnemies", "imgEnemies", "icon_enemy", {580, 662, 120, 40}, Anchor::Top);
-    score->ScoreText = Counter(play, "txtScore", "imgScore", "icon_score", {20, 630, 140, 40}, Anchor::TopLeft);
-    score->CoinText = Counter(play, "txtCoins", "imgCoins", "coin", {20, 586, 140, 40}, Anchor::TopLeft);
-    auto ammo = managerObj->AddComponent<game::AmmoDisplay>();
+    m.score->ScoreText = Counter(play, "txtScore", "imgScore", "icon_score", {20, 630, 140, 40}, Anchor::TopLeft);
+    m.score->CoinText = Counter(play, "txtCoins", "imgCoins", "coin", {20, 586, 140, 40}, Anchor::TopLeft);
+    auto ammo = m.object->AddComponent<game::AmmoDisplay>();
     ammo->weapons = rig.weapons;
     ammo->ammoText = Counter(play, "txtAmmo", "imgAmmo", "icon_ammo", {1080, 590, 180, 40}, Anchor::TopRight);
     // What the player carries: the bomb mission's charge, from its pick-up until it is planted.
@@ -469,9 +528,12 @@ void BuildGamePlay() {
     s.btnHealth = Anchored(Element(play, "btnHealth", {16, 672, 308, 40}), Anchor::TopLeft);
     s.btnHealth->AddComponent<Image>()->color = {1, 1, 1, 0.01f};
     s.btnHealth->AddComponent<Button>();
-    score->CoinText->gameObject()->AddComponent<game::showcoins>();
-    // Two thumbs: the left steers on the pad, the right looks from anywhere the controls leave free and fires
-    // from the fire button, where it can look too.
+    m.score->CoinText->gameObject()->AddComponent<game::showcoins>();
+}
+
+// Two thumbs: the left steers on the pad, the right looks from anywhere the controls leave free and fires
+// from the fire button, where it can look too.
+void BuildTouchControls(Ref<GameObject> play, Shared& s, const kit::PlayerRig& rig) {
     s.moveJoystick = Anchored(Element(play, "moveJoystick", {60, 60, 220, 220}), Anchor::BottomLeft);
     s.moveJoystick->AddComponent<Image>()->color = {1, 1, 1, 0.06f};
     auto ring = Element(s.moveJoystick, "ring", {80, 80, 180, 180})->AddComponent<Image>();
@@ -503,21 +565,23 @@ void BuildGamePlay() {
     autoFire->AddComponent<Image>()->sprite = "autofire";
     HudLabel(autoFire, "txtAutoFire", {1120, 430, 90, 30}, "Auto");
     autoFire->AddComponent<game::AutoFire>()->toogle = autoFire->AddComponent<Toggle>();
-    AddHitFeedback(play, rig);
+}
 
-    // The briefing, over everything else until it is closed.
-    auto briefingPanel = Panel(canvas, "pnBriefing", true);
+// The briefing, over everything else until it is closed, the button that opens it again, and the first
+// level's tutorial messages.
+void BuildBriefingAndTutorial(const Screens& screens, const Managers& m, Shared& s) {
+    auto briefingPanel = Panel(screens.canvas, "pnBriefing", true);
     briefingPanel->AddComponent<Image>()->color = {0, 0, 0, 0.8f};
-    auto briefing = managerObj->AddComponent<game::MissionUI>();
+    auto briefing = m.object->AddComponent<game::MissionUI>();
     briefing->panelMission = briefingPanel;
     briefing->txtMission = HudLabel(briefingPanel, "txtMission", {240, 260, 800, 300}, "");
     Control(briefingPanel, "btnCloseBriefing", {540, 120, 200, 80}, briefing, "btnCloseBriefing", "Go");
     briefing->missions = Briefings(Mode1Levels(), 1);
     briefing->missionsm2 = Briefings(Mode2Levels(), 2);
     briefing->missionsm3 = Briefings(Mode3Levels(), 3);
-    s.btnBriefing = IconControl(play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing", "Orders",
+    s.btnBriefing = IconControl(screens.play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing", "Orders",
                                 "icon_orders", Anchor::TopRight);
-    auto tutorialPanel = Anchored(Element(play, "pnTutorial", {240, 560, 800, 80}), Anchor::Top);
+    auto tutorialPanel = Anchored(Element(screens.play, "pnTutorial", {240, 560, 800, 80}), Anchor::Top);
     int step = 0;
     for (const std::string& message : TutorialMessages()) {
         auto text = HudLabel(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80},
@@ -525,8 +589,10 @@ void BuildGamePlay() {
         text->gameObject()->SetActive(false);
         s.tutorialMessages.push_back(text->gameObject());
     }
+}
 
-    // The music of a level's start, once the briefing is first closed.
+// The music of a level's start, once the briefing is first closed.
+void BuildEntrySounds() {
     auto entry = GameObject::Create("EntrySounds")->AddComponent<game::entrysound>();
     Ref<GameObject>* sounds[] = {&entry->soundone, &entry->soundtwo, &entry->soundthree, &entry->soundfour,
                                  &entry->soundfive};
@@ -535,53 +601,64 @@ void BuildGamePlay() {
         clip->AddComponent<AudioSource>()->clip = "entry" + std::to_string(k + 1);
         *sounds[k] = clip;
     }
+}
 
-    // The level won: what it paid, then the ways on.
-    Picture(levelComplete, "imgCard", {360, 180, 560, 440}, "panel");
-    Title(levelComplete, "txtComplete", {440, 530, 400, 70}, "Mission complete");
-    score->LevelScoreText = Counter(levelComplete, "txtEarnedScore", "imgScore", "icon_score", {450, 440, 160, 50},
-                                    Anchor::Centre);
-    score->LevelCoinText = Counter(levelComplete, "txtEarnedCoins", "imgCoins", "coin", {670, 440, 160, 50},
-                                   Anchor::Centre);
-    auto next = Control(levelComplete, "btnNext", {400, 320, 230, 80}, manager, "btn_Next", "Next");
-    Control(levelComplete, "btnReplay", {400, 220, 230, 80}, manager, "btn_Replay", "Replay");
-    Control(levelComplete, "btnMainMenu", {650, 220, 230, 80}, manager, "btn_MainMenu", "Main menu");
+// The level won (what it paid, then the ways on), the level lost and the pause.
+void BuildOutcomePanels(const Screens& screens, const Managers& m) {
+    const auto& manager = m.manager;
+    const auto& won = screens.levelComplete;
+    Picture(won, "imgCard", {360, 180, 560, 440}, "panel");
+    Title(won, "txtComplete", {440, 530, 400, 70}, "Mission complete");
+    m.score->LevelScoreText = Counter(won, "txtEarnedScore", "imgScore", "icon_score", {450, 440, 160, 50},
+                                      Anchor::Centre);
+    m.score->LevelCoinText = Counter(won, "txtEarnedCoins", "imgCoins", "coin", {670, 440, 160, 50}, Anchor::Centre);
+    manager->nextButton = Control(won, "btnNext", {400, 320, 230, 80}, manager, "btn_Next", "Next");
+    Control(won, "btnReplay", {400, 220, 230, 80}, manager, "btn_Replay", "Replay");
+    Control(won, "btnMainMenu", {650, 220, 230, 80}, manager, "btn_MainMenu", "Main menu");
     // Sharing sits where the player has something to boast about: the level just won.
-    auto shareButton = ButtonAt(levelComplete, "btnShare", {650, 320, 230, 80}, nullptr, "");
+    auto shareButton = ButtonAt(won, "btnShare", {650, 320, 230, 80}, nullptr, "");
     Outlined(Captioned(shareButton, "Share"));
     shareButton->gameObject()->AddComponent<game::share>()->shareButton = shareButton;
-    Picture(gameOver, "imgCard", {400, 180, 480, 400}, "panel");
-    Title(gameOver, "txtFailed", {440, 470, 400, 70}, "Mission failed");
-    Control(gameOver, "btnReplay", {520, 330, 240, 80}, manager, "btn_Replay", "Replay");
-    Control(gameOver, "btnMainMenu", {520, 230, 240, 80}, manager, "btn_MainMenu", "Main menu");
-    Picture(pause, "imgCard", {400, 180, 480, 400}, "panel");
-    Title(pause, "txtPaused", {440, 470, 400, 70}, "Paused");
-    autoPause->resumeButton = Control(pause, "btnResume", {520, 330, 240, 80}, manager, "btn_resume", "Resume");
-    Control(pause, "btnMainMenu", {520, 230, 240, 80}, manager, "btn_MainMenu", "Main menu");
+    Picture(screens.gameOver, "imgCard", {400, 180, 480, 400}, "panel");
+    Title(screens.gameOver, "txtFailed", {440, 470, 400, 70}, "Mission failed");
+    Control(screens.gameOver, "btnReplay", {520, 330, 240, 80}, manager, "btn_Replay", "Replay");
+    Control(screens.gameOver, "btnMainMenu", {520, 230, 240, 80}, manager, "btn_MainMenu", "Main menu");
+    Picture(screens.pause, "imgCard", {400, 180, 480, 400}, "panel");
+    Title(screens.pause, "txtPaused", {440, 470, 400, 70}, "Paused");
+    m.autoPause->resumeButton = Control(screens.pause, "btnResume", {520, 330, 240, 80}, manager, "btn_resume",
+                                        "Resume");
+    Control(screens.pause, "btnMainMenu", {520, 230, 240, 80}, manager, "btn_MainMenu", "Main menu");
+}
 
-    manager->pnLevelComplete = levelComplete;
-    manager->pnGamePlay = play;
-    manager->pnGameOver = gameOver;
-    manager->pnPause = pause;
-    manager->nextButton = next;
-    manager->pnPleaseWait = pleaseWait;
-    manager->levelManager = levels;
+// What the managers hold: the screens, the score's rates and keys, the player and each mode's environment.
+void Wire(const Screens& screens, const Managers& m, const kit::PlayerRig& rig,
+          const std::vector<Ref<GameObject>>& envs) {
+    m.manager->pnLevelComplete = screens.levelComplete;
+    m.manager->pnGamePlay = screens.play;
+    m.manager->pnGameOver = screens.gameOver;
+    m.manager->pnPause = screens.pause;
+    m.manager->pnPleaseWait = screens.pleaseWait;
+    m.manager->levelManager = m.levels;
 
-    score->ScoreOnHit = 10;
-    score->CoinsOnHit = 5;
-    score->ScoreOnHeadshot = 25;
-    score->CoinsOnHeadshot = 12;
-    score->CoinsKey = "Coins";
-    score->ScoresKey = "Scores";
-    score->CoinsSound = coins;
+    m.score->ScoreOnHit = 10;
+    m.score->CoinsOnHit = 5;
+    m.score->ScoreOnHeadshot = 25;
+    m.score->CoinsOnHeadshot = 12;
+    m.score->CoinsKey = "Coins";
+    m.score->ScoresKey = "Scores";
+    m.score->CoinsSound = m.coins;
 
-    levels->Player = rig.root;
-    levels->respawnPlayer = true;
-    levels->mode1 = envs[0];
-    levels->mode2 = envs[1];
-    levels->mode3 = envs[2];
-    levels->mode4 = envs[3];
-    levels->mode5 = envs[4];
+    m.levels->Player = rig.root;
+    m.levels->respawnPlayer = true;
+    m.levels->mode1 = envs[0];
+    m.levels->mode2 = envs[1];
+    m.levels->mode3 = envs[2];
+    m.levels->mode4 = envs[3];
+    m.levels->mode5 = envs[4];
+}
+
+// Every level of the three modes, each with its player spawn, in the level manager's lists.
+void BuildLevels(game::LevelManager& levels, const Shared& s) {
     struct ModeContent {
         int mode;
         const char* prefix;
@@ -589,9 +666,9 @@ void BuildGamePlay() {
         std::vector<Ref<GameObject>>& objects;
         std::vector<Ref<GameObject>>& spawns;
     };
-    ModeContent modes[] = {{1, "Mode1Level", Mode1Levels(), levels->Levels, levels->playerSpawns},
-                           {2, "Mode2Level", Mode2Levels(), levels->Levelsm2, levels->playerSpawnsm2},
-                           {3, "Mode3Level", Mode3Levels(), levels->Levelsm3, levels->playerSpawnsm3}};
+    ModeContent modes[] = {{1, "Mode1Level", Mode1Levels(), levels.Levels, levels.playerSpawns},
+                           {2, "Mode2Level", Mode2Levels(), levels.Levelsm2, levels.playerSpawnsm2},
+                           {3, "Mode3Level", Mode3Levels(), levels.Levelsm3, levels.playerSpawnsm3}};
     for (ModeContent& m : modes) {
         for (std::size_t i = 0; i < m.rows.size(); ++i) {
             BuiltLevel level = BuildLevel(m.prefix + std::to_string(i + 1), m.mode, static_cast<int>(i), m.rows[i], s);
@@ -599,6 +676,25 @@ void BuildGamePlay() {
             m.spawns.push_back(level.spawn);
         }
     }
+}
+
+// The order of the builders is the scene's order: every object is created where it always was.
+void BuildGamePlay() {
+    const std::vector<Ref<GameObject>> envs = BuildEnvironments();
+    const kit::PlayerRig rig = BuildPlayer();
+    Shared s;
+    s.player = rig.root;
+    BuildPrefabs(s, envs);
+    const Screens screens = BuildScreens(s, rig);
+    Managers m = BuildManagers();
+    BuildHud(screens.play, m, s, rig);
+    BuildTouchControls(screens.play, s, rig);
+    AddHitFeedback(screens.play, rig);
+    BuildBriefingAndTutorial(screens, m, s);
+    BuildEntrySounds();
+    BuildOutcomePanels(screens, m);
+    Wire(screens, m, rig, envs);
+    BuildLevels(*m.levels, s);
 }
 
 }  // namespace

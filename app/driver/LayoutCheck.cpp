@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "adnet/Advertisements.h"
 #include "adnet/HouseAds.h"
@@ -275,14 +276,48 @@ std::vector<std::string> Tappable(const World& world) {
     return out;
 }
 
-}  // namespace
+// One run of the check over every scene: the faults it reports and the screen states it counts.
+class LayoutRun {
+public:
+    LayoutRun(const SceneCatalog& catalog, Options run, std::ostream& out)
+        : catalog_(catalog),
+          run_(std::move(run)),
+          out_(out),
+          size_(std::to_string(run_.screen.width) + "x" + std::to_string(run_.screen.height)) {}
 
-int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) {
-    Log::SetEcho(false);  // the scenes' own lines are no part of the report
-    std::size_t states = 0, faults = 0;
-    const std::string size = std::to_string(run.screen.width) + "x" + std::to_string(run.screen.height);
+    void Scene(const std::string& scene) {
+        // As on a first run (the consent panel over the menu, say).
+        Check(Open(scene, false)->engine().world(), scene, "first run");
+
+        // One game at a time (each hands the engine's slot back to the one before it): the screen as it
+        // opens, and what a player could press there.
+        std::vector<std::string> before, tappable;
+        {
+            auto base = Open(scene, true);
+            if (!base) {
+                out_ << size_ << " " << scene << ": cannot be loaded a second time\n";
+                ++faults_;
+                return;
+            }
+            World& world = base->engine().world();
+            Check(world, scene, "as it opens");
+            for (const GameObject* o : ShownNow(world)) before.push_back(o->path());
+            tappable = Tappable(world);
+        }
+        const std::vector<std::string> reached = Pressed(scene, before, tappable);
+        ShownByHand(scene, reached);
+    }
+
+    int Report() const {
+        if (faults_) return 1;
+        out_ << "Layout at " << size_ << ": " << states_ << " screen states of " << catalog_.Names().size()
+             << " scenes, nothing overlaps\n";
+        return 0;
+    }
+
+private:
     // Each state with no banner, one at the top and one at the bottom.
-    auto check = [&](World& world, const std::string& scene, const std::string& state) {
+    void Check(World& world, const std::string& scene, const std::string& state) {
         adnet::Advertisements& ads = adnet::Advertisements::Instance();
         for (int banner = 0; banner < 3; ++banner) {
             if (banner == 0) ads.HideBanner();
@@ -292,23 +327,24 @@ int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) 
             const std::string named = state + (banner == 0   ? ""
                                                : banner == 1 ? ", banner at the top"
                                                              : ", banner at the bottom");
-            ++states;
+            ++states_;
             for (const LayoutFault& f : CheckLayout(world)) {
-                ++faults;
-                out << size << " " << scene << " [" << named << "]: " << f.first << " / " << f.second << ": " << f.what
-                    << "\n";
+                ++faults_;
+                out_ << size_ << " " << scene << " [" << named << "]: " << f.first << " / " << f.second << ": "
+                     << f.what << "\n";
             }
         }
         ads.HideBanner();
-    };
+    }
+
     // The scene as `--scene NAME` starts it: alone, on a store of its own, offline. With `returning`, then
     // loaded again as a player who agreed to everything sees it; empty when it cannot be.
-    auto open = [&](const std::string& scene, bool returning) -> std::unique_ptr<Session> {
-        Options options = run;
+    std::unique_ptr<Session> Open(const std::string& scene, bool returning) {
+        Options options = run_;
         options.scene = scene;
         options.script.reset();
         options.autoplay = false;
-        auto session = std::make_unique<Session>(catalog, options);
+        auto session = std::make_unique<Session>(catalog_, options);
         UseOfflineFeed(*session);
         session->Launch();
         adnet::Advertisements& ads = adnet::Advertisements::Instance();
@@ -324,36 +360,19 @@ int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) 
         // to check.
         if (adnet::HouseAds* house = ads.houseAds()) house->CloseSplash();
         return session;
-    };
+    }
 
-    for (const std::string& scene : catalog.Names()) {
-        // As on a first run (the consent panel over the menu, say).
-        check(open(scene, false)->engine().world(), scene, "first run");
-
-        // One game at a time (each hands the engine's slot back to the one before it): the screen as it
-        // opens, and what a player could press there.
-        std::vector<std::string> before, tappable;
-        {
-            auto base = open(scene, true);
-            if (!base) {
-                out << size << " " << scene << ": cannot be loaded a second time\n";
-                ++faults;
-                continue;
-            }
-            World& world = base->engine().world();
-            check(world, scene, "as it opens");
-            for (const GameObject* o : ShownNow(world)) before.push_back(o->path());
-            tappable = Tappable(world);
-        }
+    // What each button opens, pressed as a player would, each in a game of its own: the panels it shows
+    // (those that stay in the scene), in the state the game puts the rest of the screen in. Gives every
+    // object a press showed.
+    std::vector<std::string> Pressed(const std::string& scene, const std::vector<std::string>& before,
+                                     const std::vector<std::string>& tappable) {
         auto shownBefore = [&before](const std::string& path) {
             return std::find(before.begin(), before.end(), path) != before.end();
         };
-
-        // What each button opens, pressed as a player would, each in a game of its own: the panels it shows
-        // (those that stay in the scene), in the state the game puts the rest of the screen in.
         std::vector<std::string> seen, reached;
         for (const std::string& path : tappable) {
-            auto game = open(scene, true);
+            auto game = Open(scene, true);
             if (!game) continue;
             World& w = game->engine().world();
             Ref<GameObject> button = w.FindPath(path);
@@ -371,12 +390,15 @@ int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) 
             }
             if (shown.empty() || std::find(seen.begin(), seen.end(), shown) != seen.end()) continue;
             seen.push_back(shown);
-            check(w, scene, "after " + path + ": " + shown);
+            Check(w, scene, "after " + path + ": " + shown);
         }
+        return reached;
+    }
 
-        // Panels no button opens (those the game's events show) are shown by hand, one at a time.
-        auto base = open(scene, true);
-        if (!base) continue;
+    // Panels no button opens (those the game's events show) are shown by hand, one at a time.
+    void ShownByHand(const std::string& scene, const std::vector<std::string>& reached) {
+        auto base = Open(scene, true);
+        if (!base) return;
         World& world = base->engine().world();
         std::vector<Ref<GameObject>> panels;
         for (auto& root : world.Roots())
@@ -384,16 +406,27 @@ int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) 
         for (const Ref<GameObject>& panel : panels) {
             if (std::find(reached.begin(), reached.end(), panel->path()) != reached.end()) continue;
             std::vector<Ref<GameObject>> pages = ShowInstead(panel);
-            check(world, scene, panel->path() + " shown by hand");
+            Check(world, scene, panel->path() + " shown by hand");
             panel->SetActive(false);
             for (auto& page : pages) page->SetActive(true);
         }
     }
+
+    const SceneCatalog& catalog_;
+    const Options run_;
+    std::ostream& out_;
+    const std::string size_;
+    std::size_t states_ = 0, faults_ = 0;
+};
+
+}  // namespace
+
+int RunLayoutCheck(const SceneCatalog& catalog, Options run, std::ostream& out) {
+    Log::SetEcho(false);  // the scenes' own lines are no part of the report
+    LayoutRun layout(catalog, std::move(run), out);
+    for (const std::string& scene : catalog.Names()) layout.Scene(scene);
     Log::Clear();
-    if (faults) return 1;
-    out << "Layout at " << size << ": " << states << " screen states of " << catalog.Names().size()
-        << " scenes, nothing overlaps\n";
-    return 0;
+    return layout.Report();
 }
 
 }  // namespace drev::driver

@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 
+#include "app/driver/BuiltinSteps.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/loop/Engine.h"
@@ -14,11 +15,6 @@
 namespace drev::driver {
 
 namespace {
-
-// A step that cannot go on: what was expected and what was found.
-struct Failure {
-    std::string expected, got;
-};
 
 std::string Num(double d) {
     char buf[64];
@@ -36,10 +32,10 @@ void AllObjects(const GameObject& o, std::vector<GameObject*>& out) {
     }
 }
 
-bool Shown(const GameObject& o) { return o.activeInHierarchy() && !o.isDestroying(); }
+bool Visible(const GameObject& o) { return o.activeInHierarchy() && !o.isDestroying(); }
 
-// An object by its path from the scene root, or by its bare name when exactly one shown object bears it (or,
-// with none shown, exactly one hidden one). Empty with the reason otherwise.
+}  // namespace
+
 Ref<GameObject> Resolve(const std::string& path, std::string& why) {
     World& world = Engine::Current().world();
     if (path.find('/') != std::string::npos) {
@@ -55,7 +51,7 @@ Ref<GameObject> Resolve(const std::string& path, std::string& why) {
     }
     std::vector<GameObject*> shown, hidden;
     for (GameObject* o : all)
-        if (o->name() == path) (Shown(*o) ? shown : hidden).push_back(o);
+        if (o->name() == path) (Visible(*o) ? shown : hidden).push_back(o);
     if (shown.size() == 1) return Ref<GameObject>(shown[0]);
     if (shown.size() > 1) {
         why = std::to_string(shown.size()) + " shown objects named " + path + " (" + shown[0]->path() + ", " +
@@ -67,6 +63,8 @@ Ref<GameObject> Resolve(const std::string& path, std::string& why) {
     return nullptr;
 }
 
+namespace {
+
 // The button element on an object: a Button, or a Toggle.
 Behaviour* ButtonOf(const GameObject& o) {
     if (auto b = o.GetComponent<Button>()) return b.get();
@@ -77,7 +75,7 @@ Behaviour* ButtonOf(const GameObject& o) {
 // The state word that holds for `state`'s question about an object (active → active/inactive, ...).
 std::string StateOf(const GameObject* o, const std::string& state) {
     if (!o || o->isDestroying()) return "missing";
-    if (state == "active" || state == "inactive") return Shown(*o) ? "active" : "inactive";
+    if (state == "active" || state == "inactive") return Visible(*o) ? "active" : "inactive";
     Behaviour* b = ButtonOf(*o);
     if (!b) return "has no button";
     if (state == "enabled" || state == "disabled") return b->enabled() ? "enabled" : "disabled";
@@ -216,8 +214,9 @@ bool AsksTheScene(Expectation::Kind k) {
     }
 }
 
-std::string StillLoading(const Engine& engine) { return engine.activeScene() + " before its first frame has run"; }
 }  // namespace
+
+std::string StillLoading(const Engine& engine) { return engine.activeScene() + " before its first frame has run"; }
 
 std::optional<std::string> Check(const Expectation& e, Session& s) {
     Engine& engine = s.engine();
@@ -287,132 +286,55 @@ std::optional<std::string> Check(const Expectation& e, Session& s) {
     return std::nullopt;
 }
 
-namespace {
+void StepRun::Frames(long count) {
+    for (long i = 0; i < count; ++i) Frame();
+}
 
-class Run {
-public:
-    explicit Run(Session& s) : s_(s) {}
+void StepRun::Frame() {
+    // In the background the app runs no frames, as on the phone.
+    if (s_.engine().lifecycle().inBackground()) throw StepFailure{"the game in the foreground", "it in the background"};
+    if (!s_.Frame()) throw StepFailure{"the game running", "it quit"};
+}
 
-    // Runs frames; fails once the game has quit.
-    void Frames(long count) {
-        for (long i = 0; i < count; ++i) Frame();
-    }
-    void Frame() {
-        // In the background the app runs no frames, as on the phone.
-        if (s_.engine().lifecycle().inBackground()) throw Failure{"the game in the foreground", "it in the background"};
-        if (!s_.Frame()) throw Failure{"the game running", "it quit"};
-    }
+long StepRun::FramesFor(double seconds) const {
+    return static_cast<long>(std::ceil(seconds * s_.options().fps - 1e-9));
+}
 
-    void Step(const drev::driver::Step& st) {
-        using K = drev::driver::Step::Kind;
-        Engine& engine = s_.engine();
-        switch (st.kind) {
-            case K::Load: {
-                if (s_.quit() || engine.lifecycle().terminating()) throw Failure{"the game running", "it quit"};
-                engine.RequestLoad(st.text);
-                Frame();  // the load happens at the end of this frame
-                if (engine.activeScene() != st.text || engine.loadPending())
-                    throw Failure{"scene " + st.text + " loaded", engine.activeScene()};
-                Frame();  // and its first frame runs
-                break;
-            }
-            case K::Frames: Frames(st.count); break;
-            case K::Wait: Frames(FramesFor(st.seconds)); break;
-            case K::Until: {
-                long limit = FramesFor(st.seconds);
-                for (long i = 0;; ++i) {
-                    auto got = Check(st.expectation, s_);
-                    if (!got) break;
-                    if (i == limit || s_.quit())
-                        throw Failure{st.expectation.source + " within " + Num(st.seconds) + " s", *got};
-                    Frame();
-                }
-                break;
-            }
-            case K::Expect:
-                if (auto got = Check(st.expectation, s_)) throw Failure{st.expectation.source, *got};
-                break;
-            case K::Call: {
-                Component* c = Reachable(*st.type, "to call " + st.op->name);
-                World::Guard(*c, st.op->name.c_str(), [&] { st.op->invoke(*c, st.args); });
-                break;
-            }
-            case K::Set: {
-                Component* c = Reachable(*st.field.type, "to set " + st.field.field->name);
-                st.field.field->set(*c, st.args.at(0));
-                break;
-            }
-            case K::Tap: {
-                std::string why;
-                Ref<GameObject> o;
-                // A panel shown in the last frame has creates still to run; a player's press a frame later
-                // finds them done, so the tap waits for them as long.
-                for (int i = 0;; ++i) {
-                    why.clear();
-                    o = engine.sceneStarted() ? Resolve(st.text, why) : nullptr;
-                    if (!engine.sceneStarted()) why = StillLoading(engine);
-                    else if (o) why = ui::WhyUntappable(engine.world(), *o);
-                    if (i == kFramesForCreates || !why.starts_with("not started")) break;
-                    Frame();
-                }
-                // A press and release at its centre, through the same rule as a player's.
-                if (why.empty() && !ui::TapCentre(engine.world(), *o)) why = "the press did not reach it";
-                if (!why.empty()) throw Failure{"tappable " + st.text, why};
-                break;
-            }
-            case K::Key: s_.PressKey(st.text); break;
-            case K::Focus: engine.QueueFocus(st.flag); break;
-            case K::Pref: engine.store().SetInt(st.text, st.count); break;
-            case K::PrefClear: engine.store().DeleteAll(); break;
-            case K::Restart: s_.Restart(); break;
-            case K::Domain:
-                if (auto why = st.domain->run(s_, st.words))
-                    throw Failure{st.domain->word + (st.words.empty() ? "" : " ") + Join(st.words), *why};
-                break;
-        }
-    }
-
-private:
-    // Frames a press, call or set waits for the creates on its object: they run at the start of the next one.
-    static constexpr int kFramesForCreates = 2;
-
-    // The first active component of the type, once the scene and every component on its object have run their
-    // creates (waiting for them as a tap does).
-    Component* Reachable(const TypeInfo& type, const std::string& purpose) {
-        Engine& engine = s_.engine();
-        if (!engine.sceneStarted()) throw Failure{"an active " + type.name + " " + purpose, StillLoading(engine)};
-        for (int i = 0;; ++i) {
-            Component* c = engine.world().FirstOfType(type, true);
-            if (!c) throw Failure{"an active " + type.name + " " + purpose, "none"};
-            const Component* pending = ui::NotStartedOn(c->object());
-            if (!pending) return c;
-            if (i == kFramesForCreates)
-                throw Failure{"an active " + type.name + " " + purpose,
+Component* StepRun::Reachable(const TypeInfo& type, const std::string& purpose) {
+    Engine& engine = s_.engine();
+    if (!engine.sceneStarted()) throw StepFailure{"an active " + type.name + " " + purpose, StillLoading(engine)};
+    for (int i = 0;; ++i) {
+        Component* c = engine.world().FirstOfType(type, true);
+        if (!c) throw StepFailure{"an active " + type.name + " " + purpose, "none"};
+        const Component* pending = ui::NotStartedOn(c->object());
+        if (!pending) return c;
+        if (i == kFramesForCreates)
+            throw StepFailure{"an active " + type.name + " " + purpose,
                               "one on " + c->object().path() + " whose " +
                                   (pending == c ? std::string("create") : pending->type().name + "'s create") +
                                   " has not run"};
-            Frame();
-        }
+        Frame();
     }
+}
 
-    long FramesFor(double seconds) const { return static_cast<long>(std::ceil(seconds * s_.options().fps - 1e-9)); }
-    static std::string Join(const std::vector<std::string>& w) {
-        std::string out;
-        for (auto& x : w) out += (out.empty() ? "" : " ") + x;
-        return out;
+void StepRun::Step(const drev::driver::Step& st) {
+    if (st.builtin) {
+        st.builtin->run(*this, st);
+        return;
     }
-
-    Session& s_;
-};
-
-}  // namespace
+    if (auto why = st.domain->run(s_, st.words)) {
+        std::string words;
+        for (auto& x : st.words) words += (words.empty() ? "" : " ") + x;
+        throw StepFailure{st.domain->word + (st.words.empty() ? "" : " ") + words, *why};
+    }
+}
 
 int RunScript(const Script& script, Session& session, std::ostream& errors) {
-    Run run(session);
+    StepRun run(session);
     for (const Step& step : script.steps) {
         try {
             run.Step(step);
-        } catch (const Failure& f) {
+        } catch (const StepFailure& f) {
             errors << script.file << ":" << step.line << ": expected " << f.expected << ", got " << f.got << "\n";
             return 1;
         } catch (const std::exception& e) {

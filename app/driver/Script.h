@@ -12,6 +12,7 @@
 namespace drev::driver {
 
 class Session;
+struct BuiltinStep;
 
 // A step that a feature adds to the language, named by its first word (`kit kill 3`).
 struct DomainStep {
@@ -91,13 +92,12 @@ struct Expectation {
 };
 
 struct Step {
-    enum class Kind { Load, Frames, Wait, Until, Call, Set, Tap, Key, Focus, Pref, PrefClear, Restart, Expect, Domain };
-    Kind kind{};
+    const BuiltinStep* builtin = nullptr;  // a step of the language itself (BuiltinSteps.h); null for a domain step
     int line = 0;
     std::string text;  // scene, path, key, store key
     int count = 0;     // frames; the stored integer
     double seconds = 0;
-    bool flag = false;  // focus gained
+    bool flag = false;  // focus gained; the store cleared (`pref clear`)
     const TypeInfo* type = nullptr;
     const OpInfo* op = nullptr;
     FieldPath field;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -119,7 +120,44 @@ private:
     bool pushed_;
 };
 
-enum class Returns { Void, Object, Boolean, Byte, Char, Short, Int, Long, Float, Double };
+// Calls a method by its id: a static one of cls when target is null, else one of target. Only an object
+// result is kept (a local reference); a primitive one is dropped.
+template <auto Static, auto Instance>
+jobject CallReturning(JNIEnv* env, jclass cls, jobject target, jmethodID id, const jvalue* a) {
+    if constexpr (std::is_same_v<decltype((env->*Static)(cls, id, a)), jobject>) {
+        return target ? (env->*Instance)(target, id, a) : (env->*Static)(cls, id, a);
+    } else {
+        if (target) (env->*Instance)(target, id, a);
+        else (env->*Static)(cls, id, a);
+        return nullptr;
+    }
+}
+
+// What a method returns, and how JNI calls a method returning it.
+struct Returns {
+    const char* primitive;  // as Class.getName names it; null for any object
+    jobject (*call)(JNIEnv* env, jclass cls, jobject target, jmethodID id, const jvalue* a);
+};
+
+constexpr Returns kReturns[] = {
+    {nullptr, CallReturning<&JNIEnv::CallStaticObjectMethodA, &JNIEnv::CallObjectMethodA>},
+    {"void", CallReturning<&JNIEnv::CallStaticVoidMethodA, &JNIEnv::CallVoidMethodA>},
+    {"boolean", CallReturning<&JNIEnv::CallStaticBooleanMethodA, &JNIEnv::CallBooleanMethodA>},
+    {"byte", CallReturning<&JNIEnv::CallStaticByteMethodA, &JNIEnv::CallByteMethodA>},
+    {"char", CallReturning<&JNIEnv::CallStaticCharMethodA, &JNIEnv::CallCharMethodA>},
+    {"short", CallReturning<&JNIEnv::CallStaticShortMethodA, &JNIEnv::CallShortMethodA>},
+    {"int", CallReturning<&JNIEnv::CallStaticIntMethodA, &JNIEnv::CallIntMethodA>},
+    {"long", CallReturning<&JNIEnv::CallStaticLongMethodA, &JNIEnv::CallLongMethodA>},
+    {"float", CallReturning<&JNIEnv::CallStaticFloatMethodA, &JNIEnv::CallFloatMethodA>},
+    {"double", CallReturning<&JNIEnv::CallStaticDoubleMethodA, &JNIEnv::CallDoubleMethodA>},
+};
+
+// The row of a primitive return type by its name, or null for a name no row has.
+const Returns* PrimitiveNamed(const std::string& name) {
+    for (const Returns& r : kReturns)
+        if (r.primitive && name == r.primitive) return &r;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -152,7 +190,7 @@ struct JniBridge::Impl {
         jclass owner;
         std::vector<jclass> argClasses;  // null for a null argument
         jmethodID id;
-        Returns returns;
+        const Returns* returns;
     };
     std::unordered_map<std::string, std::vector<Picked>> picked;
 
@@ -418,25 +456,19 @@ struct JniBridge::Impl {
 
         auto ret = static_cast<jclass>(env->CallObjectMethod(best[0], methodGetReturnType));
         if (Threw(what)) return nullptr;
-        Returns returns = Returns::Object;
+        const Returns* returns = &kReturns[0];
         const bool primitive = IsPrimitive(ret);
         if (Threw(what)) return nullptr;
         if (primitive) {
             auto rname = static_cast<jstring>(env->CallObjectMethod(ret, classGetName));
             if (Threw(what)) return nullptr;
-            static const std::unordered_map<std::string, Returns> kinds = {
-                {"void", Returns::Void}, {"boolean", Returns::Boolean}, {"byte", Returns::Byte},
-                {"char", Returns::Char}, {"short", Returns::Short},     {"int", Returns::Int},
-                {"long", Returns::Long}, {"float", Returns::Float},     {"double", Returns::Double},
-            };
             const std::string kind = Text(rname);
             if (Threw(what)) return nullptr;
-            auto it = kinds.find(kind);
-            if (it == kinds.end()) {
+            returns = PrimitiveNamed(kind);
+            if (!returns) {
                 Fail(what + ": " + name + " returns an unknown primitive");
                 return nullptr;
             }
-            returns = it->second;
         }
         Picked p{static_cast<jclass>(env->NewGlobalRef(cls)), {}, env->FromReflectedMethod(best[0]), returns};
         for (jclass c : argClasses) p.argClasses.push_back(c ? static_cast<jclass>(env->NewGlobalRef(c)) : nullptr);
@@ -467,40 +499,7 @@ struct JniBridge::Impl {
         jclass owner = isStatic ? cls : env->GetObjectClass(target);
         const Picked* m = Pick(owner, name, isStatic, argClasses, what);
         if (!m) return false;
-        const jvalue* a = values.data();
-        switch (m->returns) {
-            case Returns::Object:
-                result = isStatic ? env->CallStaticObjectMethodA(cls, m->id, a)
-                                  : env->CallObjectMethodA(target, m->id, a);
-                break;
-            case Returns::Void:
-                isStatic ? env->CallStaticVoidMethodA(cls, m->id, a) : env->CallVoidMethodA(target, m->id, a);
-                break;
-            case Returns::Boolean:
-                isStatic ? env->CallStaticBooleanMethodA(cls, m->id, a) : env->CallBooleanMethodA(target, m->id, a);
-                break;
-            case Returns::Byte:
-                isStatic ? env->CallStaticByteMethodA(cls, m->id, a) : env->CallByteMethodA(target, m->id, a);
-                break;
-            case Returns::Char:
-                isStatic ? env->CallStaticCharMethodA(cls, m->id, a) : env->CallCharMethodA(target, m->id, a);
-                break;
-            case Returns::Short:
-                isStatic ? env->CallStaticShortMethodA(cls, m->id, a) : env->CallShortMethodA(target, m->id, a);
-                break;
-            case Returns::Int:
-                isStatic ? env->CallStaticIntMethodA(cls, m->id, a) : env->CallIntMethodA(target, m->id, a);
-                break;
-            case Returns::Long:
-                isStatic ? env->CallStaticLongMethodA(cls, m->id, a) : env->CallLongMethodA(target, m->id, a);
-                break;
-            case Returns::Float:
-                isStatic ? env->CallStaticFloatMethodA(cls, m->id, a) : env->CallFloatMethodA(target, m->id, a);
-                break;
-            case Returns::Double:
-                isStatic ? env->CallStaticDoubleMethodA(cls, m->id, a) : env->CallDoubleMethodA(target, m->id, a);
-                break;
-        }
+        result = m->returns->call(env, cls, target, m->id, values.data());
         return !Threw(what);
     }
 

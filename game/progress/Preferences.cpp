@@ -6,19 +6,24 @@ namespace drev::game {
 
 std::unique_ptr<Preferences> Preferences::_instance;
 
-Preferences::Preferences()
-    : _level(1),
-      _levelUnlock(1),
-      _levelm2(1),
-      _levelUnlockm2(1),
-      _levelm3(1),
-      _levelUnlockm3(1),
-      _score(0),
-      _rateUs(1),
-      _SwordSelected(1),
-      _Sword1Unlock(0),
-      _Sword2Unlock(0),
-      _control(1) {
+const Preferences::Key Preferences::kKeys[12] = {
+    {"level", 1, &Preferences::_level},
+    {"levelUnlock", 1, &Preferences::_levelUnlock},
+    {"levelm2", 1, &Preferences::_levelm2},
+    {"levelUnlockm2", 1, &Preferences::_levelUnlockm2},
+    {"levelm3", 1, &Preferences::_levelm3},
+    {"levelUnlockm3", 1, &Preferences::_levelUnlockm3},
+    {"score", 0, &Preferences::_score},
+    {"rateUs", 1, &Preferences::_rateUs},
+    {"control", 1, &Preferences::_control},
+    {"swordSelected", 1, &Preferences::_SwordSelected},
+    {"sword1Unlock", 0, &Preferences::_Sword1Unlock},
+    {"sword2Unlock", 0, &Preferences::_Sword2Unlock},
+};
+
+// Every field starts at its key's default, then takes what the store holds.
+Preferences::Preferences() {
+    for (const Key& key : kKeys) this->*key.field = key.fallback;
     Load();
 }
 
@@ -31,34 +36,12 @@ Preferences& Preferences::Instance() {
 }
 
 void Preferences::Load() {
-    _level = PlayerPrefs::GetInt("level", 1);
-    _levelUnlock = PlayerPrefs::GetInt("levelUnlock", 1);
-    _levelm2 = PlayerPrefs::GetInt("levelm2", 1);
-    _levelUnlockm2 = PlayerPrefs::GetInt("levelUnlockm2", 1);
-    _levelm3 = PlayerPrefs::GetInt("levelm3", 1);
-    _levelUnlockm3 = PlayerPrefs::GetInt("levelUnlockm3", 1);
-    _score = PlayerPrefs::GetInt("score", 0);
-    _rateUs = PlayerPrefs::GetInt("rateUs", 1);
-    _control = PlayerPrefs::GetInt("control", 1);
-    _SwordSelected = PlayerPrefs::GetInt("swordSelected", 1);
-    _Sword1Unlock = PlayerPrefs::GetInt("sword1Unlock", 0);
-    _Sword2Unlock = PlayerPrefs::GetInt("sword2Unlock", 0);
+    for (const Key& key : kKeys) this->*key.field = PlayerPrefs::GetInt(key.name, key.fallback);
 }
 
 void Preferences::Save() {
     // The writes only change the store's memory; the flush commits them in one transaction.
-    PlayerPrefs::SetInt("level", _level);
-    PlayerPrefs::SetInt("levelUnlock", _levelUnlock);
-    PlayerPrefs::SetInt("levelm2", _levelm2);
-    PlayerPrefs::SetInt("levelUnlockm2", _levelUnlockm2);
-    PlayerPrefs::SetInt("levelm3", _levelm3);
-    PlayerPrefs::SetInt("levelUnlockm3", _levelUnlockm3);
-    PlayerPrefs::SetInt("score", _score);
-    PlayerPrefs::SetInt("rateUs", _rateUs);
-    PlayerPrefs::SetInt("control", _control);
-    PlayerPrefs::SetInt("swordSelected", _SwordSelected);
-    PlayerPrefs::SetInt("sword1Unlock", _Sword1Unlock);
-    PlayerPrefs::SetInt("sword2Unlock", _Sword2Unlock);
+    for (const Key& key : kKeys) PlayerPrefs::SetInt(key.name, this->*key.field);
     PlayerPrefs::Save();
 }
 

@@ -51,6 +51,15 @@ public:
     void Reset();
 
 private:
+    // A key of the record: its name in the store, what it reads as when absent, and its field.
+    struct Key {
+        const char* name;
+        std::int32_t fallback;
+        std::int32_t Preferences::*field;
+    };
+    // The twelve, in the order Load reads them and Save writes them.
+    static const Key kKeys[12];
+
     std::int32_t _level;
     std::int32_t _levelUnlock;
     std::int32_t _levelm2;
