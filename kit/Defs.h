@@ -52,11 +52,17 @@ struct WeaponDef {
     bool melee = false;      // needs no ammunition (fists, knife)
     bool autoReload = true;  // an emptied magazine refills by itself while rounds are in reserve
     std::string fireSound, emptySound, reloadSound;
+    std::string displayName;  // what the HUD calls it
 };
+
+// A start position: the strongest carried weapon, the last carried in weapon order.
+inline constexpr int kStrongestCarried = -2;
 
 struct WeaponManagerDef {
     float switchTime = 0.5f;  // seconds from the old weapon going down to the new one being ready
-    int startPosition = -1;   // weapon-order position in hand at start; -1: the first carried weapon
+    // Weapon-order position in hand at start; -1: the first carried weapon; kStrongestCarried: the last carried,
+    // chosen once every create of the level has run, so guns a loadout hands out in its own create count.
+    int startPosition = -1;
 };
 
 enum class EnemyState { Idle, Chase, Attack, Dead };

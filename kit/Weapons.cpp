@@ -1,6 +1,7 @@
 #include "kit/Weapons.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -201,6 +202,12 @@ void WeaponManager::Awake() {
 }
 
 void WeaponManager::Start() {
+    if (startPosition == kStrongestCarried) {
+        // In hand at once, and taken again at the first update, after the creates that hand guns out.
+        choosingStart_ = true;
+        Equip(NextCarried(-1, -1));
+        return;
+    }
     Weapon* preferred = weaponAt(startPosition);
     Equip(preferred && preferred->haveWeapon ? startPosition : NextCarried(-1, 1));
 }
@@ -266,6 +273,8 @@ void WeaponManager::PreviousWeapon() {
 }
 
 void WeaponManager::Update() {
+    if (std::exchange(choosingStart_, false) && !switching_)
+        if (int strongest = NextCarried(-1, -1); strongest != current_) Equip(strongest);
     const double now = Time::time();
     if (switching_) {
         if (!swapped_ && now >= swapAt_) {

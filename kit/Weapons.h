@@ -124,6 +124,7 @@ private:
     double swapAt_ = 0, doneAt_ = 0;
     unsigned switchTicket_ = 0;
     int offhandReturn_ = -1;
+    bool choosingStart_ = false;  // the strongest carried weapon is still to be taken up
 };
 
 }  // namespace drev::kit

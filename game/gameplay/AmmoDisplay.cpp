@@ -3,7 +3,9 @@
 namespace drev::game {
 
 void AmmoDisplay::Describe(TypeBuilder<AmmoDisplay>& t) {
-    t.field("weapons", &AmmoDisplay::weapons).field("ammoText", &AmmoDisplay::ammoText);
+    t.field("weapons", &AmmoDisplay::weapons)
+        .field("ammoText", &AmmoDisplay::ammoText)
+        .field("weaponText", &AmmoDisplay::weaponText);
 }
 
 std::string AmmoDisplay::Caption(const kit::Weapon* weapon) {
@@ -12,10 +14,14 @@ std::string AmmoDisplay::Caption(const kit::Weapon* weapon) {
 }
 
 void AmmoDisplay::LateUpdate() {
-    if (!ammoText) return;
     // A level without the kit's manager shows empty hands rather than stopping.
-    const std::string caption = Caption(weapons ? weapons->current() : nullptr);
-    if (ammoText->text != caption) ammoText->text = caption;
+    const kit::Weapon* inHand = weapons ? weapons->current() : nullptr;
+    if (ammoText)
+        if (const std::string caption = Caption(inHand); ammoText->text != caption) ammoText->text = caption;
+    if (weaponText) {
+        const std::string& name = inHand ? inHand->displayName : std::string();
+        if (weaponText->text != name) weaponText->text = name;
+    }
 }
 
 }  // namespace drev::game

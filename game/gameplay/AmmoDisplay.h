@@ -9,7 +9,8 @@
 namespace drev::game {
 
 // The HUD's rounds: the magazine and the reserve of the weapon in hand ("12 / 60"), or a dash for a melee
-// weapon or empty hands. Read after the frame's shots and reloads, so it never lags a shot behind.
+// weapon or empty hands, and beside them the weapon's name. Read after the frame's shots, reloads and
+// switches, so it never lags a shot behind.
 class AmmoDisplay final : public Behaviour {
 public:
     static constexpr const char* kTypeName = "AmmoDisplay";
@@ -17,6 +18,7 @@ public:
 
     Ref<kit::WeaponManager> weapons;
     Ref<Text> ammoText;
+    Ref<Text> weaponText;  // the name of the weapon in hand; empty for empty hands
 
     void LateUpdate() override;
 
