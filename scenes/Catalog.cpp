@@ -9,6 +9,7 @@
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/BombCharge.h"
 #include "game/gameplay/CombatHud.h"
+#include "game/gameplay/ControlFeedback.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/EntrySound.h"
 #include "game/gameplay/GameManager.h"
@@ -110,6 +111,7 @@ void RegisterGameTypes() {
     TypeOf<game::AutoFire>();
     TypeOf<game::MovePad>();
     TypeOf<game::LookPad>();
+    TypeOf<game::ControlFeedback>();
     TypeOf<game::Ponit>();
 }
 

@@ -15,6 +15,7 @@
 #include "game/gameplay/AutoPause.h"
 #include "game/gameplay/BombCharge.h"
 #include "game/gameplay/CombatHud.h"
+#include "game/gameplay/ControlFeedback.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/EntrySound.h"
 #include "game/gameplay/GameManager.h"
@@ -203,11 +204,16 @@ kit::WeaponDef DefOf(Make make) {
 // Every weapon of the player: the kit's own, then the shop's guns, put away until the loader decides.
 std::vector<kit::WeaponSlot> PlayerWeapons() {
     std::vector<kit::WeaponSlot> slots;
-    for (const KitWeapon& w : kKitWeapons) slots.push_back({w.position, w.name, DefOf(w.make), w.carried, w.ammo});
+    for (const KitWeapon& w : kKitWeapons) {
+        kit::WeaponDef def = DefOf(w.make);
+        def.displayName = w.name;
+        slots.push_back({w.position, w.name, def, w.carried, w.ammo});
+    }
     const auto guns = ShopGuns();
     for (std::size_t i = 0; i < guns.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const kit::WeaponDef def = WeaponOf(guns[i]);
+        kit::WeaponDef def = WeaponOf(guns[i]);
+        def.displayName = guns[i].name;
         slots.push_back({game::GunLoader::WeaponPosition(number), "Gun" + std::to_string(number), def, false,
                          def.bulletsPerClip * 3});
     }
@@ -248,10 +254,12 @@ void AttachViewModel(const kit::PlayerRig& rig) {
     }
 }
 
-// The player with every weapon, the pistol in hand, and the loader that hands out the shop's guns.
+// The player with every weapon, and the loader that hands out the shop's guns. The strongest carried weapon,
+// the last in weapon order, is in hand at the start: the gun the player bought and picked, in every level,
+// also where the Weapon button is hidden.
 kit::PlayerRig BuildPlayer() {
     kit::PlayerRig rig = kit::CreatePlayer(kPlayerStart, 0, PlayerWeapons());
-    rig.weapons->startPosition = 2;
+    rig.weapons->startPosition = kit::kStrongestCarried;
     AttachViewModel(rig);
     auto loader = GameObject::Create("GunLoader")->AddComponent<game::GunLoader>();
     for (std::size_t i = 0; i < ShopGuns().size(); ++i)
@@ -509,6 +517,8 @@ void BuildHud(Ref<GameObject> play, Managers& m, Shared& s, const kit::PlayerRig
     auto ammo = m.object->AddComponent<game::AmmoDisplay>();
     ammo->weapons = rig.weapons;
     ammo->ammoText = Counter(play, "txtAmmo", "imgAmmo", "icon_ammo", {1080, 590, 180, 40}, Anchor::TopRight);
+    // The gun in hand by name, to the left of its rounds.
+    ammo->weaponText = HudLabel(play, "txtWeapon", {860, 590, 216, 40}, "", Anchor::TopRight);
     // What the player carries: the bomb mission's charge, from its pick-up until it is planted.
     s.chargeMarker = Anchored(Element(play, "imgCharge", {20, 536, 240, 40}), Anchor::TopLeft);
     auto chargeBack = s.chargeMarker->AddComponent<Image>();
@@ -557,8 +567,19 @@ void BuildTouchControls(Ref<GameObject> play, Shared& s, const kit::PlayerRig& r
     fireLook->input = rig.input;
     fireLook->holdsFire = true;
     IconControl(play, "btnJump", {940, 60, 100, 100}, rig.input, "PressJump", "Jump", "icon_jump", Anchor::BottomRight);
-    IconControl(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload", "icon_reload",
-                Anchor::BottomRight);
+    auto reload = IconControl(play, "btnReload", {1120, 260, 90, 90}, rig.input, "PressReload", "Reload", "icon_reload",
+                              Anchor::BottomRight);
+    // What the controls show of their state: fire darkens while held, reload fills its ring as it goes.
+    auto feedback = fire->AddComponent<game::ControlFeedback>();
+    feedback->input = rig.input;
+    feedback->weapons = rig.weapons;
+    feedback->fireFace = fire->GetComponent<Image>();
+    auto progress = Picture(reload, "imgReloadRing", {1120, 260, 90, 90}, "pad_ring");
+    progress->raycastTarget = false;
+    progress->fillMethod = FillMethod::Radial360;
+    progress->color = {1.0f, 0.75f, 0.2f, 1};
+    progress->gameObject()->SetActive(false);
+    feedback->reloadRing = progress;
     s.btnWeapon = IconControl(play, "btnWeapon", {980, 260, 110, 90}, rig.input, "NextWeapon", "Weapon", "icon_weapon",
                               Anchor::BottomRight);
     auto autoFire = Anchored(Element(play, "tglAutoFire", {1120, 370, 90, 60}), Anchor::BottomRight);
