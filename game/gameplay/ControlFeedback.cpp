@@ -7,7 +7,8 @@ void ControlFeedback::Describe(TypeBuilder<ControlFeedback>& t) {
         .field("weapons", &ControlFeedback::weapons)
         .field("fireFace", &ControlFeedback::fireFace)
         .field("reloadRing", &ControlFeedback::reloadRing)
-        .field("heldTint", &ControlFeedback::heldTint);
+        .field("heldTint", &ControlFeedback::heldTint)
+        .readOnly("fireShownHeld", &ControlFeedback::fireShownHeld_);
 }
 
 void ControlFeedback::Start() {
@@ -17,6 +18,7 @@ void ControlFeedback::Start() {
 void ControlFeedback::LateUpdate() {
     if (Image* face = fireFace.get()) {
         const bool held = input && input->FireDown();
+        fireShownHeld_ = held;
         const Color shown = held ? Color{fireColour_.r * heldTint.r, fireColour_.g * heldTint.g,
                                          fireColour_.b * heldTint.b, fireColour_.a * heldTint.a}
                                  : fireColour_;

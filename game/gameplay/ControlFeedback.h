@@ -25,6 +25,7 @@ public:
 
 private:
     Color fireColour_ = Color::white();  // the fire button's colour when not held
+    bool fireShownHeld_ = false;
 };
 
 }  // namespace drev::game
