@@ -2,10 +2,17 @@
 
 #include <functional>
 
-#include "app/driver/CommandLine.h"
 #include "app/driver/Session.h"
+#include "app/launch/CommandLine.h"
 
 namespace drev::driver {
+
+using launch::CommandLine;
+using launch::InsetsFromText;
+using launch::Mode;
+using launch::ParseCommandLine;
+using launch::Usage;
+using launch::VersionLine;
 
 // The desktop front end: plays the window's modes (the window, --screenshot) of a good command line.
 using WindowFrontEnd = std::function<int(const CommandLine&)>;

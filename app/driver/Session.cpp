@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "game/promo/PromoFeed.h"
 
 namespace drev::driver {
 
@@ -59,26 +58,6 @@ bool Session::Frame() {
     for (auto& k : keys_) input.QueueKeyUp(k);
     keys_.clear();
     if (engine_->quitRequested()) quit_ = true;
-    return true;
-}
-
-void UseFeedUrl(Engine& engine, const std::string& address) { game::PromoFeed::UseFeed(engine.world(), address); }
-
-std::filesystem::path DefaultStorePath() {
-    namespace fs = std::filesystem;
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "share";
-    else base = fs::temp_directory_path();
-    fs::path dir = base / "drevmark";
-    std::error_code ec;
-    fs::create_directories(dir, ec);  // a folder that cannot be made shows up as the store's own log line
-    return dir / "store.db";
-}
-
-bool RefusedForAnotherGame(Engine& engine, std::ostream& err) {
-    if (!engine.store().LockedByAnother()) return false;
-    err << "drevmark: another Drevmark is already running on " << engine.store().Path().string() << "\n";
     return true;
 }
 

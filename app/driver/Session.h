@@ -12,23 +12,18 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/Screen.h"
+#include "app/launch/Launch.h"
+#include "app/launch/Options.h"
 #include "engine/loop/Engine.h"
 
 namespace drev::driver {
 
-struct Options {
-    std::optional<std::string> script;
-    bool autoplay = false;
-    std::filesystem::path store;
-    int fps = 60;
-    std::optional<std::uint32_t> seed;
-    std::optional<std::string> log;
-    std::optional<std::string> scene;
-    bool quiet = false;
-    std::optional<std::string> feedUrl;  // where every scene's promotions fetch their feed
-    Screen screen;                       // the size (--size) and safe area (--safe-area) the interface lays out on
-};
+// What every front end shares at launch, named here as the driver always has.
+using launch::DefaultStorePath;
+using launch::kStoreInUseStatus;
+using launch::Options;
+using launch::RefusedForAnotherGame;
+using launch::UseFeedUrl;
 
 // The game as the driver runs it: one engine at a time on the same store, fixed frame steps, keys that go
 // down in the next frame, and the cursors that `expect log` and `expect sound` move along.
@@ -81,17 +76,5 @@ private:
     std::function<void(Engine&)> onLaunch_;
     bool quit_ = false;
 };
-
-// Points every promotion of the engine's world at the feed address (the --feed-url of either front end).
-void UseFeedUrl(Engine& engine, const std::string& address);
-
-// Where the player's store lives when no --store is given.
-std::filesystem::path DefaultStorePath();
-
-// The exit status of a game refused because another Drevmark process holds its store.
-constexpr int kStoreInUseStatus = 3;
-// True, having said so on `err`, when another Drevmark holds the engine's store: the front end then exits
-// with kStoreInUseStatus rather than play a run that saves nothing.
-bool RefusedForAnotherGame(Engine& engine, std::ostream& err);
 
 }  // namespace drev::driver

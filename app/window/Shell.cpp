@@ -11,11 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/driver/Domains.h"
-#include "app/driver/Driver.h"
-#include "app/driver/Runner.h"
-#include "app/driver/Script.h"
-#include "app/driver/Session.h"
+#include "app/launch/Launch.h"
 #include "app/window/AppEvents.h"
 #include "app/window/GameFiles.h"
 #include "app/window/InputMap.h"
@@ -33,26 +29,17 @@
 #include "game/shared/PlayerSettings.h"
 #include "kit/Player.h"
 #include "scenes/Catalog.h"
+#ifndef __ANDROID__
+#include "app/window/ScriptedWindow.h"
+#endif
 
 namespace drev::window {
 
 namespace {
 
-// The window's view of the command line.
-struct Options {
-    std::optional<std::string> screenshot, script, log, scene, feedUrl;
-    std::string store;
-    std::optional<std::uint32_t> seed;
-    int frames = 1;
-    int fpsCap = driver::CommandLine::kFpsCapDisplay;  // 0: as fast as vsync allows
-    bool quiet = false;
-    Insets safeArea;  // --safe-area; on Android the platform's
-    WindowOptions window;
-};
-
-Options FromCommandLine(const driver::CommandLine& c) {
+Options FromCommandLine(const launch::CommandLine& c) {
     Options o;
-    if (c.mode == driver::Mode::Screenshot) o.screenshot = c.screenshot.string();
+    if (c.mode == launch::Mode::Screenshot) o.screenshot = c.screenshot.string();
     o.script = c.run.script;
     o.log = c.run.log;
     o.scene = c.run.scene;
@@ -102,13 +89,6 @@ bool Playing(Engine& engine) {
     return p && p->isActiveAndEnabled() && p->alive() && engine.timeScale() > 0;
 }
 
-void Prepare(SceneCatalog& catalog) {
-    scenes::AddGameScenes(catalog);
-    scenes::AddTestbedScenes(catalog);
-    RegisterEngineTypes();
-    scenes::RegisterGameTypes();
-}
-
 int PlayInWindow(const Options& o, Window& window) {
     SceneCatalog catalog;
     Prepare(catalog);
@@ -118,7 +98,7 @@ int PlayInWindow(const Options& o, Window& window) {
     }
     EngineOptions eo;
     eo.scenes = &catalog;
-    eo.storePath = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
+    eo.storePath = o.store.empty() ? launch::DefaultStorePath() : std::filesystem::path(o.store);
     eo.seed = o.seed;
     eo.urlOpener = std::make_unique<DesktopUrlOpener>();
     eo.clipboard = std::make_unique<SdlClipboard>();  // on Android SDL's own Java clipboard handler
@@ -129,14 +109,14 @@ int PlayInWindow(const Options& o, Window& window) {
     eo.javaBridge = std::make_unique<JniBridge>(static_cast<JniEnv*>(SDL_AndroidGetJNIEnv()));
 #endif
     Engine engine(std::move(eo));
-    if (driver::RefusedForAnotherGame(engine, std::cerr)) return driver::kStoreInUseStatus;
+    if (launch::RefusedForAnotherGame(engine, std::cerr)) return launch::kStoreInUseStatus;
     PlayerSink player(engine);
     InputMapper mapper;
     Sound sound;
     engine.world().screen().safeArea = o.safeArea;
     window.FollowScreen(engine.world(), &mapper);
     engine.systems().draw = [&] { window.Present(engine.world(), {player.held()}); };
-    if (o.feedUrl) engine.systems().sceneLoaded = [&] { driver::UseFeedUrl(engine, *o.feedUrl); };
+    if (o.feedUrl) engine.systems().sceneLoaded = [&] { launch::UseFeedUrl(engine, *o.feedUrl); };
     engine.Boot(o.scene.value_or(std::string()));
 
     // Low memory: the renderer lets go of the textures it can draw again when they are next met.
@@ -151,7 +131,7 @@ int PlayInWindow(const Options& o, Window& window) {
         window.FollowScreen(engine.world(), &mapper);
 #ifdef __ANDROID__
         // The platform's safe area (cut-out, system bars), kept current by the activity; --safe-area elsewhere.
-        if (auto insets = driver::InsetsFromText(engine.javaBridge().GetStaticString(kJavaPlayerClass, "safeInsets")))
+        if (auto insets = launch::InsetsFromText(engine.javaBridge().GetStaticString(kJavaPlayerClass, "safeInsets")))
             engine.world().screen().safeArea = *insets;
 #endif
         SDL_Event e;
@@ -200,78 +180,6 @@ int PlayInWindow(const Options& o, Window& window) {
     return 0;
 }
 
-int Screenshot(const Options& o, Window& window) {
-    SceneCatalog catalog;
-    Prepare(catalog);
-    driver::Vocabulary vocabulary;
-    vocabulary.scenes = catalog.Names();
-    driver::AddDomainSteps(vocabulary);
-    if (o.scene && !catalog.Find(*o.scene)) {
-        std::cerr << "drevmark: unknown scene '" << *o.scene << "'\n";
-        return 2;
-    }
-    std::optional<driver::Script> script;
-    if (o.script) {
-        try {
-            script = driver::LoadScript(*o.script, vocabulary);
-        } catch (const driver::ScriptError& e) {
-            std::cerr << *o.script << ":" << e.line << ": " << e.what() << "\n";
-            return 2;
-        }
-    }
-    driver::Options d;
-    d.store = o.store.empty() ? driver::DefaultStorePath() : std::filesystem::path(o.store);
-    d.seed = o.seed;
-    d.scene = o.scene;
-    d.feedUrl = o.feedUrl;
-    d.script = o.script;  // files a scenario names sit beside it
-    d.screen.safeArea = o.safeArea;
-    window.screenSize(d.screen.width, d.screen.height);
-    Sound sound;
-    const Engine* heard = nullptr;  // the engine whose sounds the mixer follows
-    driver::Session session(catalog, d);
-    // The scenario runs at the driver's fixed steps; every frame is drawn in the window, and its sounds
-    // are heard at the player's volumes, as in play.
-    session.OnLaunch([&](Engine& engine) {
-        engine.lifecycle().dropRebuildable = [&window] { window.renderer().DropRebuildable(); };
-        window.FollowScreen(engine.world());
-        engine.systems().draw = [&window, &engine, &sound, &heard] {
-            SDL_PumpEvents();
-            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-            window.Present(engine.world());
-            sound.SetVolumes(game::PlayerSettings::Load());
-            sound.Update(engine.audio(), std::exchange(heard, &engine) != &engine);
-        };
-    });
-    session.Launch();
-    if (driver::RefusedForAnotherGame(session.engine(), std::cerr)) return driver::kStoreInUseStatus;
-    int status = script ? driver::RunScript(*script, session, std::cerr) : 0;
-    // A test's hook, not an option: the frame as it stands is saved to this file, then the context is lost and
-    // made again, as when the phone takes the app off the screen, before the frames after the scenario.
-    if (const char* before = std::getenv("DREV_TEST_LOSE_CONTEXT")) {
-        std::string error;
-        if (!window.SaveScreenshot(before)) error = "cannot write the screenshot to '" + std::string(before) + "'";
-        else window.RecreateContext(error);
-        if (!error.empty()) {
-            std::cerr << "drevmark: " << error << "\n";
-            return 1;
-        }
-    }
-    for (int i = 0; i < o.frames && session.Frame(); ++i) {
-    }
-    if (!window.SaveScreenshot(*o.screenshot)) {
-        std::cerr << "drevmark: cannot write the screenshot to '" << *o.screenshot << "'\n";
-        return status ? status : 1;
-    }
-    return status;
-}
-
-// Where no window can open: the headless game with the options it shares, playing itself unless scripted.
-int Headless(driver::Options run) {
-    if (!run.script) run.autoplay = true;
-    return driver::RunHeadless(std::move(run));
-}
-
 // Why the game cannot start, on standard error; a phone shows no standard error, so there it is a message box
 // the player reads before the app closes.
 void SayWhyNot(const std::string& why) {
@@ -283,7 +191,14 @@ void SayWhyNot(const std::string& why) {
 
 }  // namespace
 
-int Main(const driver::CommandLine& line) {
+void Prepare(SceneCatalog& catalog) {
+    scenes::AddGameScenes(catalog);
+    scenes::AddTestbedScenes(catalog);
+    RegisterEngineTypes();
+    scenes::RegisterGameTypes();
+}
+
+int Main(const launch::CommandLine& line) {
     Options o = FromCommandLine(line);
     if (line.font) {
         // A font the player named must be there: texts drawn without it would go unnoticed.
@@ -323,19 +238,24 @@ int Main(const driver::CommandLine& line) {
 #endif
     auto window = display ? Window::Open(o.window, error) : nullptr;
     if (!display) error = "no display";
-    if (!window) {
 #ifdef __ANDROID__
-        SayWhyNot(error);  // a phone has nothing to fall back on
+    // A phone has nothing to fall back on, and no command line asking for a screenshot.
+    if (!window) {
+        SayWhyNot(error);
         return 3;
-#endif
+    }
+    int status = PlayInWindow(o, *window);
+#else
+    if (!window) {
         if (o.screenshot) {
             std::cerr << "drevmark: " << error << "\n";
             return 3;
         }
         if (!o.quiet) std::cout << "drevmark: " << error << "; playing headless\n";
-        return Headless(line.run);
+        return PlayHeadless(line.run);
     }
     int status = o.screenshot ? Screenshot(o, *window) : PlayInWindow(o, *window);
+#endif
     Log::CloseFile();
     window.reset();
     SDL_Quit();

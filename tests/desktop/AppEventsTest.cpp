@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/driver/CommandLine.h"
+#include "app/launch/CommandLine.h"
 #include "app/window/AppEvents.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -51,7 +51,7 @@ TEST(AppEvents, TheFrameCapFollowsTheDisplayUnlessOneIsGiven) {
     struct Case {
         int option, refresh, cap;
     };
-    constexpr int kDisplay = driver::CommandLine::kFpsCapDisplay;
+    constexpr int kDisplay = launch::CommandLine::kFpsCapDisplay;
     const Case cases[] = {
         {kDisplay, 144, 144},  // the display's rate
         {kDisplay, 0, 60},     // unknown: 60

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/driver/CommandLine.h"
 #include "app/driver/Driver.h"
+#include "app/launch/CommandLine.h"
 
-namespace drev::driver {
+namespace drev::launch {
 namespace {
 
 // What a line asks for, naming only what differs from a bare `drevmark`.
@@ -153,7 +153,7 @@ TEST(CommandLine, MainAnswersHelpAndVersionAndHandsTheWindowItsLine) {
         auto* oldOut = std::cout.rdbuf(out.rdbuf());
         auto* oldErr = std::cerr.rdbuf(err.rdbuf());
         bool window = false;
-        int status = Main(static_cast<int>(argv.size()), argv.data(), [&](const CommandLine& line) {
+        int status = driver::Main(static_cast<int>(argv.size()), argv.data(), [&](const CommandLine& line) {
             window = true;
             EXPECT_TRUE(line.error.empty());
             return 7;
@@ -169,4 +169,4 @@ TEST(CommandLine, MainAnswersHelpAndVersionAndHandsTheWindowItsLine) {
 }
 
 }  // namespace
-}  // namespace drev::driver
+}  // namespace drev::launch

@@ -1,10 +1,10 @@
-#include "app/driver/CommandLine.h"
+#include "app/launch/CommandLine.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 
-namespace drev::driver {
+namespace drev::launch {
 
 namespace {
 
@@ -274,4 +274,4 @@ std::optional<Insets> InsetsFromText(std::string_view text) {
 
 std::string VersionLine() { return std::string("drevmark ") + DREV_VERSION + "\n"; }
 
-}  // namespace drev::driver
+}  // namespace drev::launch

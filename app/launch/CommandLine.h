@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/driver/Session.h"
+#include "app/launch/Options.h"
 #include "engine/core/Screen.h"
 
-namespace drev::driver {
+namespace drev::launch {
 
 // What the command line asks for. The window and --screenshot belong to the desktop front end; the rest to
 // the headless driver.
@@ -49,4 +49,4 @@ std::string Usage();
 // `drevmark --version`.
 std::string VersionLine();
 
-}  // namespace drev::driver
+}  // namespace drev::launch
