@@ -37,6 +37,7 @@ void Renderer::deleteGpu() {
     world_.Delete();
     textures_.Delete();
     interface_.Delete();
+    overdraw_.Delete();
     ContextLost();
 }
 
@@ -44,6 +45,7 @@ void Renderer::ContextLost() {
     world_.ContextLost();
     textures_.ContextLost();
     interface_.ContextLost();
+    overdraw_.ContextLost();
     gpuReady_ = gpuFailed_ = false;
 }
 
@@ -88,6 +90,17 @@ void Renderer::submit() {
         worldDrawn_ = true;
     }
     interface_.Submit();
+}
+
+bool Renderer::CountOverdraw(World& world, int width, int height, Overdraw& out) {
+    out = {};
+    if (!gpuReady_) return false;
+    const Stats frameStats = stats_;
+    std::string error;
+    const bool counted = overdraw_.Count(world_, world, width, height, api_, out, error);
+    stats_ = frameStats;
+    if (!counted) Log::Write("Overdraw is not counted: " + error);
+    return counted;
 }
 
 }  // namespace drev::gpu

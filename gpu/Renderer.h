@@ -7,6 +7,7 @@
 #include "gpu/Font.h"
 #include "gpu/GlObjects.h"
 #include "gpu/InterfacePass.h"
+#include "gpu/OverdrawCounter.h"
 #include "gpu/RenderStats.h"
 #include "gpu/RenderTarget.h"  // the target a shell draws the renderer's frames into comes with it
 #include "gpu/TextureCache.h"
@@ -43,6 +44,11 @@ public:
     using Stats = RenderStats;
     const Stats& stats() const { return stats_; }
 
+    // For measuring, never in play: draws the world pass of `world` once more at width × height into a target
+    // of its own and counts the samples it drew (OverdrawCounter). The bound framebuffer, the viewport and
+    // the last frame's stats stay as they were. False, with nothing counted, when the context cannot count.
+    bool CountOverdraw(World& world, int width, int height, Overdraw& out);
+
 private:
     // Programs, meshes, buffers and the white and glyph textures in the current context; sprites and
     // pictures follow as they are drawn.
@@ -60,6 +66,7 @@ private:
     WorldPass world_{stats_};
     TextureCache textures_{world_, stats_};
     InterfacePass interface_{textures_, stats_};
+    OverdrawCounter overdraw_;
     World* frameWorld_ = nullptr;  // while a frame is drawn
     bool worldDrawn_ = false;
     int width_ = 0, height_ = 0;
