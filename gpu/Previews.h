@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gpu/Atmosphere.h"
 #include "engine/core/World.h"
 #include "engine/render/Shape.h"
+#include "gpu/Atmosphere.h"
 
 namespace drev::gpu {
 

@@ -231,61 +231,8 @@ float Star(float x, float y, float outer, float inner) {
     return r - (inner + (outer - inner) * (1 - k));
 }
 
-}  // namespace
-
-std::optional<Picture> SpritePicture(std::string_view name) {
-    const Rgba steel{0.16f, 0.3f, 0.48f, 1}, steelTop{0.3f, 0.5f, 0.74f, 1}, rim{0.7f, 0.82f, 0.95f, 1};
-    if (name == "button") return Panel(steel, steelTop, rim, 10);
-    if (name == "panel" || name == "message")
-        return Panel({0.06f, 0.08f, 0.12f, 0.92f}, {0.12f, 0.15f, 0.22f, 0.92f}, {0.4f, 0.48f, 0.6f, 1}, 8);
-    if (name == "lock" || name == "lockm2" || name == "lockm3") return Padlock();
-    if (name == "menu_background")
-        return Gradient({0.08f, 0.1f, 0.08f, 1}, {0.3f, 0.36f, 0.28f, 1}, {0.4f, 0.45f, 0.3f, 0.12f});
-    if (name == "selection_background")
-        return Gradient({0.1f, 0.08f, 0.06f, 1}, {0.38f, 0.3f, 0.2f, 1}, {0.5f, 0.4f, 0.25f, 0.12f});
-    if (name == "loading") return Gradient({0.02f, 0.02f, 0.04f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0, 0, 0, 0});
-    if (name == "splash") return Gradient({0.1f, 0.03f, 0.03f, 1}, {0.42f, 0.12f, 0.08f, 1}, {0.6f, 0.2f, 0.1f, 0.15f});
-    if (name == "shop_background") {
-        // Dark behind the item panels on the left, clear on the right where the showroom's model turns.
-        return Paint(64, 64, [](float u, float v) {
-            Rgba c = Mix(Rgba{0.05f, 0.06f, 0.09f, 0.94f}, Rgba{0.14f, 0.17f, 0.24f, 0.94f}, v);
-            c.a *= std::clamp((0.72f - u) / 0.09f, 0.0f, 1.0f);
-            return c;
-        });
-    }
-    if (name == "loading_bar") return Bar({0.75f, 0.5f, 0.08f, 1}, {1, 0.82f, 0.3f, 1});
-    if (name == "stat_bar") return Bar({0.15f, 0.55f, 0.2f, 1}, {0.45f, 0.85f, 0.4f, 1});
-    if (name == "coin") return Coin();
-    if (name == "logo") return Logo();
-    if (name == "padlock") return PadlockBadge();
-    if (name == "lock_overlay") return Paint(8, 8, [](float, float) { return Rgba{0.03f, 0.03f, 0.05f, 0.62f}; });
-    if (name == "autofire")
-        return Panel({0.45f, 0.22f, 0.05f, 1}, {0.75f, 0.42f, 0.12f, 1}, {0.98f, 0.8f, 0.55f, 1}, 10);
-    if (name.starts_with("gun") && name.ends_with("_picture")) return GunPlate();
-    if (name == "house_banner") return Gradient({0.85f, 0.45f, 0.05f, 1}, {0.98f, 0.7f, 0.15f, 1}, {1, 1, 1, 0.2f});
-    if (name == "house_interstitial") return Gradient({0.1f, 0.2f, 0.5f, 1}, {0.35f, 0.6f, 0.9f, 1}, {1, 1, 1, 0.15f});
-    if (name == "house_splash") return Gradient({0.35f, 0.05f, 0.1f, 1}, {0.8f, 0.25f, 0.3f, 1}, {1, 1, 1, 0.15f});
-    if (name == "house_video") return Gradient({0.02f, 0.25f, 0.15f, 1}, {0.1f, 0.6f, 0.4f, 1}, {1, 1, 1, 0.15f});
-    if (name == "close") return Cross({0.75f, 0.1f, 0.1f, 1});
-    // The move pad: a ring the knob travels in, and the knob under the thumb.
-    if (name == "pad_ring")
-        return Paint(128, 128, [](float u, float v) {
-            float d = std::hypot(u - 0.5f, v - 0.5f) * 128;
-            float edge = std::clamp(1 - std::fabs(d - 58) / 4, 0.0f, 1.0f);
-            float inside = d < 58 ? 0.12f : 0.0f;
-            return Rgba{1, 1, 1, std::max(edge * 0.85f, inside)};
-        });
-    if (name == "pad_knob")
-        return Paint(64, 64, [](float u, float v) {
-            float d = std::hypot(u - 0.5f, v - 0.5f) * 64;
-            Rgba c = Mix(Rgba{0.55f, 0.6f, 0.68f, 0.9f}, Rgba{0.92f, 0.95f, 1, 0.9f}, v);
-            return d < 30 ? c : Rgba{0, 0, 0, 0};
-        });
-    if (name == "hitmark") return HitMark(false);
-    if (name == "hitmark_head") return HitMark(true);
-    if (name == "hurt_edge") return HurtEdge();
-    if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
-    // The level's HUD: what the counters and the controls show, each with a dark rim.
+// The level's HUD: what the counters and the controls show, each with a dark rim; none for another name.
+std::optional<Picture> HudIcon(std::string_view name) {
     if (name == "icon_score")
         return Icon({1, 0.85f, 0.25f, 1}, [](float x, float y) { return Star(x, y - 1, 27, 12); });
     if (name == "icon_enemy")
@@ -351,6 +298,64 @@ std::optional<Picture> SpritePicture(std::string_view name) {
             const float arms = std::min(Box(x, y, 0, 0, 2, 28), Box(x, y, 0, 0, 28, 2));
             return std::min(dot, std::max(arms, 9 - r));
         });
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Picture> SpritePicture(std::string_view name) {
+    const Rgba steel{0.16f, 0.3f, 0.48f, 1}, steelTop{0.3f, 0.5f, 0.74f, 1}, rim{0.7f, 0.82f, 0.95f, 1};
+    if (name == "button") return Panel(steel, steelTop, rim, 10);
+    if (name == "panel" || name == "message")
+        return Panel({0.06f, 0.08f, 0.12f, 0.92f}, {0.12f, 0.15f, 0.22f, 0.92f}, {0.4f, 0.48f, 0.6f, 1}, 8);
+    if (name == "lock" || name == "lockm2" || name == "lockm3") return Padlock();
+    if (name == "menu_background")
+        return Gradient({0.08f, 0.1f, 0.08f, 1}, {0.3f, 0.36f, 0.28f, 1}, {0.4f, 0.45f, 0.3f, 0.12f});
+    if (name == "selection_background")
+        return Gradient({0.1f, 0.08f, 0.06f, 1}, {0.38f, 0.3f, 0.2f, 1}, {0.5f, 0.4f, 0.25f, 0.12f});
+    if (name == "loading") return Gradient({0.02f, 0.02f, 0.04f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0, 0, 0, 0});
+    if (name == "splash") return Gradient({0.1f, 0.03f, 0.03f, 1}, {0.42f, 0.12f, 0.08f, 1}, {0.6f, 0.2f, 0.1f, 0.15f});
+    if (name == "shop_background") {
+        // Dark behind the item panels on the left, clear on the right where the showroom's model turns.
+        return Paint(64, 64, [](float u, float v) {
+            Rgba c = Mix(Rgba{0.05f, 0.06f, 0.09f, 0.94f}, Rgba{0.14f, 0.17f, 0.24f, 0.94f}, v);
+            c.a *= std::clamp((0.72f - u) / 0.09f, 0.0f, 1.0f);
+            return c;
+        });
+    }
+    if (name == "loading_bar") return Bar({0.75f, 0.5f, 0.08f, 1}, {1, 0.82f, 0.3f, 1});
+    if (name == "stat_bar") return Bar({0.15f, 0.55f, 0.2f, 1}, {0.45f, 0.85f, 0.4f, 1});
+    if (name == "coin") return Coin();
+    if (name == "logo") return Logo();
+    if (name == "padlock") return PadlockBadge();
+    if (name == "lock_overlay") return Paint(8, 8, [](float, float) { return Rgba{0.03f, 0.03f, 0.05f, 0.62f}; });
+    if (name == "autofire")
+        return Panel({0.45f, 0.22f, 0.05f, 1}, {0.75f, 0.42f, 0.12f, 1}, {0.98f, 0.8f, 0.55f, 1}, 10);
+    if (name.starts_with("gun") && name.ends_with("_picture")) return GunPlate();
+    if (name == "house_banner") return Gradient({0.85f, 0.45f, 0.05f, 1}, {0.98f, 0.7f, 0.15f, 1}, {1, 1, 1, 0.2f});
+    if (name == "house_interstitial") return Gradient({0.1f, 0.2f, 0.5f, 1}, {0.35f, 0.6f, 0.9f, 1}, {1, 1, 1, 0.15f});
+    if (name == "house_splash") return Gradient({0.35f, 0.05f, 0.1f, 1}, {0.8f, 0.25f, 0.3f, 1}, {1, 1, 1, 0.15f});
+    if (name == "house_video") return Gradient({0.02f, 0.25f, 0.15f, 1}, {0.1f, 0.6f, 0.4f, 1}, {1, 1, 1, 0.15f});
+    if (name == "close") return Cross({0.75f, 0.1f, 0.1f, 1});
+    // The move pad: a ring the knob travels in, and the knob under the thumb.
+    if (name == "pad_ring")
+        return Paint(128, 128, [](float u, float v) {
+            float d = std::hypot(u - 0.5f, v - 0.5f) * 128;
+            float edge = std::clamp(1 - std::fabs(d - 58) / 4, 0.0f, 1.0f);
+            float inside = d < 58 ? 0.12f : 0.0f;
+            return Rgba{1, 1, 1, std::max(edge * 0.85f, inside)};
+        });
+    if (name == "pad_knob")
+        return Paint(64, 64, [](float u, float v) {
+            float d = std::hypot(u - 0.5f, v - 0.5f) * 64;
+            Rgba c = Mix(Rgba{0.55f, 0.6f, 0.68f, 0.9f}, Rgba{0.92f, 0.95f, 1, 0.9f}, v);
+            return d < 30 ? c : Rgba{0, 0, 0, 0};
+        });
+    if (name == "hitmark") return HitMark(false);
+    if (name == "hitmark_head") return HitMark(true);
+    if (name == "hurt_edge") return HurtEdge();
+    if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
+    if (auto icon = HudIcon(name)) return icon;
     // The label every advert carries, and the close cross of the game's own adverts.
     if (name == "ad_badge") return Panel({0.95f, 0.75f, 0.1f, 1}, {1, 0.85f, 0.3f, 1}, {0.3f, 0.22f, 0.02f, 1}, 8);
     return std::nullopt;

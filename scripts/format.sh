@@ -25,8 +25,15 @@ if [ -z "$tool" ]; then
   exit 2
 fi
 
-mapfile -d '' files < <(find engine kit tween adnet game scenes app tests bench fuzz \
-  -name build -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+# Every C++ source of the project, whatever folder it is in: the tracked ones (and new ones git does not
+# ignore) in a checkout, otherwise every one outside the build folders.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -d '' files < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' |
+    while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done | sort -z)
+else
+  mapfile -d '' files < <(find . -name build -prune -o -name .git -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) \
+    -print0 | sort -z)
+fi
 
 if ! $check; then
   "$tool" -i --style=file "${files[@]}"
