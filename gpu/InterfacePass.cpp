@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/physics/Physics.h"
 #include "engine/ui/HitTest.h"
 #include "kit/CameraController.h"
 #include "kit/Player.h"
@@ -67,17 +68,19 @@ void InterfacePass::drawCrosshair(World& world) {
     if (!controller || !controller->isActiveAndEnabled() || controller->crosshair) return;  // an image draws itself
     Ref<kit::Player> player = controller->player();
     if (!player || !player->isActiveAndEnabled()) return;
-    // The crosshair keeps the screen's centre, the world's, whatever the layout's area; its size follows the
-    // interface's one scale.
+    // Its size follows the interface's one scale.
     const float side = player->crosshairSize * controller->crosshairPixels *
                        ui::LayoutScale(ui::LayoutArea(screen_, 0));
     const float thick = std::max(2.0f, side / 12);
-    const float cx = static_cast<float>(width_) / 2, cy = static_cast<float>(height_) / 2;
+    // At the middle of what the camera draws, where its shots go.
+    Ref<Camera> camera = Camera::main();
+    const Vec2 middle = camera ? camera->PixelRect(width_, height_).center()
+                               : Vec2{static_cast<float>(width_) / 2, static_cast<float>(height_) / 2};
+    const float cx = middle.x, cy = middle.y;
     const Color c = player->reticleColor;
     if (c.a <= 0) return;
     batch_.Use(Look::Solid, 0);
-    // A centre dot and four arms with a gap, in the reticle's colour.
-    batch_.Quad({cx - thick, cy - thick, 2 * thick, 2 * thick}, 0, 0, 1, 1, c);
+    // Four arms round an open centre, in the reticle's colour: what it rests on shows through.
     const float gap = side * 0.18f, arm = side / 2 - gap;
     batch_.Quad({cx - side / 2, cy - thick / 2, arm, thick}, 0, 0, 1, 1, c);
     batch_.Quad({cx + gap, cy - thick / 2, arm, thick}, 0, 0, 1, 1, c);

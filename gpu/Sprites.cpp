@@ -291,12 +291,13 @@ std::optional<Picture> HudIcon(std::string_view name) {
             return std::max(board, -lines);
         });
     // The crosshair as an image of the HUD: a dot and four arms with a gap, white (tinted by the reticle).
+    // Four arms round an open centre: what the crosshair rests on shows through it, however far off; a larger
+    // crosshair (the red one, on an enemy) spreads its arms further out.
     if (name == "crosshair")
         return Icon({1, 1, 1, 1}, [](float x, float y) {
-            const float dot = std::hypot(x, y) - 3;
             const float r = std::max(std::fabs(x), std::fabs(y));
             const float arms = std::min(Box(x, y, 0, 0, 2, 28), Box(x, y, 0, 0, 28, 2));
-            return std::min(dot, std::max(arms, 9 - r));
+            return std::max(arms, 13 - r);
         });
     return std::nullopt;
 }

@@ -282,10 +282,28 @@ void WorldPass::DrawWorld(World& world, int width, int height, const Veil& veil)
     glClearColor(sky.r * veil.m + veil.k[0], sky.g * veil.m + veil.k[1], sky.b * veil.m + veil.k[2], 1);
     glDepthMask(GL_TRUE);
     // The dome closes round the eye: every pixel the world leaves bare is the sky's, so colours need no clear.
-    glClear(camera && view.atmosphere.dome ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Rect part = camera ? camera->PixelRect(width, height) : Rect{0, 0, 0, 0};
+    const int vx = static_cast<int>(std::lround(part.x)), vy = static_cast<int>(std::lround(part.y));
+    const int vw = std::max(1, static_cast<int>(std::lround(part.width)));
+    const int vh = std::max(1, static_cast<int>(std::lround(part.height)));
+    const bool whole = !camera || (vx == 0 && vy == 0 && vw == width && vh == height);
+    if (whole) {
+        glClear(camera && view.atmosphere.dome ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        // A camera that draws into part of the screen (the part the HUD lays out in, beside a banner or a
+        // cut-out): the rest is black, the part the sky's, and the world is framed in it alone.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        glClearColor(sky.r * veil.m + veil.k[0], sky.g * veil.m + veil.k[1], sky.b * veil.m + veil.k[2], 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(vx, vy, vw, vh);
+    }
     if (!camera) return;
 
-    camera->aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));  // rays follow the window
+    camera->aspect = static_cast<float>(vw) / static_cast<float>(vh);  // rays follow what is drawn
     const Transform& ct = camera->transform();
     view.eye = ct.position();
     view.rotation = ct.rotation();
@@ -296,7 +314,8 @@ void WorldPass::DrawWorld(World& world, int width, int height, const Veil& veil)
     world.AllOfType(TypeOf<Shape>(), scratch_);
     for (Component* c : scratch_)
         if (!c->object().isDestroying()) shapes_.push_back(static_cast<const Shape*>(c));
-    DrawShapes(view, shapes_, width, height, veil);
+    DrawShapes(view, shapes_, vw, vh, veil);
+    if (!whole) glViewport(0, 0, width, height);
 }
 
 void WorldPass::DrawShapes(const Sight& sight, const std::vector<const Shape*>& shapes, int width, int height,

@@ -1,5 +1,8 @@
 #include "kit/CameraController.h"
 
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Layout.h"
 #include "kit/Player.h"
 
 namespace drev::kit {
@@ -15,7 +18,20 @@ Ref<Player> CameraController::player() const {
     return o ? o->GetComponent<Player>() : nullptr;
 }
 
+void CameraController::FitViewToCrosshair() {
+    Image* image = crosshair.get();
+    auto camera = GetComponent<Camera>();
+    if (!image || !camera) return;
+    const Ref<Canvas> canvas = ui::CanvasOf(image->object());
+    const Screen& screen = CurrentWorld().screen();
+    if (!canvas || screen.width <= 0 || screen.height <= 0) return;
+    const Rect area = ui::LayoutArea(screen, canvas->sortingOrder);
+    const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    camera->viewport = {area.x / w, area.y / h, area.width / w, area.height / h};
+}
+
 void CameraController::LateUpdate() {
+    FitViewToCrosshair();
     Ref<Player> p = player();
     if (!p) return;
     if (!object().IsChildOf(p->object())) {

@@ -517,8 +517,9 @@ void BuildHud(Ref<GameObject> play, Managers& m, Shared& s, const kit::PlayerRig
     auto ammo = m.object->AddComponent<game::AmmoDisplay>();
     ammo->weapons = rig.weapons;
     ammo->ammoText = Counter(play, "txtAmmo", "imgAmmo", "icon_ammo", {1080, 590, 180, 40}, Anchor::TopRight);
-    // The gun in hand by name, to the left of its rounds.
-    ammo->weaponText = HudLabel(play, "txtWeapon", {860, 590, 216, 40}, "", Anchor::TopRight);
+    // The gun in hand by name, under its rounds.
+    ammo->weaponText = HudLabel(play, "txtWeapon", {1060, 556, 200, 32}, "", Anchor::TopRight);
+    ammo->weaponText->fontSize = 22;
     // What the player carries: the bomb mission's charge, from its pick-up until it is planted.
     s.chargeMarker = Anchored(Element(play, "imgCharge", {20, 536, 240, 40}), Anchor::TopLeft);
     auto chargeBack = s.chargeMarker->AddComponent<Image>();

@@ -173,6 +173,11 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
 
 void Camera::Describe(TypeBuilder<Camera>& t) { t.field("fieldOfView", &Camera::fieldOfView); }
 
+Rect Camera::PixelRect(int screenWidth, int screenHeight) const {
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
+}
+
 Ref<Camera> Camera::main() {
     // Asked several times a frame: the first tagged object nearly always is the one, without a list.
     if (auto first = CurrentWorld().FindWithTag("MainCamera"))
@@ -202,7 +207,8 @@ Vec2 ScreenSize() {
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
     const Vec2 size = ScreenSize();
-    return ViewportPointToRay({screen.x / size.x, screen.y / size.y, 0});
+    const float vw = std::max(viewport.width, 1e-6f), vh = std::max(viewport.height, 1e-6f);
+    return ViewportPointToRay({(screen.x / size.x - viewport.x) / vw, (screen.y / size.y - viewport.y) / vh, 0});
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
@@ -214,7 +220,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     float halfW = halfH * aspect;
     float vx = (local.x / local.z / halfW + 1) / 2;
     float vy = (local.y / local.z / halfH + 1) / 2;
-    return {vx * size.x, vy * size.y, local.z};
+    return {(viewport.x + vx * viewport.width) * size.x, (viewport.y + vy * viewport.height) * size.y, local.z};
 }
 
 // ---- pointer drags --------------------------------------------------------------------------------------

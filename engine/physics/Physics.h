@@ -175,11 +175,15 @@ class Camera final : public Behaviour {
 public:
     static constexpr const char* kTypeName = "Camera";
     static void Describe(TypeBuilder<Camera>& t);
-    float fieldOfView = 60.0f;  // vertical, degrees
-    float aspect = 16.0f / 9.0f;
+    float fieldOfView = 60.0f;    // vertical, degrees
+    float aspect = 16.0f / 9.0f;  // of the part of the screen it draws into
+    // The part of the screen it draws into, in shares of the screen from its bottom left (0,0,1,1: all of it).
+    Rect viewport{0, 0, 1, 1};
 
     static Ref<Camera> main();
-    // A ray through a viewport point (0,0 bottom left to 1,1 top right).
+    // The viewport in pixels of a screen of that size.
+    Rect PixelRect(int screenWidth, int screenHeight) const;
+    // A ray through a viewport point (0,0 bottom left to 1,1 top right of the camera's own viewport).
     Ray ViewportPointToRay(const Vec3& viewport) const;
     // A ray through a point of the screen, in pixels of the current world's screen (origin bottom left).
     Ray ScreenPointToRay(Vec2 screen) const;

@@ -292,7 +292,10 @@ constexpr const char* kLevel = "pref level 1\nmode 1\nload GamePlay\ntap btnClos
 TEST_P(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsShare) {
     Shot shot = Take("enemy", std::string(kLevel) + "kit hp 50\nkit near Flesh 6\nkit aim Flesh\nframes 2\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    EXPECT_TRUE(Red(shot.at(640, 360))) << "the crosshair's centre";
+    // The red crosshair (0.099 of the height, 71 pixels) spreads its arms round an open centre.
+    EXPECT_TRUE(Red(shot.at(640 + 22, 360))) << "the crosshair's right arm";
+    EXPECT_TRUE(Red(shot.at(640, 360 - 22))) << "the crosshair's upper arm";
+    EXPECT_FALSE(Red(shot.at(640, 360))) << "the crosshair's centre shows what it rests on";
     // The bar spans 20..320 at the top left; half of it is filled.
     EXPECT_TRUE(HealthGreen(shot.at(20 + 300 * 0.25f, 692)));
     EXPECT_TRUE(NotHealthGreen(shot.at(20 + 300 * 0.75f, 692)));
@@ -303,7 +306,50 @@ TEST_P(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsSha
 TEST_P(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
     Shot shot = Take("wall", std::string(kLevel) + "kit move -6 0 -11\ncall Player.SetLook 0 0\nframes 3\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));
-    EXPECT_TRUE(White(shot.at(640, 360))) << "the crosshair's centre";
+    // The white crosshair (0.055 of the height, 40 pixels): arms from 8 to 17 pixels out, the centre open.
+    EXPECT_TRUE(White(shot.at(640 + 13, 360))) << "the crosshair's right arm";
+    EXPECT_FALSE(White(shot.at(640, 360))) << "the crosshair's centre shows the wall";
+}
+
+// A soldier 35 units away is 32 pixels tall: the red crosshair's arms spread round him and his colours show at
+// its centre, not the reticle's; with a banner at the top the view, the crosshair and the shot all move into
+// the part of the screen left to the HUD, and the shot hits what the crosshair covers.
+TEST_P(ScreenshotTest, TheCrosshairShowsAFarSoldierAndTheShotHitsWhatItCovers) {
+    auto reticle = [](Shot::Pixel p) {
+        return (p.r > 0.8f && p.g < 0.25f && p.b < 0.25f) || (p.r > 0.85f && p.g > 0.85f && p.b > 0.85f);
+    };
+    auto apart = [](Shot::Pixel a, Shot::Pixel b) {
+        return drev::testing::ContrastOfLuminances(drev::testing::Luminance({a.r, a.g, a.b, 1}),
+                                                   drev::testing::Luminance({b.r, b.g, b.b, 1})) >= 1.5f;
+    };
+    const std::string far = std::string(kLevel) + "kit near Flesh 35\nkit aim Flesh\nframes 2\n";
+    const struct {
+        const char* name;
+        std::string script;
+        float middle;  // how high the HUD's middle is, in pixels from the bottom
+        float scale;   // the HUD's scale
+    } cases[] = {
+        {"far", far, 360, 1},
+        {"far-banner",
+         "pref PolicyAgreed 1\npref UserConsent 1\n" + far +
+             "ads banner top\nexpect ads banner top plain\nframes 2\n"
+             "kit aim Flesh\nframes 2\n",
+         630.0f / 2, 630.0f / 720},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The shot first; the picture once its marks have gone, aimed again after its kick.
+        Shot shot = Take(c.name, c.script +
+                                     "kit fire\nframes 2\nexpect Weapon.shotsFired 1\nexpect Enemy.hitPoints < 100\n"
+                                     "frames 60\nkit aim Flesh\nframes 2\n");
+        ASSERT_NO_FATAL_FAILURE(Taken(shot));
+        const float arm = 22 * c.scale;
+        EXPECT_TRUE(Red(shot.at(640 + arm, c.middle))) << "the crosshair, red on him, round the HUD's middle";
+        EXPECT_TRUE(Red(shot.at(640 - arm, c.middle)));
+        const Shot::Pixel centre = shot.at(640, c.middle);
+        EXPECT_FALSE(reticle(centre)) << "the reticle at the centre";
+        EXPECT_TRUE(apart(centre, shot.at(640 + 45, c.middle))) << "him at the centre, not what lies beside him";
+    }
 }
 
 // The ground is cut where the fog starts and ends each frame: it must still be drawn below the horizon, plain
@@ -506,7 +552,7 @@ TEST_P(ScreenshotTest, TheCrosshairNeverShowsOverAPanel) {
     const std::string aimed = std::string(kLevel) + "kit near Flesh 6\nkit aim Flesh\nframes 2\n";
     Shot play = Take("aimed", aimed);
     ASSERT_NO_FATAL_FAILURE(Taken(play));
-    ASSERT_TRUE(reddish(play.at(640, 360))) << "the crosshair shows while playing";
+    ASSERT_TRUE(reddish(play.at(640 + 22, 360))) << "the crosshair's arm shows while playing";
     const std::pair<const char*, const char*> panels[] = {
         {"pause", "tap btnPause\nframes 2\n"},
         {"failure", "call GameManager.GameOver\nframes 2\n"},
