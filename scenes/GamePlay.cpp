@@ -422,6 +422,8 @@ void BuildGamePlay() {
     // The outcome and pause panels dim the level behind them, and take the presses meant for it; their
     // buttons and titles sit on a card, readable over any sky.
     for (const auto& over : {levelComplete, gameOver, pause}) over->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+    OutcomeSting(*levelComplete, true);
+    OutcomeSting(*gameOver, false);
     auto pleaseWait = Panel(canvas, "pnPleaseWait", true);
     HudLabel(pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
     s.pnBlood = Panel(canvas, "pnBlood", false);

@@ -6,6 +6,7 @@
 #include "scenes/GamePlayLevels.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneSounds.h"
 
 namespace drev::scenes {
 
@@ -73,6 +74,7 @@ void BuildLevelSelection() {
     screen->lockSpritem3 = "padlock";
 
     auto canvas = CanvasRoot("Canvas", 0);
+    MenuMusic(*canvas);
     Anchored(Picture(canvas, "imgBackground", kFullScreen, "selection_background"), Anchor::Stretch);
 
     auto choice = Anchored(Element(canvas, "pnModeSelection", kFullScreen), Anchor::Stretch);
