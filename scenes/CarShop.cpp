@@ -12,6 +12,7 @@
 #include "scenes/GunModels.h"
 #include "scenes/Layout.h"
 #include "scenes/LoadoutGuns.h"
+#include "scenes/SceneSounds.h"
 
 namespace drev::scenes {
 
@@ -119,6 +120,7 @@ void BuildCarShop() {
     stand->AddComponent<game::ObjectRotator>()->RotationSpeedY = 30;
 
     auto canvas = CanvasRoot("Canvas", 0);
+    MenuMusic(*canvas);
     // Presses pass through the backdrop to the showroom, where a model turns under a drag.
     Anchored(Picture(canvas, "imgBackground", kFullScreen, "shop_background"), Anchor::Stretch)->raycastTarget = false;
     Anchored(Label(canvas, "txtTitle", {440, 560, 400, 55}, "Gun shop"), Anchor::Top);

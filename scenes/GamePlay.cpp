@@ -472,6 +472,8 @@ Screens BuildScreens(Shared& s, const kit::PlayerRig& rig) {
     // buttons and titles sit on a card, readable over any sky.
     for (const auto& over : {screens.levelComplete, screens.gameOver, screens.pause})
         over->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+    OutcomeSting(*screens.levelComplete, true);
+    OutcomeSting(*screens.gameOver, false);
     screens.pleaseWait = Panel(canvas, "pnPleaseWait", true);
     HudLabel(screens.pleaseWait, "txtPleaseWait", {540, 340, 200, 40}, "Please wait...");
     s.pnBlood = Panel(canvas, "pnBlood", false);

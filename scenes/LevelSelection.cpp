@@ -6,6 +6,7 @@
 #include "scenes/GamePlayLevels.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Layout.h"
+#include "scenes/SceneSounds.h"
 
 namespace drev::scenes {
 
@@ -61,6 +62,22 @@ std::string Levels(int k) { return std::to_string(20 * k + 1) + "-" + std::to_st
 
 }  // namespace
 
+namespace {
+
+// The lock message, in the strip between the cards and the mode buttons, so it covers neither.
+void AddLockMessage(Ref<GameObject> canvas, game::LevelSelection& screen) {
+    auto message = Element(canvas, "bgText", {240, 250, 800, 46});
+    auto messageImage = message->AddComponent<Image>();
+    messageImage->sprite = "message";
+    messageImage->raycastTarget = false;  // a passing note: nothing beneath it is kept from a press
+    screen.textlvl = Label(message, "txtLevel", {250, 253, 780, 40}, "");
+    screen.textlvl->fontSize = 22;
+    message->SetActive(false);
+    screen.bgtext = message;
+}
+
+}  // namespace
+
 // The selection screen. Its choice panel holds the five environments of mode 1 and the buttons of modes 2
 // and 3. The panels mode2 and mode3 serve both families, so each holds two groups: "pnEnvironment" (the
 // mode-1 levels of that environment) and "pnModeTwo" / "pnModeThree" (that mode's own levels); the button
@@ -73,6 +90,7 @@ void BuildLevelSelection() {
     screen->lockSpritem3 = "padlock";
 
     auto canvas = CanvasRoot("Canvas", 0);
+    MenuMusic(*canvas);
     Anchored(Picture(canvas, "imgBackground", kFullScreen, "selection_background"), Anchor::Stretch);
 
     auto choice = Anchored(Element(canvas, "pnModeSelection", kFullScreen), Anchor::Stretch);
@@ -155,15 +173,7 @@ void BuildLevelSelection() {
         });
     }
 
-    // The lock message, in the strip between the cards and the mode buttons, so it covers neither.
-    auto message = Element(canvas, "bgText", {240, 250, 800, 46});
-    auto messageImage = message->AddComponent<Image>();
-    messageImage->sprite = "message";
-    messageImage->raycastTarget = false;  // a passing note: nothing beneath it is kept from a press
-    screen->textlvl = Label(message, "txtLevel", {250, 253, 780, 40}, "");
-    screen->textlvl->fontSize = 22;
-    message->SetActive(false);
-    screen->bgtext = message;
+    AddLockMessage(canvas, *screen);
 }
 
 }  // namespace drev::scenes

@@ -7,6 +7,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/Layout.h"
 #include "scenes/Promotions.h"
+#include "scenes/SceneSounds.h"
 
 namespace drev::scenes {
 
@@ -53,6 +54,7 @@ void BuildMainMenu() {
     menu->BtnClickClip = "click";
 
     auto canvas = CanvasRoot("Canvas", 0);
+    MenuMusic(*canvas);
     Anchored(Picture(canvas, "imgBackground", kFullScreen, "menu_background"), Anchor::Stretch);
 
     auto main = Anchored(Element(canvas, "pnMain", kFullScreen), Anchor::Stretch);

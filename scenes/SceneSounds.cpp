@@ -36,4 +36,17 @@ void EnvironmentSounds(GameObject& root, GameObject& ground, std::size_t index) 
     ground.AddComponent<kit::Ground>()->footstepSound = kSurroundings[index].footsteps;
 }
 
+void MenuMusic(GameObject& canvas) {
+    auto music = canvas.AddComponent<AudioSource>();
+    music->clip = "music-menu";
+    music->loop = true;
+    music->playOnAwake = true;
+}
+
+void OutcomeSting(GameObject& panel, bool won) {
+    auto sting = panel.AddComponent<AudioSource>();
+    sting->clip = won ? "sting-success" : "sting-failure";
+    sting->playOnAwake = true;
+}
+
 }  // namespace drev::scenes

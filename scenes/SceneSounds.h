@@ -16,4 +16,12 @@ void BlastSound(GameObject& blast);
 // stops when it is hidden or the scene goes), and the footsteps of its `ground`.
 void EnvironmentSounds(GameObject& root, GameObject& ground, std::size_t index);
 
+// The menus' quiet music, looping on `canvas` while its screen is shown; from one menu screen to the next it
+// goes on where it was.
+void MenuMusic(GameObject& canvas);
+
+// A level's outcome heard as its panel opens: the win's sting on the success panel, the loss's on the failure
+// panel. The panel is built hidden; showing it plays the sting.
+void OutcomeSting(GameObject& panel, bool won);
+
 }  // namespace drev::scenes

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "sound/Hexwave.h"
+#include "sound/Loudness.h"
 
 namespace drev::sound {
 
@@ -28,6 +29,7 @@ constexpr ClipName kNames[] = {
     {"heal", Heal},               {"coin", Coin},                {"coins", Coin},
     {"ambient-desert", AmbientDesert}, {"ambient-harbour", AmbientHarbour}, {"ambient-forest", AmbientForest},
     {"ambient-snow", AmbientSnow},     {"ambient-city", AmbientCity},
+    {"music-menu", MenuMusic},    {"sting-success", SuccessSting}, {"sting-failure", FailureSting},
 };
 // clang-format on
 
@@ -80,6 +82,10 @@ struct Filter {
 
 float Decay(float t, float tau) { return std::exp(-t / tau); }
 float Attack(float t, float seconds) { return t < seconds ? t / seconds : 1.0f; }
+// The last `seconds` of a sound `length` long fade out, so that a held note does not stop at a step.
+float Release(float t, float length, float seconds) {
+    return seconds > 0 && t > length - seconds ? std::max(0.0f, (length - t) / seconds) : 1.0f;
+}
 
 // A clip being made: sounds are added at a time into one buffer.
 class Clip {
@@ -107,18 +113,21 @@ public:
         }
     }
     // A sine gliding from `from` to `to` Hz (exponentially, over `glide` seconds): the body of a thump.
-    void sine(float start, float length, float from, float to, float glide, float attack, float tau, float gain) {
+    void sine(float start, float length, float from, float to, float glide, float attack, float tau, float gain,
+              float release = 0) {
         double phase = 0;
         for (std::size_t i = at(start), end = at(start + length); i < end; ++i) {
             const float t = time(i) - start;
             const float hz = to + (from - to) * Decay(t, glide);
             phase += kTwoPi * hz / static_cast<float>(rate);
-            samples[i] += gain * Attack(t, attack) * Decay(t, tau) * static_cast<float>(std::sin(phase));
+            samples[i] += gain * Attack(t, attack) * Decay(t, tau) * Release(t, length, release) *
+                          static_cast<float>(std::sin(phase));
         }
     }
     // A tone of stb_hexwave's shapes, its pitch following `hz` (called with the time into the tone).
     template <class Pitch>
-    void hexTone(float start, float length, const HexShape& shape, Pitch hz, float attack, float tau, float gain) {
+    void hexTone(float start, float length, const HexShape& shape, Pitch hz, float attack, float tau, float gain,
+                 float release = 0) {
         Hexwave osc(shape);
         float block[64];
         std::size_t i = at(start);
@@ -128,7 +137,7 @@ public:
             osc.Generate(block, n, hz(time(i) - start) / static_cast<float>(rate));
             for (int k = 0; k < n; ++k, ++i) {
                 const float t = time(i) - start;
-                samples[i] += gain * Attack(t, attack) * Decay(t, tau) * block[k];
+                samples[i] += gain * Attack(t, attack) * Decay(t, tau) * Release(t, length, release) * block[k];
             }
         }
     }
@@ -347,49 +356,109 @@ void Ambient(Clip& c, ClipKind kind, float loopSeconds) {
     }
 }
 
+// The menus' music: a slow minor round of four chords (A minor, F, C, G, a bar of 3 s each) as soft pads that
+// cross-fade over each bar line, a bass on the second and fourth beats and a sparse arpeggio whose notes the
+// clip's seed picks from each chord, so the tune is the same every time. Nothing strikes on a bar's first
+// beat, so the loop's join sounds like any other bar line. It is made one loop long plus the ring of its last
+// notes, which `SynthesiseClip` wraps onto the start: played round, every note rings on into the next pass.
+constexpr float kBar = 3;
+constexpr int kBars = 4;
+
+void MakeMenuMusic(Clip& c) {
+    struct Chord {
+        float bass, notes[3];
+    };
+    constexpr Chord kChords[kBars] = {{110.0f, {220.0f, 261.63f, 329.63f}},
+                                      {87.31f, {174.61f, 220.0f, 261.63f}},
+                                      {130.81f, {261.63f, 329.63f, 392.0f}},
+                                      {98.0f, {196.0f, 246.94f, 293.66f}}};
+    constexpr float kBeat = kBar / 4, kEighth = kBeat / 2, kFade = 0.6f;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& chord = kChords[bar];
+        const float at = kBar * static_cast<float>(bar);
+        for (float hz : chord.notes) {  // two voices a little apart in pitch: a warm, slowly beating pad
+            c.hexTone(at, kBar + kFade, kTriangle, Constant(hz), kFade, 6, 0.2f, kFade);
+            c.hexTone(at, kBar + kFade, kTriangle, Constant(hz * 1.004f), kFade, 6, 0.12f, kFade);
+        }
+        for (int beat : {1, 3})
+            c.sine(at + kBeat * static_cast<float>(beat), 1.4f, chord.bass, chord.bass, 1, 0.03f, 0.5f, 0.6f, 0.3f);
+        for (int k = 1; k < 8; ++k) {
+            const float pick = c.rng.uniform();
+            if (pick < 0.3f) continue;  // a rest
+            const float hz = 2 * chord.notes[static_cast<int>(pick * 10) % 3];
+            c.hexTone(at + kEighth * static_cast<float>(k), 0.6f, kTriangle, Constant(hz), 0.008f, 0.2f, 0.16f, 0.1f);
+        }
+    }
+    c.filter(Pass::Low, 2600, 0.7f);
+}
+
+// The level won: a quick rise to a held major chord.
+void MakeSuccessSting(Clip& c) {
+    const float rise[3] = {392.0f, 523.25f, 659.25f};
+    for (int k = 0; k < 3; ++k)
+        c.hexTone(0.09f * static_cast<float>(k), 0.16f, kSquare, Constant(rise[k]), 0.003f, 0.08f, 0.35f, 0.03f);
+    for (float hz : {523.25f, 659.25f, 783.99f, 1046.5f}) {
+        c.hexTone(0.3f, 1.1f, kTriangle, Constant(hz), 0.01f, 0.5f, 0.4f, 0.15f);
+        c.hexTone(0.3f, 1.1f, kSquare, Constant(hz), 0.01f, 0.25f, 0.08f, 0.15f);
+    }
+}
+
+// The level lost: three falling notes and a low minor chord that dies away, duller than the win.
+void MakeFailureSting(Clip& c) {
+    const float fall[3] = {392.0f, 311.13f, 261.63f};
+    for (int k = 0; k < 3; ++k)
+        c.hexTone(0.2f * static_cast<float>(k), 0.3f, kSaw, Constant(fall[k]), 0.01f, 0.15f, 0.4f, 0.05f);
+    for (float hz : {130.81f, 155.56f, 196.0f}) c.hexTone(0.6f, 0.9f, kSaw, Constant(hz), 0.02f, 0.45f, 0.4f, 0.15f);
+    c.filter(Pass::Low, 1400, 0.7f);
+}
+
+// Gunfire is heard pressed to its loudest: the crack rounded off so the body carries the level.
+void Drive(std::vector<float>& s, float amount) {
+    float loudest = 0;
+    for (float v : s) loudest = std::max(loudest, std::fabs(v));
+    if (loudest <= 0) return;
+    const float norm = std::tanh(amount);
+    for (float& v : s) v = std::tanh(amount * v / loudest) / norm;
+}
+
 struct Shape {
-    float seconds, peak;
+    float seconds;
 };
 
 Shape ShapeOf(ClipKind kind) {
     switch (kind) {
-        case PistolShot: return {0.25f, 0.85f};
-        case RifleShot: return {0.45f, 0.9f};
-        case ShotgunShot: return {0.8f, 0.95f};
-        case SniperShot: return {1.4f, 0.95f};
-        case MachineGunShot: return {0.12f, 0.8f};
-        case EnemyShot: return {0.4f, 0.45f};
-        case Reload: return {0.55f, 0.5f};
-        case EmptyClick: return {0.04f, 0.45f};
-        case ButtonClick: return {0.07f, 0.35f};
-        case StepSand: return {0.2f, 0.25f};
-        case StepConcrete: return {0.1f, 0.3f};
-        case StepGrass: return {0.26f, 0.2f};
-        case StepSnow: return {0.3f, 0.25f};
-        case StepAsphalt: return {0.1f, 0.3f};
-        case Hit: return {0.2f, 0.7f};
-        case HeadShot: return {0.5f, 0.7f};
-        case Death: return {0.6f, 0.6f};
-        case Explosion: return {1.6f, 0.95f};
-        case Splash: return {0.7f, 0.6f};
-        case Heal: return {0.6f, 0.45f};
-        case Coin: return {0.35f, 0.45f};
+        case PistolShot: return {0.25f};
+        case RifleShot: return {0.45f};
+        case ShotgunShot: return {0.8f};
+        case SniperShot: return {1.4f};
+        case MachineGunShot: return {0.12f};
+        case EnemyShot: return {0.4f};
+        case Reload: return {0.55f};
+        case EmptyClick: return {0.04f};
+        case ButtonClick: return {0.07f};
+        case StepSand: return {0.2f};
+        case StepConcrete: return {0.1f};
+        case StepGrass: return {0.26f};
+        case StepSnow: return {0.3f};
+        case StepAsphalt: return {0.1f};
+        case Hit: return {0.2f};
+        case HeadShot: return {0.5f};
+        case Death: return {0.6f};
+        case Explosion: return {1.6f};
+        case Splash: return {0.7f};
+        case Heal: return {0.6f};
+        case Coin: return {0.35f};
         case AmbientDesert:
         case AmbientHarbour:
         case AmbientForest:
         case AmbientSnow:
-        case AmbientCity: return {8.0f, 0.14f};
-        case Tone: return {0.18f, 0.5f};
+        case AmbientCity: return {8.0f};
+        case MenuMusic: return {kBar * kBars};
+        case SuccessSting: return {1.4f};
+        case FailureSting: return {1.5f};
+        case Tone: return {0.18f};
     }
-    return {0.18f, 0.5f};
-}
-
-// Scales the clip so that its loudest sample is `peak`: the kinds keep their balance whatever their sum.
-void Normalise(std::vector<float>& s, float peak) {
-    float loudest = 0;
-    for (float v : s) loudest = std::max(loudest, std::fabs(v));
-    if (loudest > 0)
-        for (float& v : s) v *= peak / loudest;
+    return {0.18f};
 }
 
 }  // namespace
@@ -407,6 +476,8 @@ bool IsAmbient(ClipKind kind) {
            kind == AmbientCity;
 }
 
+bool Loops(ClipKind kind) { return IsAmbient(kind) || kind == MenuMusic; }
+
 std::vector<float> SynthesiseClip(const std::string& name, int sampleRate) {
     const ClipKind kind = KindOf(name);
     const Shape shape = ShapeOf(kind);
@@ -422,7 +493,18 @@ std::vector<float> SynthesiseClip(const std::string& name, int sampleRate) {
             const float w = static_cast<float>(i) / static_cast<float>(overlap);
             out[i] = std::sqrt(w) * out[i] + std::sqrt(1 - w) * c.samples[loop + i];
         }
-        Normalise(out, shape.peak);
+        SetLoudness(out, kind, sampleRate);
+        return out;
+    }
+    if (kind == MenuMusic) {
+        // Notes run past the loop's end; their ring is added onto its start, where it would sound the next
+        // time round.
+        Clip c(sampleRate, shape.seconds + 2, Hash(name));
+        MakeMenuMusic(c);
+        const std::size_t loop = c.at(shape.seconds);
+        std::vector<float> out(c.samples.begin(), c.samples.begin() + static_cast<std::ptrdiff_t>(loop));
+        for (std::size_t i = loop; i < c.samples.size(); ++i) out[(i - loop) % loop] += c.samples[i];
+        SetLoudness(out, kind, sampleRate);
         return out;
     }
     Clip c(sampleRate, shape.seconds, Hash(name));
@@ -432,6 +514,9 @@ std::vector<float> SynthesiseClip(const std::string& name, int sampleRate) {
         case ShotgunShot:
         case SniperShot:
         case MachineGunShot:
+            Shot(c, kind);
+            Drive(c.samples, 2);
+            break;
         case EnemyShot: Shot(c, kind); break;
         case StepSand:
         case StepConcrete:
@@ -464,6 +549,8 @@ std::vector<float> SynthesiseClip(const std::string& name, int sampleRate) {
                 c.hexTone(0.12f * static_cast<float>(k), 0.3f, kTriangle, Constant(notes[k]), 0.005f, 0.12f, 0.6f);
             break;
         }
+        case SuccessSting: MakeSuccessSting(c); break;
+        case FailureSting: MakeFailureSting(c); break;
         case Coin:  // the two-note ring of a coin
             c.hexTone(0, 0.08f, kSquare, Constant(987.77f), 0.001f, 0.2f, 0.4f);
             c.hexTone(0.08f, 0.27f, kSquare, Constant(1318.5f), 0.001f, 0.09f, 0.4f);
@@ -473,7 +560,7 @@ std::vector<float> SynthesiseClip(const std::string& name, int sampleRate) {
     // The last few milliseconds fade, so that a clip cut by its length does not end on a step.
     const std::size_t fade = std::min(c.samples.size(), static_cast<std::size_t>(sampleRate / 200));
     for (std::size_t i = 0; i < fade; ++i) c.samples[c.samples.size() - 1 - i] *= static_cast<float>(i) / fade;
-    Normalise(c.samples, shape.peak);
+    SetLoudness(c.samples, kind, sampleRate);
     return c.samples;
 }
 

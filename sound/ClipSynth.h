@@ -36,6 +36,9 @@ enum class ClipKind {
     AmbientForest,
     AmbientSnow,
     AmbientCity,
+    MenuMusic,
+    SuccessSting,
+    FailureSting,
     Tone,  // any other name: a short tone of a pitch of its own
 };
 
@@ -47,10 +50,12 @@ struct ClipName {
 // Every clip name the game plays, with its kind; a name that is not here is a Tone.
 std::span<const ClipName> ClipNames();
 ClipKind KindOf(std::string_view name);
-// Ambient kinds are made to loop: their last sample runs on into their first.
 bool IsAmbient(ClipKind kind);
+// Ambient kinds and the music are made to loop: their last sample runs on into their first.
+bool Loops(ClipKind kind);
 
-// The game ships no recorded sounds: each clip is made here from a seed of its name, the same every time.
+// The game ships no recorded sounds: each clip is made here from a seed of its name, the same every time, at
+// the loudness of its kind (sound/Loudness.h).
 std::vector<float> SynthesiseClip(const std::string& name, int sampleRate);
 
 }  // namespace drev::sound

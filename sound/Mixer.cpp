@@ -6,14 +6,29 @@
 
 namespace drev::sound {
 
-void Mixer::Start(const std::vector<float>& samples, Placement placement, std::uint64_t loop) {
+void Mixer::Place(Voice& v, Placement placement) {
+    // A balance law: a centred sound is at full level in both ears, one to the right fades from the left.
+    const float gain = std::isfinite(placement.gain) ? std::max(placement.gain, 0.0f) : 0.0f;
+    const float pan = std::isfinite(placement.pan) ? std::clamp(placement.pan, -1.0f, 1.0f) : 0.0f;
+    v.left = gain * std::min(1.0f, 1 - pan);
+    v.right = gain * std::min(1.0f, 1 + pan);
+}
+
+void Mixer::Start(const std::vector<float>& samples, Placement placement, std::uint64_t loop, std::uint64_t voice) {
     if (samples.empty()) return;
     Voice* slot = nullptr;
-    for (Voice& v : voices_)
-        if (!v.samples) {
-            slot = &v;
-            break;
-        }
+    if (voice)
+        for (Voice& v : voices_)
+            if (v.samples && v.voice == voice) {
+                slot = &v;
+                break;
+            }
+    if (!slot)
+        for (Voice& v : voices_)
+            if (!v.samples) {
+                slot = &v;
+                break;
+            }
     if (!slot) {
         for (Voice& v : voices_) {
             if (v.loop) continue;
@@ -22,15 +37,28 @@ void Mixer::Start(const std::vector<float>& samples, Placement placement, std::u
         }
         if (!slot) return;  // every voice a loop: the newest sound waits its turn
     }
-    // A balance law: a centred sound is at full level in both ears, one to the right fades from the left.
-    const float gain = std::isfinite(placement.gain) ? std::max(placement.gain, 0.0f) : 0.0f;
-    const float pan = std::isfinite(placement.pan) ? std::clamp(placement.pan, -1.0f, 1.0f) : 0.0f;
-    *slot = {&samples, 0, gain * std::min(1.0f, 1 - pan), gain * std::min(1.0f, 1 + pan), loop};
+    *slot = {&samples, 0, 0, 0, loop, voice};
+    Place(*slot, placement);
 }
 
 void Mixer::StopLoop(std::uint64_t loop) {
     for (Voice& v : voices_)
         if (v.samples && v.loop == loop) v = {};
+}
+
+bool Mixer::HandOver(std::uint64_t from, std::uint64_t to, Placement placement, std::uint64_t voice) {
+    for (Voice& v : voices_)
+        if (v.samples && v.loop == from) {
+            v.loop = to;
+            v.voice = voice;
+            Place(v, placement);
+            return true;
+        }
+    return false;
+}
+
+void Mixer::ForgetVoices() {
+    for (Voice& v : voices_) v.voice = 0;
 }
 
 void Mixer::StopLoops() {
@@ -72,7 +100,7 @@ void Mixer::Mix(float* out, int frames, int channels) {
         }
         if (!v.loop && v.at >= s.size()) v = {};
     }
-    for (std::size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_.Process(out, frames, channels);
 }
 
 }  // namespace drev::sound

@@ -11,9 +11,6 @@
 
 namespace drev::sound {
 
-// The rate every clip is made at and every device is opened at.
-inline constexpr int kSampleRate = 44100;
-
 // What a platform's audio device gives the player: a lock held while the voices change, since the device
 // mixes them on a thread of its own.
 class DeviceLock {
@@ -26,8 +23,11 @@ protected:
 };
 
 // Makes the audio model heard on a device: every clip the game started since the last call plays, mixed (in
-// stereo where the device has two channels, each sound where the audio model placed it), and its loops go on
-// until they stop; the global pause holds every sound where it is. Without a device it only keeps count.
+// stereo where the device has two channels, each sound where the audio model placed it, at its kind's
+// loudness), and its loops go on until they stop; a clip a source plays again starts that source's voice over.
+// A loop that one source stops as another takes up the same clip in the same frame (the menus' music from one
+// screen to the next) goes on where it was. The global pause holds every sound where it is. Without a device
+// it only keeps count.
 class SoundPlayer {
 public:
     // `device` null: nothing is heard. `channels`: 1 (mono) or 2 (left, right), as the device opened.
@@ -41,6 +41,9 @@ public:
     void SetVolumes(float master, float effects);
     // The device's callback: `frames` interleaved frames of the device's channels, under its own lock.
     void Mix(float* out, int frames) { mixer_.Mix(out, frames, channels_); }
+    // The lowest gain the master bus's limiter applied since the last call (1: it never had to). Under the
+    // device's lock, as Mix.
+    float TakeLowestGain() { return mixer_.TakeLowestGain(); }
     int channels() const { return channels_; }
 
 private:
@@ -50,9 +53,16 @@ private:
     DeviceLock* device_;
     int channels_;
     std::map<std::string, std::unique_ptr<const std::vector<float>>> clips_;
-    Mixer mixer_;                       // guarded by the device lock
-    std::vector<std::uint64_t> loops_;  // the audio model's loops the mixer plays
-    std::size_t heard_ = 0;             // clips of the audio model already started
+    // One of the audio model's loops the mixer plays.
+    struct Loop {
+        std::uint64_t id;
+        const std::string* clip;  // a key of clips_
+        std::uint64_t voice;
+    };
+
+    Mixer mixer_;  // guarded by the device lock
+    std::vector<Loop> loops_;
+    std::size_t heard_ = 0;  // clips of the audio model already started
 };
 
 }  // namespace drev::sound

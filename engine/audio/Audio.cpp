@@ -30,10 +30,10 @@ Placement Spatialise(const Vec3& source, const Vec3& listener, const Vec3& right
     return {1 + (gain - 1) * blend, pan * blend};
 }
 
-std::uint64_t AudioState::StartLoop(const std::string& clip, Placement placement) {
+std::uint64_t AudioState::StartLoop(const std::string& clip, Placement placement, std::uint64_t voice) {
     started_.push_back(clip);
-    played_.push_back({placement, nextLoop_});
-    loops_.push_back({nextLoop_, clip, placement});
+    played_.push_back({placement, nextLoop_, voice});
+    loops_.push_back({nextLoop_, clip, placement, voice});
     return nextLoop_++;
 }
 
@@ -73,11 +73,12 @@ void AudioSource::Play() {
     if (clip.empty()) return;
     playing_ = true;
     AudioState& audio = CurrentAudio();
+    if (!voice_.value) voice_.value = audio.NewVoice();
     if (loop) {
         stopLoop();
-        loop_.value = audio.StartLoop(clip, placement());
+        loop_.value = audio.StartLoop(clip, placement(), voice_.value);
     } else {
-        audio.Started(clip, placement());
+        audio.Started(clip, placement(), voice_.value);
     }
 }
 

@@ -9,12 +9,15 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Engine.h"
 #include "sound/ClipSynth.h"
+#include "sound/Limiter.h"
+#include "sound/Loudness.h"
 #include "sound/Mixer.h"
 #include "sound/SoundPlayer.h"
 
@@ -188,10 +191,11 @@ TEST(ClipSynth, AClipIsTheSameEveryTimeItIsMade) {
     EXPECT_NE(SynthesiseClip("entry1", kRate), SynthesiseClip("entry2", kRate)) << "unknown names differ too";
 }
 
-// Played round and round, an ambient loop's last sample runs on into its first as any two neighbours do.
-TEST(ClipSynth, AmbientLoopsJoinWithoutAClick) {
+// Played round and round, an ambient loop's or the music's last sample runs on into its first as any two
+// neighbours do.
+TEST(ClipSynth, LoopsJoinWithoutAClick) {
     for (const auto& [kind, name] : OneNamePerKind()) {
-        if (!IsAmbient(kind)) continue;
+        if (!Loops(kind)) continue;
         const std::vector<float> s = SynthesiseClip(name, kRate);
         ASSERT_GT(s.size(), static_cast<std::size_t>(kRate)) << name;
         double meanStep = 0, largest = 0;
@@ -309,13 +313,56 @@ TEST(AudioSourceLoops, ALoopEndsWithItsSource) {
     EXPECT_TRUE(world.audio().loops().empty()) << "destroyed";
 }
 
+// A source sounds one clip at a time: playing it again starts its clip over on its own voice (every start still
+// on the record), while its one-shots, another source and a copy of it each sound beside it.
+TEST(AudioSourceVoices, PlayingAgainStartsTheSourcesOwnVoiceOver) {
+    World world;
+    auto o = GameObject::Create("Manager");
+    auto coins = o->AddComponent<AudioSource>();
+    coins->clip = "coin";
+    auto other = o->AddComponent<AudioSource>();
+    other->clip = "click";
+    coins->Play();
+    coins->Play();
+    coins->PlayOneShot("hit");
+    other->Play();
+    auto copy = Instantiate(*o, {}, Quat::identity())->GetComponent<AudioSource>();
+    copy->Play();
+    const auto& played = world.audio().played();
+    ASSERT_EQ(world.audio().started(), (std::vector<std::string>{"coin", "coin", "hit", "click", "coin"}));
+    EXPECT_NE(played[0].voice, 0u);
+    EXPECT_EQ(played[1].voice, played[0].voice) << "the same source again";
+    EXPECT_EQ(played[2].voice, 0u) << "a one-shot sounds beside it";
+    EXPECT_NE(played[3].voice, played[0].voice) << "another source";
+    EXPECT_NE(played[4].voice, 0u);
+    EXPECT_NE(played[4].voice, played[0].voice) << "a copy has a voice of its own";
+    auto ambient = o->AddComponent<AudioSource>();
+    ambient->clip = "ambient-forest";
+    ambient->loop = true;
+    ambient->Play();
+    ASSERT_EQ(world.audio().loops().size(), 1u);
+    EXPECT_NE(world.audio().loops()[0].voice, 0u);
+    EXPECT_EQ(world.audio().loops()[0].voice, world.audio().played().back().voice);
+}
+
 struct MixerTest : ::testing::Test {
     std::vector<float> ones = std::vector<float>(1000, 0.5f);
     Mixer mixer;
     std::vector<float> out;
+    bool primed = false;
+    // The limiter lets the mix out Mixer::kLatency frames late: a fresh mixer's first pull skips them, so that
+    // out[i] of the first pull is the i-th frame of the sounds started before it.
     void Mix(int frames, int channels) {
+        if (!std::exchange(primed, true)) {
+            std::vector<float> ahead(static_cast<std::size_t>(Mixer::kLatency * channels));
+            mixer.Mix(ahead.data(), Mixer::kLatency, channels);
+        }
         out.assign(static_cast<std::size_t>(frames * channels), 99.0f);
         mixer.Mix(out.data(), frames, channels);
+    }
+    void Reset() {
+        mixer = {};
+        primed = false;
     }
 };
 
@@ -331,13 +378,13 @@ TEST_F(MixerTest, ASoundToTheRightIsLouderOnTheRight) {
         {{0.4f, 0.5f}, 0.1f, 0.2f},  // further off, to the right
     };
     for (const Case& c : cases) {
-        mixer = {};
+        Reset();
         mixer.Start(ones, c.at);
         Mix(4, 2);
         EXPECT_FLOAT_EQ(out[0], c.left) << c.at.pan;
         EXPECT_FLOAT_EQ(out[1], c.right) << c.at.pan;
     }
-    mixer = {};
+    Reset();
     mixer.Start(ones, {1, 1});
     Mix(4, 1);
     EXPECT_FLOAT_EQ(out[0], 0.25f) << "a mono device hears both ears' share";
@@ -373,8 +420,8 @@ TEST_F(MixerTest, OneShotsEndLoopsGoRoundUntilStopped) {
     EXPECT_EQ(mixer.voices(), 1u);
     EXPECT_TRUE(mixer.Looping(3));
     mixer.StopLoop(3);
-    Mix(10, 1);
-    EXPECT_EQ(out[0], 0);
+    Mix(Mixer::kLatency + 10, 1);
+    EXPECT_EQ(out.back(), 0) << "silent once the look-ahead has let out what it held";
     EXPECT_EQ(mixer.voices(), 0u);
 }
 
@@ -391,6 +438,244 @@ TEST_F(MixerTest, AFullMixerLetsTheSoundNearestItsEndGo) {
     loops.Start(ones, {});
     EXPECT_EQ(loops.voices(), Mixer::kVoices) << "loops are not cut for a one-shot";
     EXPECT_TRUE(loops.Looping(1));
+}
+
+// The same source's voice starts over in its own place; a one-shot, or another source, sounds beside it; a loop
+// handed over goes on where it was.
+TEST_F(MixerTest, ASourcesVoiceStartsOverWhereAOneShotSoundsBeside) {
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 4000;
+    mixer.Start(ramp, {}, 0, 7);
+    Mix(100, 1);
+    EXPECT_FLOAT_EQ(out[99], ramp[99]);
+    mixer.Start(ramp, {}, 0, 7);
+    EXPECT_EQ(mixer.voices(), 1u) << "started over";
+    mixer.Start(ramp, {}, 0, 0);
+    mixer.Start(ramp, {}, 0, 8);
+    EXPECT_EQ(mixer.voices(), 3u);
+    Mix(Mixer::kLatency + 10, 1);
+    EXPECT_FLOAT_EQ(out[Mixer::kLatency + 5], 3 * ramp[5]) << "all three from their start";
+    mixer.ForgetVoices();
+    mixer.Start(ramp, {}, 0, 7);
+    EXPECT_EQ(mixer.voices(), 4u) << "a voice forgotten is nobody's";
+
+    Reset();
+    mixer.Start(ramp, {}, 3, 1);
+    Mix(50, 1);
+    EXPECT_TRUE(mixer.HandOver(3, 4, {}, 2));
+    EXPECT_FALSE(mixer.HandOver(3, 5, {}, 2)) << "loop 3 is no more";
+    EXPECT_TRUE(mixer.Looping(4));
+    EXPECT_FALSE(mixer.Looping(3));
+    Mix(10, 1);
+    EXPECT_FLOAT_EQ(out[0], ramp[50]) << "goes on where it was";
+    mixer.Start(ramp, {}, 0, 2);
+    EXPECT_FALSE(mixer.Looping(4)) << "the new source's voice plays one clip at a time";
+}
+
+// However many voices sound at once, nothing the mixer writes reaches full scale.
+TEST_F(MixerTest, TheBusNeverReachesFullScale) {
+    std::vector<float> tone(20000);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.9f * static_cast<float>(std::sin(2 * std::numbers::pi * 220 * static_cast<double>(i) / kRate));
+    for (int channels : {1, 2}) {
+        Reset();
+        for (std::size_t k = 0; k < Mixer::kVoices; ++k) mixer.Start(tone, {1, static_cast<float>(k % 3) - 1});
+        Mix(20000, channels);
+        float loudest = 0;
+        for (float v : out) loudest = std::max(loudest, std::fabs(v));
+        EXPECT_LT(loudest, 1.0f) << channels;
+        EXPECT_GT(loudest, 0.9f) << channels << ": held below full scale, not silenced";
+        EXPECT_LT(mixer.TakeLowestGain(), 0.05f) << "48 voices near full scale are brought down by over 26 dB";
+    }
+}
+
+// ---- the master bus's limiter --------------------------------------------------------------------------
+
+// A stereo tone far too loud for a while between two quiet stretches, fed a frame at a time: the quiet part
+// passes untouched, the loud part comes out just under full scale with its gain lowered along a ramp, never
+// in a step (a step is what clipping sounds like), and the gain comes back once the loud part is over.
+TEST(Limiter, LowersTheGainAlongARampAndGivesItBack) {
+    Limiter limiter(kRate);
+    const auto amplitude = [](std::size_t i) { return i >= 8000 && i < 16000 ? 3.0f : 0.5f; };
+    const auto tone = [&](std::size_t i) {
+        return amplitude(i) * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / kRate));
+    };
+    const std::size_t total = 16000 + kRate;
+    float loudest = 0, steepest = 0, last = 1, quietEnd = 1;
+    bool untouched = true;
+    for (std::size_t i = 0; i < total; ++i) {
+        float frame[2] = {tone(i), -0.5f * tone(i)};
+        limiter.Process(frame, 1, 2);
+        loudest = std::max({loudest, std::fabs(frame[0]), std::fabs(frame[1])});
+        steepest = std::max(steepest, std::fabs(limiter.gain() - last));
+        last = limiter.gain();
+        const std::size_t heard = i - Limiter::kLatency;  // the frame coming out now
+        if (i >= static_cast<std::size_t>(Limiter::kLatency) && heard < 8000 - Limiter::kWindow)
+            untouched = untouched && frame[0] == tone(heard) && frame[1] == -0.5f * tone(heard);
+        if (i == total - 1) quietEnd = frame[0] / tone(heard);
+    }
+    EXPECT_TRUE(untouched) << "a quiet sound passes as it is, only later";
+    EXPECT_LT(loudest, 1.0f);
+    EXPECT_GT(loudest, 0.95f) << "brought down to just under full scale, no further";
+    EXPECT_LT(steepest, 1.0f / Limiter::kWindow) << "the gain falls along a ramp of the look-ahead's length";
+    EXPECT_NEAR(quietEnd, 1.0f, 1e-3) << "a second after the loud part the gain is back";
+    EXPECT_NEAR(limiter.TakeLowestGain(), Limiter::kCeiling / 3, 0.01) << "just enough for the loudest peak";
+    EXPECT_EQ(limiter.TakeLowestGain(), limiter.gain()) << "taken: since then only the gain now";
+}
+
+// A sum that is not a number is heard as silence, and the gain stays sound.
+TEST(Limiter, ABrokenSampleIsSilence) {
+    Limiter limiter(kRate);
+    std::vector<float> block(2 * 200, 0.25f);
+    block[20] = NAN;
+    block[41] = INFINITY;
+    limiter.Process(block.data(), 200, 2);
+    for (float v : block) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_EQ(limiter.gain(), 1.0f);
+}
+
+// ---- loudness ------------------------------------------------------------------------------------------
+
+// Every kind has one row of the loudness table; each clip is made at its row's level (its peak never held it
+// back) within its group's band; and the shots' band lies above the impacts', which lies above the rest.
+TEST(Loudness, EveryKindIsMadeAtItsLevelWithinItsBand) {
+    std::map<ClipKind, int> rows;
+    for (const Loudness& l : LoudnessTable()) ++rows[l.kind];
+    for (const auto& [kind, name] : OneNamePerKind()) {
+        EXPECT_EQ(rows[kind], 1) << name;
+        const Loudness& l = LoudnessOf(kind);
+        const std::vector<float> clip = SynthesiseClip(name, kRate);
+        const LevelBand band = BandOf(l.group);
+        EXPECT_NEAR(ShortTermLevel(clip, kRate), l.level, 0.25) << name;
+        EXPECT_GE(l.level, band.low) << name;
+        EXPECT_LE(l.level, band.high) << name;
+        float peak = 0;
+        for (float v : clip) peak = std::max(peak, std::fabs(v));
+        EXPECT_LE(peak, kClipPeak + 1e-6f) << name;
+    }
+    EXPECT_GT(BandOf(SoundGroup::Shots).low, BandOf(SoundGroup::Impacts).high);
+    for (SoundGroup quieter : {SoundGroup::Handling, SoundGroup::Interface, SoundGroup::Ambience})
+        EXPECT_GT(BandOf(SoundGroup::Impacts).low, BandOf(quieter).high) << NameOf(quieter);
+}
+
+TEST(Loudness, AShortTermLevelIsTheLoudestFiftyMilliseconds) {
+    struct Case {
+        std::vector<float> samples;
+        float level;
+    };
+    const std::size_t window = kRate / 20;
+    std::vector<float> burst(kRate, 0.0f);
+    const std::ptrdiff_t from = 10 * static_cast<std::ptrdiff_t>(window / 10);  // where a window of the slide begins
+    std::fill(burst.begin() + from, burst.begin() + from + static_cast<std::ptrdiff_t>(window), 0.5f);
+    const Case cases[] = {
+        {std::vector<float>(kRate, 0.1f), -20},             // steady
+        {burst, static_cast<float>(20 * std::log10(0.5))},  // one window's burst in silence
+        {std::vector<float>(window / 2, 1.0f), -3.0103f},   // half a window long: counted over the whole window
+        {std::vector<float>(100, 0.0f), -200},              // silence
+        {{}, -200},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(ShortTermLevel(c.samples, kRate), c.level, 0.05) << c.samples.size();
+}
+
+// ---- the player on a device ----------------------------------------------------------------------------
+
+// A device that takes its lock and gives it back, as SDL's does around its callback.
+struct FakeDevice final : DeviceLock {
+    int held = 0, locks = 0;
+    void Lock() override { ++held, ++locks; }
+    void Unlock() override { --held; }
+};
+
+// The device's callback, `frames` frames in blocks of 512 as SDL asks for them.
+std::vector<float> Pull(SoundPlayer& player, FakeDevice& device, std::size_t frames) {
+    std::vector<float> out(frames * static_cast<std::size_t>(player.channels()));
+    for (std::size_t at = 0; at < frames; at += 512) {
+        device.Lock();
+        player.Mix(out.data() + at * static_cast<std::size_t>(player.channels()),
+                   static_cast<int>(std::min<std::size_t>(512, frames - at)));
+        device.Unlock();
+    }
+    return out;
+}
+
+double Rms(const std::vector<float>& s) {
+    double e = 0;
+    for (float v : s) e += static_cast<double>(v) * v;
+    return s.empty() ? 0 : std::sqrt(e / static_cast<double>(s.size()));
+}
+
+// Twelve coins paid in one frame, each playing the coin source: heard as one coin, sample for sample. Twelve
+// one-shots of it would be twelve coins at once.
+TEST(SoundPlayerVoices, TwelveCoinsInOneFrameAreHeardOnce) {
+    std::vector<float> heard[3];
+    for (int run = 0; run < 3; ++run) {
+        World world;
+        auto coins = GameObject::Create("Score")->AddComponent<AudioSource>();
+        coins->clip = "coin";
+        for (int i = 0; i < (run == 0 ? 1 : 12); ++i) run == 2 ? coins->PlayOneShot("coin") : coins->Play();
+        FakeDevice device;
+        SoundPlayer player(&device, 2);
+        player.Update(world.audio(), true);
+        EXPECT_EQ(device.held, 0);
+        heard[run] = Pull(player, device, kRate / 2);
+    }
+    EXPECT_EQ(heard[1], heard[0]) << "twelve Plays of one source";
+    EXPECT_GT(Rms(heard[2]), 4 * Rms(heard[0])) << "twelve one-shots sound together";
+}
+
+// From one menu screen to the next the music goes on where it was: the screen's source stops its loop as the
+// next screen's source starts the same clip. The same source playing again starts it over.
+TEST(SoundPlayerVoices, TheMusicGoesOnFromOneScreenToTheNext) {
+    const auto play = [](int screens, bool sameSource) {
+        World world;
+        FakeDevice device;
+        SoundPlayer player(&device, 2);
+        const auto screen = [] {
+            auto canvas = GameObject::Create("Canvas");
+            auto music = canvas->AddComponent<AudioSource>();
+            music->clip = "music-menu";
+            music->loop = true;
+            music->Play();
+            return music;
+        };
+        auto music = screen();
+        player.Update(world.audio(), true);
+        std::vector<float> out = Pull(player, device, 30000);
+        for (int k = 1; k < screens; ++k) {
+            if (sameSource) {
+                music->Play();
+            } else {
+                music->gameObject()->SetActive(false);
+                music = screen();
+            }
+            player.Update(world.audio(), false);
+            const std::vector<float> more = Pull(player, device, 30000);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+        EXPECT_EQ(world.audio().loops().size(), 1u);
+        return out;
+    };
+    const std::vector<float> one = play(1, false);
+    EXPECT_GT(Rms(one), 0.001);
+    const std::vector<float> throughThree = play(3, false), restarted = play(3, true);
+    ASSERT_EQ(throughThree.size(), 3 * one.size());
+    const std::vector<float> first(throughThree.begin(),
+                                   throughThree.begin() + static_cast<std::ptrdiff_t>(one.size()));
+    EXPECT_EQ(first, one);
+    // The second screen's stretch is the loop's next stretch, as if one screen had stayed.
+    const std::vector<float> straight = [&] {
+        World world;
+        FakeDevice device;
+        SoundPlayer player(&device, 2);
+        auto music = GameObject::Create("Canvas")->AddComponent<AudioSource>();
+        music->clip = "music-menu";
+        music->loop = true;
+        music->Play();
+        player.Update(world.audio(), true);
+        return Pull(player, device, 90000);
+    }();
+    EXPECT_EQ(throughThree, straight);
+    EXPECT_NE(restarted, straight) << "played again by its own source, it starts over";
 }
 
 }  // namespace
