@@ -5,6 +5,7 @@
 
 #include "bench/Support.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev::bench {
 namespace {

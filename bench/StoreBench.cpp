@@ -12,6 +12,7 @@
 
 #include "bench/Support.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/progress/Preferences.h"
 

@@ -1,5 +1,6 @@
 #include "kit/CameraController.h"
 
+#include "engine/core/TypeImpl.h"
 #include "kit/Player.h"
 
 namespace drev::kit {
@@ -33,3 +34,5 @@ void CameraController::LateUpdate() {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::CameraController);

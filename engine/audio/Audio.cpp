@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev {
 
@@ -102,3 +103,5 @@ void AudioSource::OnDisable() {
 }
 
 }  // namespace drev
+
+DREV_REGISTER_TYPE(drev::AudioSource);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace drev {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/net/Http.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pictures.h"
