@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::string> script;
     bool autoplay = false;
     std::filesystem::path store;
+    std::chrono::milliseconds storeOpenPatience = StoreOptions{}.openPatience;  // for a store held at launch
     int fps = 60;
     std::optional<std::uint32_t> seed;
     std::optional<std::string> log;

@@ -27,7 +27,7 @@ Engine::Engine(EngineOptions options)
       http_(std::make_unique<HttpClient>()),
       previous_(g_current) {
     g_current = this;
-    store_ = std::make_unique<Store>(options.storePath, options.storeSync);
+    store_ = std::make_unique<Store>(options.storePath, StoreOptions{options.storeSync, options.storeOpenPatience});
     if (options.seed) Random::InitState(*options.seed);
     RegisterEngineTypes();
 }
