@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Layout.h"
@@ -187,3 +188,5 @@ void Advertisements::Update() {
 }
 
 }  // namespace drev::adnet
+
+DREV_REGISTER_TYPE(drev::adnet::Advertisements);

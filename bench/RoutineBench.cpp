@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/Support.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/loop/Engine.h"
 
 namespace drev::bench {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/Support.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/loop/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/progress/Preferences.h"

@@ -1,5 +1,6 @@
 #include "kit/CameraController.h"
 
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Layout.h"
@@ -49,3 +50,5 @@ void CameraController::LateUpdate() {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::CameraController);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "kit/Hooks.h"
 #include "kit/Player.h"
 
@@ -325,3 +326,6 @@ void Enemy::noteBlocked(const Vec3& from, const Steering& way, float step) {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::BodyPart);
+DREV_REGISTER_TYPE(drev::kit::Enemy);

@@ -1,6 +1,7 @@
 #include "kit/Footsteps.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev::kit {
 
@@ -18,3 +19,5 @@ void Footsteps::Walked(GameObject& walker, float distance, bool grounded) {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::Ground);

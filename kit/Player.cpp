@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "kit/CameraController.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
@@ -208,3 +209,5 @@ Vec3 Player::BodyCentre() const {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::Player);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Layout.h"
@@ -104,3 +105,5 @@ bool PlayerInput::FireDown() const {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::PlayerInput);

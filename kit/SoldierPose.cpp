@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev::kit {
 
@@ -217,3 +218,5 @@ void SoldierPose::write(const FigurePose& p) {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::SoldierPose);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/render/Shape.h"
 #include "kit/Player.h"
 #include "kit/Weapons.h"
@@ -174,3 +175,5 @@ void ViewModel::LateUpdate() {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::ViewModel);

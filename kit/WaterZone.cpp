@@ -1,6 +1,7 @@
 #include "kit/WaterZone.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "kit/Hooks.h"
 #include "kit/Player.h"
 
@@ -33,3 +34,5 @@ void WaterZone::OnTriggerEnter(Ref<Collider> other) {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::WaterZone);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "kit/Enemy.h"
 #include "kit/Hooks.h"
 
@@ -301,3 +302,6 @@ void WeaponManager::Update() {
 }
 
 }  // namespace drev::kit
+
+DREV_REGISTER_TYPE(drev::kit::Weapon);
+DREV_REGISTER_TYPE(drev::kit::WeaponManager);

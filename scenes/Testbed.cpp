@@ -4,6 +4,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "scenes/Catalog.h"
@@ -192,3 +193,5 @@ void AddTestbedScenes(SceneCatalog& catalog) {
 }
 
 }  // namespace drev::scenes
+
+DREV_REGISTER_TYPE(drev::scenes::TestbedProbe);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/UI.h"
@@ -56,3 +57,5 @@ void BuildWorldTestbed() {
 void AddWorldTestbed(SceneCatalog& catalog) { catalog.Add("WorldTestbed", BuildWorldTestbed); }
 
 }  // namespace drev::scenes
+
+DREV_REGISTER_TYPE(drev::scenes::WorldTestbedView);

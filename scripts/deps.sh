@@ -19,6 +19,9 @@ PACKAGES=(
   libcpp-httplib-dev
   zlib1g-dev
   clang
+  libc++-dev
+  libc++abi-dev
+  googletest
   clang-format
   libsdl2-dev
   libgl-dev

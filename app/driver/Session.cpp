@@ -16,6 +16,7 @@ void Session::Launch() {
     EngineOptions o;
     o.scenes = &scenes_;
     o.storePath = options_.store;
+    o.storeOpenPatience = options_.storeOpenPatience;
     o.seed = options_.seed;
     engine_ = std::make_unique<Engine>(std::move(o));
     engine_->world().screen() = options_.screen;

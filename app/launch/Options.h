@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "engine/core/Screen.h"
+#include "engine/store/Store.h"
 
 namespace drev::launch {
 
@@ -15,6 +17,7 @@ struct Options {
     std::optional<std::string> script;
     bool autoplay = false;
     std::filesystem::path store;
+    std::chrono::milliseconds storeOpenPatience = StoreOptions{}.openPatience;  // for a store held at launch
     int fps = 60;
     std::optional<std::uint32_t> seed;
     std::optional<std::string> log;

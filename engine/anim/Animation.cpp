@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev {
 
@@ -90,3 +91,5 @@ void Animation::Update() {
 }
 
 }  // namespace drev
+
+DREV_REGISTER_TYPE(drev::Animation);

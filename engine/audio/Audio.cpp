@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Current.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev {
 
@@ -105,3 +106,5 @@ void AudioSource::OnDisable() {
 }
 
 }  // namespace drev
+
+DREV_REGISTER_TYPE(drev::AudioSource);

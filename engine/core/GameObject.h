@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeImpl.h"
+#include "engine/core/Type.h"
 
 namespace drev {
 
@@ -184,6 +184,9 @@ Ref<T> FindObjectOfType();
 template <class T>
 std::vector<Ref<T>> FindObjectsOfType();
 
+// Logs what a hook threw (World::Guard).
+void LogHookError(const Component& c, const char* hook, const char* what);
+
 namespace detail {
 // The type queries of the current world, for the templates below: they keep World out of this header.
 Component* FirstInWorld(const TypeInfo& type);
@@ -195,7 +198,9 @@ void AllInWorld(const TypeInfo& type, std::vector<Component*>& out);
 template <class T>
 Ref<T> GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    return attach(std::make_shared<T>(), TypeOf<T>()).template As<T>();
+    static_assert(!std::is_abstract_v<T> && std::is_default_constructible_v<T>, "components are made by default");
+    const TypeInfo& type = TypeOf<T>();
+    return attach(type.create(), type).template As<T>();
 }
 
 template <class T>
@@ -252,6 +257,22 @@ std::vector<Ref<T>> FindObjectsOfType() {
     out.reserve(found.size());
     for (auto* c : found) out.emplace_back(static_cast<T*>(c));
     return out;
+}
+
+template <class T>
+void Behaviour::Invoke(void (T::*op)(), double delay) {
+    T* self = static_cast<T*>(this);
+    const OpInfo* info = type().OpByMember(detail::MemberBytes(op).data(), sizeof(op));
+    scheduleInvoke(
+        info ? info->name : std::string("(unregistered)"), [self, op] { (self->*op)(); }, delay, -1);
+}
+
+template <class T>
+void Behaviour::InvokeRepeating(void (T::*op)(), double delay, double rate) {
+    T* self = static_cast<T*>(this);
+    const OpInfo* info = type().OpByMember(detail::MemberBytes(op).data(), sizeof(op));
+    scheduleInvoke(
+        info ? info->name : std::string("(unregistered)"), [self, op] { (self->*op)(); }, delay, rate);
 }
 
 }  // namespace drev

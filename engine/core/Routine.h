@@ -59,8 +59,11 @@ struct RoutineId {
     explicit operator bool() const { return slot != UINT32_MAX; }
 };
 
-// The waits. Each suspends the routine and registers it with the engine's routine scheduler.
+// The waits. Each suspends the routine and registers it with the engine's routine scheduler. The timed ones
+// have constructors, so that `WaitForSeconds(2)` reads the same on every compiler (clang before 16 makes no
+// aggregate from parentheses).
 struct WaitForSeconds {  // seconds of game time: stops while the time scale is 0
+    explicit WaitForSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -68,6 +71,7 @@ struct WaitForSeconds {  // seconds of game time: stops while the time scale is 
 };
 
 struct WaitForSecondsRealtime {  // seconds of unscaled frame time
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

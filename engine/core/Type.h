@@ -64,6 +64,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::function<std::shared_ptr<Component>(const Component&)> clone;
+    // A new default-made component (AddComponent): made where the type is registered, not at each call.
+    std::shared_ptr<Component> (*create)() = nullptr;
     std::function<bool(const Component*)> isInstance;
     std::vector<std::function<void(Component&, const RefRemap&)>> remappers;
     bool hasStart = false, hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false;
@@ -123,6 +125,13 @@ template <class F>
 F FromValue(const Value& v);
 
 std::string KindName(const Value& v);
+
+template <class M>
+std::vector<unsigned char> MemberBytes(M m) {
+    std::vector<unsigned char> bytes(sizeof(M));
+    std::memcpy(bytes.data(), &m, sizeof(M));
+    return bytes;
+}
 
 }  // namespace detail
 
@@ -185,7 +194,9 @@ private:
     TypeInfo& info_;
 };
 
-// The registration of a component type: built once from T::Describe, then findable by name.
+// The registration of a component type: built once from T::Describe, then findable by name. Only declared
+// here: each type's registration is compiled once, in the .cpp that registers it (DREV_REGISTER_TYPE in
+// engine/core/TypeImpl.h), so a file that adds or finds components compiles none of it.
 template <class T>
 const TypeInfo& TypeOf();
 

@@ -1,6 +1,11 @@
 #pragma once
 
-// Template bodies of the type registration and of Behaviour's scheduled calls.
+// Template bodies of the type registration, for the .cpp that registers a type: it defines the type's Describe
+// and instantiates its registration once, at global scope:
+//
+//     DREV_REGISTER_TYPE(drev::game::Score);
+//
+// Every other file sees only the declaration of TypeOf<T> (engine/core/Type.h).
 
 #include <cstring>
 #include <tuple>
@@ -10,8 +15,6 @@
 #include "engine/core/Type.h"
 
 namespace drev {
-
-void LogHookError(const Component& c, const char* hook, const char* what);
 
 namespace detail {
 
@@ -111,13 +114,6 @@ void RemapField(F& f, const RefRemap& remap) {
     }
 }
 
-template <class M>
-std::vector<unsigned char> MemberBytes(M m) {
-    std::vector<unsigned char> bytes(sizeof(M));
-    std::memcpy(bytes.data(), &m, sizeof(M));
-    return bytes;
-}
-
 template <class Tuple, std::size_t... I>
 Tuple ArgsFrom([[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
     return Tuple(FromValue<std::tuple_element_t<I, Tuple>>(args[I])...);
@@ -200,6 +196,8 @@ const TypeInfo& TypeOf() {
             t.clone = [](const Component& c) -> std::shared_ptr<Component> {
                 return std::make_shared<T>(static_cast<const T&>(c));
             };
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            t.create = []() -> std::shared_ptr<Component> { return std::make_shared<T>(); };
         t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             t.hasStart = !std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>;
@@ -214,20 +212,7 @@ const TypeInfo& TypeOf() {
     return info;
 }
 
-template <class T>
-void Behaviour::Invoke(void (T::*op)(), double delay) {
-    T* self = static_cast<T*>(this);
-    const OpInfo* info = type().OpByMember(detail::MemberBytes(op).data(), sizeof(op));
-    scheduleInvoke(
-        info ? info->name : std::string("(unregistered)"), [self, op] { (self->*op)(); }, delay, -1);
-}
-
-template <class T>
-void Behaviour::InvokeRepeating(void (T::*op)(), double delay, double rate) {
-    T* self = static_cast<T*>(this);
-    const OpInfo* info = type().OpByMember(detail::MemberBytes(op).data(), sizeof(op));
-    scheduleInvoke(
-        info ? info->name : std::string("(unregistered)"), [self, op] { (self->*op)(); }, delay, rate);
-}
-
 }  // namespace drev
+
+// The one instantiation of a component type's registration (see above).
+#define DREV_REGISTER_TYPE(...) template const drev::TypeInfo& drev::TypeOf<__VA_ARGS__>()

@@ -31,7 +31,7 @@ Engine::Engine(EngineOptions options)
     app_.javaBridge = javaBridge_.get();
     app_.clipboard = clipboard_.get();
     g_current = this;
-    store_ = std::make_unique<Store>(options.storePath, options.storeSync);
+    store_ = std::make_unique<Store>(options.storePath, StoreOptions{options.storeSync, options.storeOpenPatience});
     MakeCurrent(this);
     if (options.seed) Random::InitState(*options.seed);
     RegisterEngineTypes();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,8 @@ struct EngineOptions {
     const SceneCatalog* scenes = nullptr;
     std::filesystem::path storePath;  // empty: a store in memory only
     StoreSync storeSync = StoreSync::Normal;
+    // How long a store that cannot be opened at start is tried again (StoreOptions::openPatience).
+    std::chrono::milliseconds storeOpenPatience = StoreOptions{}.openPatience;
     std::optional<std::uint32_t> seed;
     PlatformKind platform = PlatformKind::Desktop;
     std::string applicationId = "com.drevmark.game";

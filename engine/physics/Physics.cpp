@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -258,3 +259,11 @@ void RegisterPhysicsTypes() {
 }
 
 }  // namespace drev
+
+DREV_REGISTER_TYPE(drev::Collider);
+DREV_REGISTER_TYPE(drev::BoxCollider);
+DREV_REGISTER_TYPE(drev::SphereCollider);
+DREV_REGISTER_TYPE(drev::CapsuleCollider);
+DREV_REGISTER_TYPE(drev::Rigidbody);
+DREV_REGISTER_TYPE(drev::CharacterController);
+DREV_REGISTER_TYPE(drev::Camera);

@@ -50,12 +50,36 @@ btScalar DampingFor(float drag) {
     return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 50.0), 0.0, 1.0));
 }
 
+// Bullet's broadphase keeps the shapes that stood still for two steps in a tree of their own. Whenever shapes
+// settle into it (the boxes of a load, or one that moved and stopped), its default goes on to re-sort a hundredth
+// of that whole tree every step until it has gone over all of it (btDbvtBroadphase::m_fixedleft, at the rate
+// m_fupdates): about a hundred steps of work on every still shape, though nothing in the tree is moving. Here
+// that re-sorting never starts: a batch that makes up a large part of the tree (a load) rebuilds it once, top
+// down, in the step it settles; a few settling into a built tree are inserted like any other and leave it be.
+class StillShapesBroadphase final : public btDbvtBroadphase {
+public:
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        btDbvt& still = m_sets[FIXED_SET];
+        const int before = still.m_leaves;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        const int settled = still.m_leaves - before;
+        if (settled > 0 && kRebuildShare * settled >= still.m_leaves) still.optimizeTopDown(kBottomUpLeaves);
+        m_fixedleft = 0;
+    }
+
+private:
+    static constexpr int kRebuildShare = 4;  // a batch of at least a quarter of the tree rebuilds it
+    // Below this many leaves a branch is paired bottom up, which costs the cube of its size: Bullet's default
+    // of 128 makes a rebuild of 10,000 shapes take longer than the whole re-sorting it replaces.
+    static constexpr int kBottomUpLeaves = 8;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    StillShapesBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UI.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 
 namespace drev {
@@ -146,3 +147,11 @@ void RegisterUITypes() {
 }
 
 }  // namespace drev
+
+DREV_REGISTER_TYPE(drev::RectTransform);
+DREV_REGISTER_TYPE(drev::Canvas);
+DREV_REGISTER_TYPE(drev::CanvasGroup);
+DREV_REGISTER_TYPE(drev::Text);
+DREV_REGISTER_TYPE(drev::Image);
+DREV_REGISTER_TYPE(drev::Button);
+DREV_REGISTER_TYPE(drev::Toggle);

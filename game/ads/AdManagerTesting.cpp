@@ -2,6 +2,7 @@
 
 #include "adnet/Advertisements.h"
 #include "adnet/SplashAds.h"
+#include "engine/core/TypeImpl.h"
 #include "game/shared/SceneValues.h"
 
 namespace drev::game {
@@ -59,3 +60,5 @@ void adManagerTesting::CompleteMethod(bool completed, std::string advertiser) {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::adManagerTesting);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Platform.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/JavaBridge.h"
 #include "game/shared/OutsidePages.h"
@@ -83,3 +84,5 @@ Routine share::ShareTextInAnroid() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::share);

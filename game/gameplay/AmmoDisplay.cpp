@@ -1,5 +1,7 @@
 #include "game/gameplay/AmmoDisplay.h"
 
+#include "engine/core/TypeImpl.h"
+
 namespace drev::game {
 
 void AmmoDisplay::Describe(TypeBuilder<AmmoDisplay>& t) {
@@ -25,3 +27,5 @@ void AmmoDisplay::LateUpdate() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::AmmoDisplay);

@@ -1,5 +1,6 @@
 #include "game/gameplay/AutoFire.h"
 
+#include "engine/core/TypeImpl.h"
 #include "engine/physics/Physics.h"
 #include "game/shared/SceneValues.h"
 #include "kit/PlayerInput.h"
@@ -43,3 +44,5 @@ void AutoFire::Apply(kit::Weapon& weapon) {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::AutoFire);

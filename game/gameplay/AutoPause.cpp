@@ -1,6 +1,7 @@
 #include "game/gameplay/AutoPause.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/HitTest.h"
@@ -36,3 +37,5 @@ bool AutoPause::PauseNow() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::AutoPause);

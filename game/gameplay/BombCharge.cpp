@@ -1,5 +1,6 @@
 #include "game/gameplay/BombCharge.h"
 
+#include "engine/core/TypeImpl.h"
 #include "game/shared/SceneValues.h"
 
 namespace drev::game {
@@ -25,3 +26,5 @@ void BombCharge::Plant() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::BombCharge);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "kit/Enemy.h"
 #include "kit/Player.h"
 #include "kit/Weapons.h"
@@ -65,3 +66,5 @@ void CombatHud::LateUpdate() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::CombatHud);

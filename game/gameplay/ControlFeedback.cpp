@@ -1,5 +1,7 @@
 #include "game/gameplay/ControlFeedback.h"
 
+#include "engine/core/TypeImpl.h"
+
 namespace drev::game {
 
 void ControlFeedback::Describe(TypeBuilder<ControlFeedback>& t) {
@@ -33,3 +35,5 @@ void ControlFeedback::LateUpdate() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::ControlFeedback);

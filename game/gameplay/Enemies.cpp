@@ -1,6 +1,7 @@
 #include "game/gameplay/Enemies.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "game/gameplay/GameManager.h"
 
@@ -78,3 +79,6 @@ void EnemySpawner::Start() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::EnemyLeft);
+DREV_REGISTER_TYPE(drev::game::EnemySpawner);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/ui/UI.h"
 #include "game/gameplay/MissionUI.h"
 
@@ -44,3 +45,5 @@ Routine entrysound::second() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::entrysound);

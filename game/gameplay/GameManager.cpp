@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "game/progress/Preferences.h"
 #include "game/shared/ChosenMode.h"
 
@@ -155,3 +156,5 @@ void GameManager::btn_resume() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::GameManager);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/render/Shape.h"
 #include "kit/Enemy.h"
 #include "kit/Weapons.h"
@@ -117,3 +118,5 @@ void HitMarks::LateUpdate() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::HitMarks);

@@ -1,6 +1,7 @@
 #include "game/gameplay/KitBridge.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "game/gameplay/AutoFire.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/GameManager.h"
@@ -43,3 +44,5 @@ void KitBridge::OnPlayerFellInWater(kit::Player&) {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::KitBridge);

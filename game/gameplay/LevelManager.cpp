@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "game/progress/Preferences.h"
 #include "game/shared/ChosenMode.h"
 
@@ -108,3 +109,5 @@ void LevelManager::Start() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::LevelManager);

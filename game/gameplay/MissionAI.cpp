@@ -1,6 +1,7 @@
 #include "game/gameplay/MissionAI.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "game/gameplay/GameManager.h"
 
 namespace drev::game {
@@ -151,3 +152,5 @@ void MissionAI::ReportFailure() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::MissionAI);

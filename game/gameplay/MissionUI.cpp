@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "game/progress/Preferences.h"
 #include "game/shared/ChosenMode.h"
 
@@ -75,3 +76,5 @@ void MissionUI::btnOpenBriefing() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::MissionUI);

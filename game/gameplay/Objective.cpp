@@ -1,6 +1,7 @@
 #include "game/gameplay/Objective.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "game/gameplay/MissionAI.h"
 
 namespace drev::game {
@@ -31,3 +32,5 @@ void Objective::OnTriggerEnter(Ref<Collider> other) {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::Objective);

@@ -1,6 +1,7 @@
 #include "game/gameplay/Score.h"
 
 #include "engine/core/Saturating.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/store/PlayerPrefs.h"
 
 namespace drev::game {
@@ -94,3 +95,5 @@ void Score::khopr() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::Score);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "engine/ui/Layout.h"
 #include "game/shared/PlayerSettings.h"
@@ -126,3 +127,6 @@ void LookPad::OnDisable() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::MovePad);
+DREV_REGISTER_TYPE(drev::game::LookPad);

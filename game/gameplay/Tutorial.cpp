@@ -1,6 +1,7 @@
 #include "game/gameplay/Tutorial.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/progress/Preferences.h"
 
@@ -70,3 +71,5 @@ Routine Tutorial::WaitNextMessage(int t) {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::Tutorial);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/input/Input.h"
 #include "game/gameplay/MissionUI.h"
 #include "kit/Player.h"
@@ -96,3 +97,5 @@ void TutorialControls::Update() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::TutorialControls);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev::game {
 
@@ -46,3 +47,5 @@ void Waves::Update() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::Waves);

@@ -4,6 +4,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Saturating.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/shared/BackKey.h"
@@ -242,3 +243,5 @@ void CarSelection::PlaySound() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::CarSelection);

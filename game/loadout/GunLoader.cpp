@@ -1,6 +1,7 @@
 #include "game/loadout/GunLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/loadout/CarSelection.h"
 #include "kit/Weapons.h"
@@ -83,3 +84,6 @@ void NewGunPickScript::OnTriggerEnter(Ref<Collider> other) {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::GunLoader);
+DREV_REGISTER_TYPE(drev::game::NewGunPickScript);

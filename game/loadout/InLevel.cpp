@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "game/shared/SceneValues.h"
 #include "kit/CameraController.h"
 #include "kit/Player.h"
@@ -173,3 +174,9 @@ void Ponit::Describe(TypeBuilder<Ponit>& t) { t.field("Assigned", &Ponit::Assign
 void Ponit::Start() { Assigned = false; }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::NewPickupsScript);
+DREV_REGISTER_TYPE(drev::game::MoveCharacter);
+DREV_REGISTER_TYPE(drev::game::GateSensor);
+DREV_REGISTER_TYPE(drev::game::PlayerFollower);
+DREV_REGISTER_TYPE(drev::game::Ponit);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/shared/SceneValues.h"
@@ -108,3 +109,9 @@ void ObjectRotator::Describe(TypeBuilder<ObjectRotator>& t) {
 void ObjectRotator::Update() { transform().RotateLocal(Vec3::up(), RotationSpeedY * Time::deltaTime()); }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::ShowCar);
+DREV_REGISTER_TYPE(drev::game::StatsFilling);
+DREV_REGISTER_TYPE(drev::game::WheelMover);
+DREV_REGISTER_TYPE(drev::game::Rotator);
+DREV_REGISTER_TYPE(drev::game::ObjectRotator);

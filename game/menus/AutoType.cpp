@@ -1,5 +1,7 @@
 #include "game/menus/AutoType.h"
 
+#include "engine/core/TypeImpl.h"
+
 namespace drev::game {
 
 void AutoType::Describe(TypeBuilder<AutoType>& t) {
@@ -39,3 +41,5 @@ Routine AutoType::TypeText(Ref<Text> txt) {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::AutoType);

@@ -1,6 +1,7 @@
 #include "game/menus/DontDestroyOnLoad.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev::game {
 
@@ -21,3 +22,5 @@ void DontDestroyOnLoad::Awake() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::DontDestroyOnLoad);

@@ -1,6 +1,7 @@
 #include "game/menus/KeyPressPaused.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/input/Input.h"
 
 namespace drev::game {
@@ -24,3 +25,5 @@ void KeyPressPaused::Update() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::KeyPressPaused);

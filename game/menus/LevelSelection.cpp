@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/progress/Preferences.h"
 #include "game/shared/BackKey.h"
@@ -284,3 +285,5 @@ void LevelSelection::animate() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::LevelSelection);

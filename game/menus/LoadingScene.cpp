@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/ui/UI.h"
 
 namespace drev::game {
@@ -44,3 +45,6 @@ void load::SetFillAmount(float fill) {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::LoadingScene);
+DREV_REGISTER_TYPE(drev::game::load);

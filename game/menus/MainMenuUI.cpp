@@ -7,6 +7,7 @@
 #include "engine/core/Saturating.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/menus/PrivacyPolicyController.h"
 #include "game/progress/Preferences.h"
@@ -140,3 +141,5 @@ void MainMenuUI::privacy() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::MainMenuUI);

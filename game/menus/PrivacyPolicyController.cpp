@@ -2,6 +2,7 @@
 
 #include "adnet/Advertisements.h"
 #include "engine/core/Platform.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/shared/OutsidePages.h"
 
@@ -36,3 +37,5 @@ void PrivacyPolicyController::OnClickQuitButton() { Application::Quit(); }
 void PrivacyPolicyController::OnClickPrivayButton() { Application::OpenURL(PrivacyPolicyLink()); }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::PrivacyPolicyController);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/TypeImpl.h"
 #include "game/shared/SceneValues.h"
 
 namespace drev::game {
@@ -74,3 +75,5 @@ void SettingsMenu::show() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::SettingsMenu);

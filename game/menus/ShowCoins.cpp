@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/UI.h"
 #include "game/shared/SceneValues.h"
@@ -30,3 +31,5 @@ void showcoins::Show() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::showcoins);

@@ -1,6 +1,7 @@
 #include "game/menus/SplashScene.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/TypeImpl.h"
 
 namespace drev::game {
 
@@ -14,3 +15,5 @@ Routine SplashScene::lateStart() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::SplashScene);

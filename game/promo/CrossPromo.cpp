@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "engine/net/Http.h"
 
@@ -101,3 +102,5 @@ void CrossPromo::closePromoGame() {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::CrossPromo);

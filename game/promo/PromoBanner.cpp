@@ -1,5 +1,7 @@
 #include "game/promo/PromoBanner.h"
 
+#include "engine/core/TypeImpl.h"
+
 namespace drev::game {
 
 Static<double> PromoBanner::pickGame{0};
@@ -48,3 +50,6 @@ const PromoTexts& PromoIcon::texts() const {
 }
 
 }  // namespace drev::game
+
+DREV_REGISTER_TYPE(drev::game::PromoBanner);
+DREV_REGISTER_TYPE(drev::game::PromoIcon);

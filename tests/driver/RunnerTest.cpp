@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/driver/Driver.h"
@@ -130,7 +132,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::pair<int, std::string> Main(std::vector<std::string> args, const std::string& script = {}) {
+    // `storePatience`: the headless run of that command line, waiting only so long for a store held elsewhere.
+    std::pair<int, std::string> Main(std::vector<std::string> args, const std::string& script = {},
+                                     std::optional<std::chrono::milliseconds> storePatience = {}) {
         if (!script.empty()) {
             std::ofstream(dir / "s.scen") << script;
             args.insert(args.end(), {"--script", (dir / "s.scen").string()});
@@ -140,10 +144,17 @@ protected:
         for (auto& a : args) argv.push_back(a.data());
         std::ostringstream captured;
         auto* old = std::cerr.rdbuf(captured.rdbuf());
-        int status = driver::Main(static_cast<int>(argv.size()), argv.data(), [](const CommandLine&) {
-            ADD_FAILURE() << "a headless run went to the window";
-            return -1;
-        });
+        int status = 0;
+        if (storePatience) {
+            CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+            line.run.storeOpenPatience = *storePatience;
+            status = driver::RunHeadless(line.run);
+        } else {
+            status = driver::Main(static_cast<int>(argv.size()), argv.data(), [](const CommandLine&) {
+                ADD_FAILURE() << "a headless run went to the window";
+                return -1;
+            });
+        }
         std::cerr.rdbuf(old);
         std::string text = captured.str();
         return {status, text.substr(0, text.find('\n'))};
@@ -237,7 +248,9 @@ TEST_F(DriverMainTest, ASecondGameOnTheStoreIsRefused) {
     });
     ASSERT_TRUE(first.holding()) << first.Release();
 
-    auto [status, message] = Main({"--headless", "--quiet", "--store", store}, "load Testbed\ntap btnCount\n");
+    // The first game holds the store throughout: the second need not wait the full patience to be refused.
+    auto [status, message] = Main({"--headless", "--quiet", "--store", store}, "load Testbed\ntap btnCount\n",
+                                  std::chrono::milliseconds{200});
     EXPECT_EQ(status, kStoreInUseStatus);
     EXPECT_EQ(message, "drevmark: another Drevmark is already running on " + store);
     EXPECT_EQ(first.Release(), "");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/UI.h"
 #include "tests/engine/Support.h"

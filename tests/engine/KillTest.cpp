@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/loop/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/core/World.h"
 #include "tests/engine/Support.h"
 

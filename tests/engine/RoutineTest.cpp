@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "tests/engine/Support.h"
 
 namespace drev::testing {

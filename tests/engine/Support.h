@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/loop/Engine.h"
 
 namespace drev::testing {

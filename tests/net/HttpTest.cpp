@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/loop/Engine.h"
 #include "engine/net/Http.h"
 #include "tests/support/LoopbackServer.h"

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeImpl.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/Support.h"
 

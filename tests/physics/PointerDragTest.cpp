@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeImpl.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/Support.h"

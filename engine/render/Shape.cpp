@@ -1,0 +1,5 @@
+#include "engine/render/Shape.h"
+
+#include "engine/core/TypeImpl.h"
+
+DREV_REGISTER_TYPE(drev::Shape);
