@@ -30,7 +30,7 @@ layout(location = 3) in vec4 aM1;
 layout(location = 4) in vec4 aM2;
 layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aLook;  // material layer, repeats a metre, glow, drift in metres a second
+layout(location = 7) in vec4 aLook;  // material layer, repeats a metre, glow (-1: held), drift in metres a second
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec3 uLightDir;
@@ -53,9 +53,15 @@ void main() {
     vec4 eye = uView * (m * vec4(aPos, 1.0));
     vec3 n = normalize(mat3(m) * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    float glow = aLook.z;
-    vec3 lit = mix(aColor.rgb * (uAmbient + uLight * diffuse), aColor.rgb, glow);
-    float f = clamp((-eye.z - uFogRange.x) * uFogRange.y, 0.0, 1.0) * (1.0 - glow);
+    float glow = max(aLook.z, 0.0);
+    float held = step(aLook.z, -0.5);
+    // What the player holds is dark against a bright place as it is; in a dark one (its fog dark) a light
+    // from over the shoulder lifts it, or a dark gun would vanish against the night.
+    float dark = held * (1.0 - smoothstep(0.08, 0.25, dot(uFog, vec3(0.2126, 0.7152, 0.0722))));
+    float shoulder = max(dot(mat3(uView) * n, vec3(-0.36, 0.56, 0.75)), 0.0);
+    vec3 light = mix(uAmbient + uLight * diffuse, vec3(3.0 + 1.0 * shoulder), dark);
+    vec3 lit = mix(aColor.rgb * light, aColor.rgb, glow);
+    float f = clamp((-eye.z - uFogRange.x) * uFogRange.y, 0.0, 1.0) * (1.0 - glow) * (1.0 - held);
 #ifdef TEXTURED
     vMul = vec4(lit * (1.0 - f) * uVeil.w, aColor.a);
     vAdd = uFog * f * uVeil.w + uVeil.xyz;
@@ -404,7 +410,7 @@ void WorldPass::stageRecord(const Mat4& m, const Shape& shape, int layer) {
     staged_.insert(staged_.end(), {c.r, c.g, c.b, c.a});
     const MaterialLook* look = layer >= 0 ? &MaterialAt(static_cast<std::size_t>(layer)) : nullptr;
     staged_.insert(staged_.end(), {static_cast<float>(layer), look ? look->repeatsPerMetre : 0.0f,
-                                   shape.glow ? 1.0f : 0.0f, look ? look->flow : 0.0f});
+                                   shape.glow ? 1.0f : (shape.held ? -1.0f : 0.0f), look ? look->flow : 0.0f});
     ++stats_.shapes;
 }
 

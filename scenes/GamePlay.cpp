@@ -237,6 +237,7 @@ void AttachViewModel(const kit::PlayerRig& rig) {
         const float length = BoundsOf(*model).size().x;
         const float held = KindOf(gun) == GunKind::Pistol ? 0.2f : 0.48f;
         if (length > 0) ScaleModel(*model, held / length);
+        for (const auto& shape : holder->GetComponentsInChildren<Shape>(true)) shape->held = true;
         view->models[static_cast<std::size_t>(position)] = holder;
     };
     // The kit's pistol and flare guns look like the shop's pistols.

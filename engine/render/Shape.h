@@ -21,12 +21,16 @@ public:
         t.field("kind", &Shape::kind)
             .field("color", &Shape::color)
             .field("material", &Shape::material)
-            .field("glow", &Shape::glow);
+            .field("glow", &Shape::glow)
+            .field("held", &Shape::held);
     }
     ShapeKind kind = ShapeKind::Box;
     Color color = Color::white();
     std::string material;
     bool glow = false;
+    // In the player's hands: unfogged, and where the place is dark lit by a light of its own from over the
+    // shoulder, so that it reads against what lies behind it, night included.
+    bool held = false;
 };
 
 template <>

@@ -490,6 +490,40 @@ TEST_P(ScreenshotTest, GameplayShowsTheGunInHandAtTheLowerRight) {
     EXPECT_TRUE(ButtonBlue(gun.at(1090, 90))) << "the fire button stays over it";
 }
 
+// The gun in hand reads in every place, the night city's included: where the gun's frame differs from the
+// same frame with the knife (which shows nothing) in hand, the gun's middle luminance stands 3:1 against what
+// lies behind it there.
+TEST_P(ScreenshotTest, TheGunInHandReadsAgainstWhatIsBehindItInEveryPlace) {
+    const struct {
+        const char* place;
+        int level;
+    } places[] = {{"desert", 1}, {"harbour", 21}, {"forest", 41}, {"snow", 61}, {"city", 81}};
+    auto middle = [](std::vector<float> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.place);
+        const std::string level = "pref level " + std::to_string(p.level) +
+                                  "\nmode 1\nload GamePlay\ntap btnCloseBriefing\ncall Player.SetLook 0 0\nframes 2\n";
+        Shot gun = Take(std::string("held-") + p.place, level + "call WeaponManager.Equip 2\nframes 30\n");
+        Shot bare = Take(std::string("bare-") + p.place, level + "call WeaponManager.Equip 1\nframes 30\n");
+        ASSERT_NO_FATAL_FAILURE(Taken(gun));
+        ASSERT_NO_FATAL_FAILURE(Taken(bare));
+        std::vector<float> held, behind;
+        for (float x = 760; x < 960; x += 3)
+            for (float y = 20; y < 320; y += 3) {
+                const auto a = gun.at(x, y), b = bare.at(x, y);
+                if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.1f) continue;
+                held.push_back(drev::testing::Luminance({a.r, a.g, a.b, 1}));
+                behind.push_back(drev::testing::Luminance({b.r, b.g, b.b, 1}));
+            }
+        ASSERT_GT(held.size(), 200u) << "the gun in the lower right";
+        EXPECT_GE(drev::testing::ContrastOfLuminances(middle(held), middle(behind)), 3.0f)
+            << "gun " << middle(held) << ", behind " << middle(behind);
+    }
+}
+
 // The frame of a shot at a soldier's head shows the muzzle's flash beside the gun and the head-shot mark on
 // the crosshair; the frame before shows neither.
 TEST_P(ScreenshotTest, GameplayShotShowsAFlashAndAHitMark) {
