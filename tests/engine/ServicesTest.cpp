@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -85,6 +88,50 @@ TEST_F(Services, OnlyWebAndStoreAddressesReachThePlatform) {
         EXPECT_EQ(Log::Lines().size(), c.opened ? 0u : 1u) << c.url;
         seen->opened.clear();
     }
+}
+
+// The desktop's opener starts the first xdg-open on PATH with the address as its one argument, and logs when none
+// starts: no such program, one that may not run, one that is no program (never handed to a shell instead).
+TEST_F(Services, TheDesktopOpenerStartsXdgOpenWithTheAddressAlone) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("drev-opener-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    const fs::path seenFile = dir / "seen";
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    auto program = [&](const std::string& text, fs::perms perms) {
+        const fs::path file = dir / "bin" / "xdg-open";
+        fs::remove(file);
+        std::ofstream(file) << text;
+        fs::permissions(file, perms);
+    };
+    auto open = [&](const std::string& url) {
+        Log::Clear();
+        DesktopUrlOpener().Open(url);  // its end waits for what it started
+    };
+    const std::string url = "https://a.org/x y;$(touch z)'\"";
+    ::setenv("PATH", ("/nowhere:" + (dir / "bin").string()).c_str(), 1);
+
+    program("#!/bin/sh\nprintf '%s:%s' \"$#\" \"$1\" > '" + seenFile.string() + "'\n", fs::perms::owner_all);
+    open(url);
+    std::ifstream seen(seenFile);
+    std::string got((std::istreambuf_iterator<char>(seen)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, "1:" + url);
+    EXPECT_TRUE(Log::Lines().empty());
+
+    const std::string refused = "Could not open " + url + ": xdg-open is not available";
+    program("#!/bin/sh\nexit 0\n", fs::perms::owner_read | fs::perms::owner_write);
+    open(url);
+    EXPECT_EQ(Log::Lines(), std::deque<std::string>{refused}) << "not executable";
+    program("no program at all\n", fs::perms::owner_all);
+    open(url);
+    EXPECT_EQ(Log::Lines(), std::deque<std::string>{refused}) << "not a program";
+    fs::remove(dir / "bin" / "xdg-open");
+    open(url);
+    EXPECT_EQ(Log::Lines(), std::deque<std::string>{refused}) << "not there";
+
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(dir);
 }
 
 TEST_F(Services, MemoryKeepsTheNewestLogLinesWhileTheFileGetsEveryOne) {
