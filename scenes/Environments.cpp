@@ -372,7 +372,8 @@ void BuildForest(Ref<GameObject> root, const Environment& env) {
     n = 0;
     for (const Vec3& at : SpotsOffLanes(random, 4, 1, 5, {-32, 0, -56}, {32, 0, 44})) {
         const float s = random.Between(1.2f, 2);
-        Part(root, Numbered("Bush", ++n), at + Vec3{0, s * 0.3f, 0}, {s * 1.3f, s, s * 1.3f},
+        ++n;
+        Part(root, Numbered("Bush", n), at + Vec3{0, s * 0.3f, 0}, {s * 1.3f, s, s * 1.3f},
              {Shade(greens[n % 3], 1.15f), "leaves"}, ShapeKind::Sphere);
     }
     const Look log{env.props, "bark"};
