@@ -167,8 +167,11 @@ void BuildDesert(Ref<GameObject> root, const Environment& env) {
     // Ripples the wind left in the sand, across the open ground and under the player's feet.
     for (int k = 0; k < 8; ++k) {
         const Vec3 at{random.Between(-40, 40), 0.01f, -50 + 14.0f * static_cast<float>(k) + random.Between(-3, 3)};
-        Part(root, Numbered("Ripple", k + 1), at, {random.Between(10, 18), 0.05f, 0.5f},
-             {Shade(env.ground, 1.07f), "sand"}, ShapeKind::Box, {0, random.Between(-12, 12), 0});
+        // Drawn before the call, so that every compiler draws them in one order: the turn, then the length.
+        const float yaw = random.Between(-12, 12);
+        const float length = random.Between(10, 18);
+        Part(root, Numbered("Ripple", k + 1), at, {length, 0.05f, 0.5f}, {Shade(env.ground, 1.07f), "sand"},
+             ShapeKind::Box, {0, yaw, 0});
     }
     // Dunes on the horizon, beyond the town.
     const Vec3 dunes[3] = {{-60, -1.5f, 100}, {10, -2, 110}, {75, -1.5f, 95}};
@@ -364,17 +367,21 @@ void BuildForest(Ref<GameObject> root, const Environment& env) {
     n = 0;
     for (const Vec3& at : SpotsOffLanes(random, 6, 3, 6, {-40, 0, -60}, {40, 0, 70})) {
         const float s = random.Between(1.2f, 2.6f);
+        // Drawn before the call, in one order for every compiler: the turn, then the shade.
+        const Vec3 turn{random.Between(-10, 10), random.Between(0, 180), random.Between(-10, 10)};
+        const float shade = random.Between(0.85f, 1.1f);
         Solid(root, Numbered("Rock", ++n), at + Vec3{0, s * 0.25f, 0}, {s * 1.4f, s * 0.9f, s * 1.1f},
-              {Shade(rock.color, random.Between(0.85f, 1.1f)), rock.material}, ShapeKind::Sphere,
-              {random.Between(-10, 10), random.Between(0, 180), random.Between(-10, 10)});
+              {Shade(rock.color, shade), rock.material}, ShapeKind::Sphere, turn);
     }
     // Bushes along the edges of the clearing.
     n = 0;
     for (const Vec3& at : SpotsOffLanes(random, 4, 1, 5, {-32, 0, -56}, {32, 0, 44})) {
         const float s = random.Between(1.2f, 2);
+        // The green by the count of the bushes before this one, then the count: one order for every compiler.
+        const Color leaves = greens[n % 3];
         ++n;
         Part(root, Numbered("Bush", n), at + Vec3{0, s * 0.3f, 0}, {s * 1.3f, s, s * 1.3f},
-             {Shade(greens[n % 3], 1.15f), "leaves"}, ShapeKind::Sphere);
+             {Shade(leaves, 1.15f), "leaves"}, ShapeKind::Sphere);
     }
     const Look log{env.props, "bark"};
     Solid(root, "Log1", {-28, 0.4f, 8}, {0.8f, 7, 0.8f}, log, ShapeKind::Cylinder, {0, 20, 90});
@@ -434,9 +441,10 @@ void BuildSnow(Ref<GameObject> root, const Environment& env) {
     n = 0;
     for (int k = 0; k < 8; ++k) {
         const Vec3 at{random.Between(-45, 45), -0.2f, random.Between(-60, 80)};
-        Part(root, Numbered("Drift", ++n), at,
-             {random.Between(6, 10), random.Between(0.7f, 1.2f), random.Between(4, 6)}, drift, ShapeKind::Sphere,
-             {0, random.Between(0, 180), 0});
+        // Drawn before the call, in one order for every compiler: the turn, then the size.
+        const float yaw = random.Between(0, 180);
+        const Vec3 size{random.Between(6, 10), random.Between(0.7f, 1.2f), random.Between(4, 6)};
+        Part(root, Numbered("Drift", ++n), at, size, drift, ShapeKind::Sphere, {0, yaw, 0});
     }
     const Look ice{{0.70f, 0.81f, 0.90f, 1}, "ice"};
     Part(root, "Ice1", {-12, 0.02f, -18}, {7, 0.04f, 4}, ice);
