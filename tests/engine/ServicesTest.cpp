@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -182,6 +183,16 @@ TEST_F(Services, RandomRangesAreSeededAndKeepTheirEnds) {
     EXPECT_TRUE(sawMin && sawMax) << "both ends of a float range come out";
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_EQ(Random::Range(5, 2), 5);
+}
+
+// A seed draws the same numbers with every standard library (the phone's libc++ and the desktop's libstdc++ each
+// have a uniform_int_distribution of their own): the ones libstdc++'s distribution draws from the same generator.
+TEST_F(Services, RandomDrawsTheSameNumbersOnEveryStandardLibrary) {
+    Random::InitState(7);
+    for (int expected : {7, 22, 77, 31, 43, 97}) EXPECT_EQ(Random::Range(0, 100), expected);
+    for (float steps : {12137732.0f, 7643446.0f, 16407942.0f}) EXPECT_EQ(Random::Range(0.0f, 1.0f), steps / (1 << 24));
+    for (int expected : {-824578888, 165338509, -1014167018})
+        EXPECT_EQ(Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), expected);
 }
 
 TEST_F(Services, InputKeysAreDownForOneFrameAndHeldUntilReleased) {
