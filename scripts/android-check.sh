@@ -3,17 +3,18 @@
 # `main`) compiled for aarch64-linux-android24 with the project's warnings as errors, and linked with lld as the
 # NDK links it, against stubs of exactly what the phone provides (docs/android.md, "The cross-build check").
 #
-#   1. Debian's source packages of the phone's libraries, through an apt configuration of this script's own
-#      under build/android-check/apt/ (nothing on the machine changes).
+#   1. Debian's source packages of the phone's libraries, and its libc++ 19 packages unpacked, through an apt
+#      configuration of this script's own under build/android-check/apt/ (nothing on the machine changes).
 #   2. A stand-in sysroot: glibc's arm64 headers with a bionic-like layer, Android's headers, libc++'s headers,
-#      and stub libraries: libc/libm/libdl (bionic's functions up to API 24 that the build reaches, below),
-#      liblog, libandroid, EGL and GLES 3, SDL2's exports, libc++_shared (Debian's libc++ and libc++abi), and a
-#      static stand-in of the compiler's runtime (builtins and unwinder).
+#      and stub libraries: libc/libm/libdl (glibc's arm64 names less bionic's after API 24), liblog, libandroid,
+#      EGL 1.4 and GLES 3.0, SDL2's exports, libc++_shared (Debian's libc++ and libc++abi), and a static stand-in
+#      of the compiler's runtime (builtins and unwinder).
 #   3. Bullet, FreeType, Mbed TLS, curl, SQLite and pugixml from Debian's sources (cmake/android-standin/), once
 #      for each set of versions.
 #   4. The project with cmake/AndroidCheck.toolchain.cmake, target `main`, and lld's -Wl,--no-undefined: a
 #      symbol no stub defines fails the link, and the script names the API level where bionic has it later.
-#   5. libmain.so read back: what it needs and every symbol it leaves undefined, each from a stub it links.
+#   5. libmain.so read back: what it needs, every symbol it leaves undefined, each from a stub it links and, for
+#      the C library's, among bionic's functions of API 24 (bionic24 below), and the SDL_main it exports.
 #   6. The environments as clang builds them: a host build of tests/environments/Digest.cpp with clang 19, the
 #      phone's compiler, compared with GCC's (the desktop's) when --digest-against names that build's program.
 # JOBS caps the parallel jobs (default: all cores).
@@ -84,16 +85,16 @@ done <<'EOF'
 __assert2 __cxa_atexit __cxa_finalize __errno __stack_chk_fail __stack_chk_guard _exit _setjmp abort accept access
 alarm atoi basename bind calloc clock_gettime close closedir connect environ execve fchmod fchown fclose fcntl
 fdopen feof ferror fflush fgets fileno flock fopen fork fprintf fputc fputs fread free freeaddrinfo fseek fstat
-fsync ftell ftruncate fwrite getaddrinfo getcwd getenv geteuid gethostname getnameinfo getpeername getpid
-getpwuid_r getsockname getsockopt gettimeofday gmtime_r if_nametoindex inet_ntop inet_pton ioctl listen localtime
-longjmp lseek lseek64 lstat malloc memchr memcmp memcpy memmove memset mkdir mkdtemp mmap mremap munmap open opendir pipe2
-printf pthread_create pthread_detach pthread_join pthread_mutex_destroy pthread_mutex_init pthread_mutex_lock
+fsync ftell ftruncate fwrite getaddrinfo getcwd getenv geteuid gethostname getnameinfo getpeername getpid getpwuid_r
+getsockname getsockopt gettimeofday gmtime_r if_nametoindex inet_ntop inet_pton ioctl listen localtime longjmp lseek
+lseek64 lstat malloc memchr memcmp memcpy memmove memset mkdir mkdtemp mmap mremap munmap open opendir pipe2 printf
+pthread_create pthread_detach pthread_join pthread_mutex_destroy pthread_mutex_init pthread_mutex_lock
 pthread_mutex_trylock pthread_mutex_unlock pthread_mutexattr_destroy pthread_mutexattr_init
 pthread_mutexattr_settype pthread_self pthread_setspecific putchar puts qsort rand read readdir readlink realloc
-recv recvfrom rename rmdir select send sendto setsockopt shutdown sigaction signal sleep snprintf socket
-socketpair sprintf sscanf stat stderr stdin stdout strcasecmp strcat strchr strcmp strcpy strcspn strdup strerror
-strerror_r strftime strlen strncmp strncpy strpbrk strrchr strspn strstr strtod strtok_r strtol strtoul strtoull
-syscall sysconf time tolower unlink utimes vsnprintf waitpid wmemchr write
+recv recvfrom rename rmdir select send sendto setsockopt shutdown sigaction signal sleep snprintf socket socketpair
+sprintf sscanf stat stderr stdin stdout strcasecmp strcat strchr strcmp strcpy strcspn strdup strerror strerror_r
+strftime strlen strncmp strncpy strpbrk strrchr strspn strstr strtod strtok_r strtol strtoul strtoull syscall
+sysconf time tolower unlink utimes vsnprintf waitpid wmemchr write
 acosf asinf atan2f cosf exp2f expf fmod fmodf frexpf hypotf pow powf remainderf sin sincosf sinf tanf
 dlclose dlerror dlopen dlsym
 EOF
@@ -113,8 +114,9 @@ deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-secu
 EOF
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
   -o "Dir::State=$apt_dir/state" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-log "Debian's source lists"
-apt-get "${apt_opts[@]}" update -qq >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; fail "apt-get update failed"; }
+log "Debian's package lists"
+apt-get "${apt_opts[@]}" update -qq >"$apt_dir/update.log" 2>&1 ||
+  { cat "$apt_dir/update.log" >&2; fail "apt-get update failed"; }
 
 declare -A src=() version=()
 for package in libsdl2 bullet sqlite3 pugixml freetype curl mbedtls cpp-httplib; do
@@ -135,7 +137,8 @@ done
 # libc++ 19 for the phone's side: its headers and its exports, unpacked here from Debian's packages rather than
 # installed (its runtime package excludes the host's other libc++ versions).
 libcxx_debs=(libc++-19-dev libc++abi-19-dev libc++1-19 libc++abi1-19)
-libcxx_version=$(apt-get "${apt_opts[@]}" download --print-uris "${libcxx_debs[@]}" | awk '{ print $2 }' | sort | tr '\n' ' ')
+libcxx_version=$(apt-get "${apt_opts[@]}" download --print-uris "${libcxx_debs[@]}" | awk '{ print $2 }' | sort |
+  tr '\n' ' ')
 version[libc++]=$libcxx_version
 libcxx=$out/src/libc++-$(echo "$libcxx_version" | sha256sum | cut -c1-12)
 if [ ! -e "$libcxx/.unpacked" ]; then
@@ -378,7 +381,8 @@ EOF
       _Unwind_GetLanguageSpecificData _Unwind_GetRegionStart _Unwind_GetTextRelBase _Unwind_RaiseException \
       _Unwind_Resume _Unwind_Resume_or_Rethrow _Unwind_SetGR _Unwind_SetIP __register_frame __deregister_frame
   } | tr ' ' '\n' | sed '/^$/d' | sort -u >"$lists/runtime.txt"
-  awk '{ printf "  .globl %s\n  .hidden %s\n  .type %s, %%function\n%s:\n  ret\n", $1, $1, $1, $1 }' "$lists/runtime.txt" |
+  awk '{ printf "  .globl %s\n  .hidden %s\n  .type %s, %%function\n%s:\n  ret\n", $1, $1, $1, $1 }' \
+    "$lists/runtime.txt" |
     sed '1i .text' >"$lists/runtime.S"
   "${cc[@]}" -c "$lists/runtime.S" -o "$lists/runtime.o"
   "$llvm/llvm-ar" rcs "$apidir/libgcc.a" "$lists/runtime.o"
@@ -402,8 +406,12 @@ EOF
          name = substr($0, RSTART, RLENGTH); sub(/EGLAPIENTRY[[:space:]]+/, "", name); print name }' \
     /usr/include/EGL/egl.h >"$lists/libEGL.txt"
   stub_library libEGL.so "$lists/libEGL.txt" "$apidir/libEGL.so"
-  grep -ohE 'GL_APIENTRY[[:space:]]+gl[A-Za-z0-9]+' /usr/include/GLES2/gl2.h | awk '{ print $2 }' >"$lists/libGLESv2.txt"
-  grep -ohE 'GL_APIENTRY[[:space:]]+gl[A-Za-z0-9]+' /usr/include/GLES3/gl3.h | awk '{ print $2 }' >"$lists/libGLESv3.txt"
+  for gles in GLES2/gl2 GLES3/gl3; do
+    grep -ohE 'GL_APIENTRY[[:space:]]+gl[A-Za-z0-9]+' "/usr/include/$gles.h" | awk '{ print $2 }' \
+      >"$lists/lib${gles%%/*}.txt"
+  done
+  mv "$lists/libGLES2.txt" "$lists/libGLESv2.txt"
+  mv "$lists/libGLES3.txt" "$lists/libGLESv3.txt"
   stub_library libGLESv2.so "$lists/libGLESv2.txt" "$apidir/libGLESv2.so"
   stub_library libGLESv3.so "$lists/libGLESv3.txt" "$apidir/libGLESv3.so"
   # SDL2: what its dynamic API table exports on Android.
@@ -429,10 +437,14 @@ if [ ! -e "$libraries/.done" ]; then
   cmake -S cmake/android-standin -B "$libraries" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DDREV_SRC_BULLET="${src[bullet]}" -DDREV_SRC_FREETYPE="${src[freetype]}" \
     -DDREV_SRC_MBEDTLS="${src[mbedtls]}" -DDREV_SRC_CURL="${src[curl]}" -DDREV_SRC_PUGIXML="${src[pugixml]}" \
-    -DDREV_SRC_SQLITE="$sqlite" >"$out/libraries-configure.log" 2>&1 ||
-    { tail -n 40 "$out/libraries-configure.log" >&2; fail "configuring the libraries failed ($out/libraries-configure.log)"; }
-  cmake --build "$libraries" -j "$jobs" >"$out/libraries-build.log" 2>&1 ||
-    { grep -E 'error|undefined' "$out/libraries-build.log" | head -n 40 >&2; fail "building the libraries failed ($out/libraries-build.log)"; }
+    -DDREV_SRC_SQLITE="$sqlite" >"$out/libraries-configure.log" 2>&1 || {
+    tail -n 40 "$out/libraries-configure.log" >&2
+    fail "configuring the libraries failed ($out/libraries-configure.log)"
+  }
+  cmake --build "$libraries" -j "$jobs" >"$out/libraries-build.log" 2>&1 || {
+    grep -E 'error|undefined' "$out/libraries-build.log" | head -n 40 >&2
+    fail "building the libraries failed ($out/libraries-build.log)"
+  }
   touch "$libraries/.done"
 fi
 
@@ -462,7 +474,8 @@ needed=$("$llvm/llvm-readelf" -d "$main" | awk '/NEEDED/ { gsub(/[\[\]]/, "", $N
 declare -A provider=()
 for lib in $needed; do
   case $lib in
-    libc.so | libm.so | libdl.so | liblog.so | libandroid.so | libEGL.so | libGLESv2.so | libGLESv3.so | libSDL2.so) path=$apidir/$lib ;;
+    libc.so | libm.so | libdl.so | liblog.so | libandroid.so | libEGL.so | libGLESv2.so | libGLESv3.so | libSDL2.so)
+      path=$apidir/$lib ;;
     libc++_shared.so) path=$libdir/$lib ;;
     *) fail "libmain.so needs $lib, which the phone does not have" ;;
   esac
@@ -486,6 +499,9 @@ while read -r name; do
   fi
 done < <("$llvm/llvm-nm" -D --undefined-only "$main" | awk '{ print $NF }' | sort -u)
 [ "$problems" -eq 0 ] || fail "$problems symbols of libmain.so the phone does not provide"
+# SDLActivity looks SDL_main up in libmain.so by name.
+"$llvm/llvm-nm" -D --defined-only "$main" | awk '$NF == "SDL_main" { found = 1 } END { exit !found }' ||
+  fail "libmain.so exports no SDL_main, which SDLActivity calls"
 log "libmain.so links: $(wc -l <"$out/undefined.txt") symbols from $(echo $needed | tr ' ' ','); by library:"
 cut -f1 "$out/undefined.txt" | sort | uniq -c | sed 's/^/  /'
 log "the list: $out/undefined.txt"
@@ -496,10 +512,14 @@ log "building the environment digest with clang 19"
 # Warnings are not errors here (the phone's build above has them as errors): clang 19 flags GCC 12's libstdc++,
 # which this build uses, for calling its own deprecated get_temporary_buffer.
 cmake -S . -B "$host" -G Ninja -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=Release \
-  -DDREV_WERROR=OFF >"$out/host-configure.log" 2>&1 ||
-  { tail -n 40 "$out/host-configure.log" >&2; fail "configuring the clang build failed ($out/host-configure.log)"; }
-cmake --build "$host" -j "$jobs" --target environment_digest >"$out/host-build.log" 2>&1 ||
-  { grep -E 'error:|FAILED' "$out/host-build.log" | head -n 40 >&2; fail "the clang build failed ($out/host-build.log)"; }
+  -DDREV_WERROR=OFF >"$out/host-configure.log" 2>&1 || {
+  tail -n 40 "$out/host-configure.log" >&2
+  fail "configuring the clang build failed ($out/host-configure.log)"
+}
+cmake --build "$host" -j "$jobs" --target environment_digest >"$out/host-build.log" 2>&1 || {
+  grep -E 'error:|FAILED' "$out/host-build.log" | head -n 40 >&2
+  fail "the clang build failed ($out/host-build.log)"
+}
 if [ -n "$gcc_digest" ]; then
   log "the environments of GCC's build and of clang's"
   bash tests/environments/compare.sh "$gcc_digest" "$host/tests/environment_digest"
