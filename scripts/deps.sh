@@ -32,6 +32,17 @@ PACKAGES=(
   xauth
   libgl1-mesa-dri
   openjdk-17-jdk-headless
+  # scripts/android-check.sh: the phone library cross-built against a stand-in of the NDK
+  clang-19
+  lld-19
+  llvm-19
+  libc6-dev-arm64-cross
+  android-liblog-dev
+  android-libnativehelper-dev
+  android-platform-frameworks-native-headers
+  dpkg-dev
+  make
+  tcl
 )
 
 missing=()

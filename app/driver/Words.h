@@ -26,14 +26,31 @@ inline std::optional<int> Count(const std::string& w) {
     return v;
 }
 
-// A decimal number, as a tester writes one: no hexadecimal, no infinities.
+// A decimal number, as a tester writes one: an optional sign, digits with at most one point, an optional
+// exponent; no hexadecimal, no infinities, no spaces. The grammar is checked here and the digits read by strtod
+// in the "C" locale the game never leaves, so every C library reads a word as the same number (the phone's
+// libc++ has no floating-point from_chars). Out of range, as from_chars has it: too large, or so small it would
+// read as zero.
 inline std::optional<double> Double(const std::string& w) {
-    double v = 0;
-    const char* first = w.data();
-    if (!w.empty() && w[0] == '+') ++first;  // from_chars takes no plus sign
-    auto [end, ec] = std::from_chars(first, w.data() + w.size(), v, std::chars_format::general);
-    if (first == w.data() + w.size() || ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
-        return std::nullopt;
+    const std::size_t n = w.size();
+    std::size_t i = 0;
+    auto digit = [&](std::size_t k) { return k < n && w[k] >= '0' && w[k] <= '9'; };
+    if (i < n && (w[i] == '+' || w[i] == '-')) ++i;
+    std::size_t digits = 0;
+    bool nonzero = false;
+    for (; digit(i); ++i, ++digits) nonzero |= w[i] != '0';
+    if (i < n && w[i] == '.')
+        for (++i; digit(i); ++i, ++digits) nonzero |= w[i] != '0';
+    if (digits == 0) return std::nullopt;
+    if (i < n && (w[i] == 'e' || w[i] == 'E')) {
+        ++i;
+        if (i < n && (w[i] == '+' || w[i] == '-')) ++i;
+        if (!digit(i)) return std::nullopt;
+        while (digit(i)) ++i;
+    }
+    if (i != n) return std::nullopt;
+    const double v = std::strtod(w.c_str(), nullptr);
+    if (!std::isfinite(v) || (v == 0 && nonzero)) return std::nullopt;
     return v;
 }
 

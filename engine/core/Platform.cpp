@@ -1,10 +1,14 @@
 #include "engine/core/Platform.h"
 
-#include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Current.h"
@@ -90,18 +94,69 @@ void DesktopUrlOpener::reap(bool wait) {
     std::erase_if(children_, [wait](int pid) { return waitpid(pid, nullptr, wait ? 0 : WNOHANG) != 0; });
 }
 
+namespace {
+
+// The first executable file `name` in a folder of PATH, as execvp looks for it.
+std::optional<std::string> FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/bin:/usr/bin";
+    for (;;) {
+        const auto colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (colon == std::string_view::npos) return std::nullopt;
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+// Starts a program found on PATH with `argv` and does not wait for it: its process, or nothing when it could not
+// start. With fork and execve, the same on every C library (the phone's has posix_spawn only from API 28). The
+// program is looked for before the fork: the child of a process with threads may only call what is safe after a
+// fork, up to the exec. A failed exec reports its error through a pipe that a successful one closes.
+std::optional<pid_t> Spawn(const char* const argv[]) {
+    const auto program = FindProgram(argv[0]);
+    if (!program) return std::nullopt;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        execve(program->c_str(), const_cast<char* const*>(argv), environ);
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    if (pid < 0) {
+        close(report[0]);
+        return std::nullopt;
+    }
+    int error = 0;
+    ssize_t got = 0;
+    do got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got > 0) {
+        waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    return pid;
+}
+
+}  // namespace
+
 void DesktopUrlOpener::Open(const std::string& url) {
     reap(false);
     // The address is one argument of xdg-open, never text for a shell.
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-    if (rc != 0) {
+    const auto pid = Spawn(argv);
+    if (!pid) {
         Log::Write("Could not open " + url + ": xdg-open is not available");
         return;
     }
     // Reaped at a later open or on shutdown, never blocking a frame.
-    children_.push_back(pid);
+    children_.push_back(*pid);
 }
 
 ApplicationState& CurrentApplication() { return CurrentSlot<ApplicationState>::Get(); }

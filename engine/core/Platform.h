@@ -25,7 +25,7 @@ public:
     std::vector<std::string> opened;
 };
 
-// Spawns `xdg-open URL` directly (no shell), without waiting for it.
+// Starts `xdg-open URL` directly (no shell), without waiting for it.
 class DesktopUrlOpener final : public UrlOpener {
 public:
     ~DesktopUrlOpener() override;

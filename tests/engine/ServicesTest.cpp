@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -87,6 +91,50 @@ TEST_F(Services, OnlyWebAndStoreAddressesReachThePlatform) {
     }
 }
 
+// The desktop's opener starts the first xdg-open on PATH with the address as its one argument, and logs when none
+// starts: no such program, one that may not run, one that is no program (never handed to a shell instead).
+TEST_F(Services, TheDesktopOpenerStartsXdgOpenWithTheAddressAlone) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("drev-opener-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    const fs::path seenFile = dir / "seen";
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    auto program = [&](const std::string& text, fs::perms perms) {
+        const fs::path file = dir / "bin" / "xdg-open";
+        fs::remove(file);
+        std::ofstream(file) << text;
+        fs::permissions(file, perms);
+    };
+    auto open = [&](const std::string& url) {
+        Log::Clear();
+        DesktopUrlOpener().Open(url);  // its end waits for what it started
+    };
+    const std::string url = "https://a.org/x y;$(touch z)'\"";
+    ::setenv("PATH", ("/nowhere:" + (dir / "bin").string()).c_str(), 1);
+
+    program("#!/bin/sh\nprintf '%s:%s' \"$#\" \"$1\" > '" + seenFile.string() + "'\n", fs::perms::owner_all);
+    open(url);
+    std::ifstream seen(seenFile);
+    std::string got((std::istreambuf_iterator<char>(seen)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, "1:" + url);
+    EXPECT_TRUE(Log::Lines().empty());
+
+    const std::string refused = "Could not open " + url + ": xdg-open is not available";
+    program("#!/bin/sh\nexit 0\n", fs::perms::owner_read | fs::perms::owner_write);
+    open(url);
+    EXPECT_EQ(Log::Lines(), std::deque<std::string>{refused}) << "not executable";
+    program("no program at all\n", fs::perms::owner_all);
+    open(url);
+    EXPECT_EQ(Log::Lines(), std::deque<std::string>{refused}) << "not a program";
+    fs::remove(dir / "bin" / "xdg-open");
+    open(url);
+    EXPECT_EQ(Log::Lines(), std::deque<std::string>{refused}) << "not there";
+
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(dir);
+}
+
 TEST_F(Services, MemoryKeepsTheNewestLogLinesWhileTheFileGetsEveryOne) {
     const auto path = std::filesystem::temp_directory_path() / ("drev-log-" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(path);
@@ -164,6 +212,16 @@ TEST_F(Services, RandomRangesAreSeededAndKeepTheirEnds) {
     EXPECT_TRUE(sawMin && sawMax) << "both ends of a float range come out";
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_EQ(Random::Range(5, 2), 5);
+}
+
+// A seed draws the same numbers with every standard library (the phone's libc++ and the desktop's libstdc++ each
+// have a uniform_int_distribution of their own): the ones libstdc++'s distribution draws from the same generator.
+TEST_F(Services, RandomDrawsTheSameNumbersOnEveryStandardLibrary) {
+    Random::InitState(7);
+    for (int expected : {7, 22, 77, 31, 43, 97}) EXPECT_EQ(Random::Range(0, 100), expected);
+    for (float steps : {12137732.0f, 7643446.0f, 16407942.0f}) EXPECT_EQ(Random::Range(0.0f, 1.0f), steps / (1 << 24));
+    for (int expected : {-824578888, 165338509, -1014167018})
+        EXPECT_EQ(Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), expected);
 }
 
 TEST_F(Services, InputKeysAreDownForOneFrameAndHeldUntilReleased) {
