@@ -95,7 +95,7 @@ recv recvfrom rename rmdir select send sendto setsockopt shutdown sigaction sign
 sprintf sscanf stat stderr stdin stdout strcasecmp strcat strchr strcmp strcpy strcspn strdup strerror strerror_r
 strftime strlen strncmp strncpy strpbrk strrchr strspn strstr strtod strtok_r strtol strtoul strtoull syscall
 sysconf time tolower unlink utimes vsnprintf waitpid wmemchr write
-acosf asinf atan2f cosf exp2f expf fmod fmodf frexpf hypotf pow powf remainderf sin sincosf sinf tanf
+acosf asinf atan2f cosf exp2f expf fmod fmodf frexpf hypotf log10 pow powf remainderf sin sincosf sinf tanf tanhf
 dlclose dlerror dlopen dlsym
 EOF
 # glibc's headers spell some of bionic's functions their own way (the POSIX versions of GNU ones): the bionic name
@@ -502,6 +502,12 @@ done < <("$llvm/llvm-nm" -D --undefined-only "$main" | awk '{ print $NF }' | sor
 # SDLActivity looks SDL_main up in libmain.so by name.
 "$llvm/llvm-nm" -D --defined-only "$main" | awk '$NF == "SDL_main" { found = 1 } END { exit !found }' ||
   fail "libmain.so exports no SDL_main, which SDLActivity calls"
+# Phones with 16 KB pages (Android 15) load only libraries whose every loaded segment is aligned to them.
+aligns=$("$llvm/llvm-readelf" -lW "$main" | awk '$1 == "LOAD" { print $NF }')
+[ -n "$aligns" ] || fail "libmain.so has no loaded segment"
+for align in $aligns; do
+  [ $((align)) -ge 16384 ] || fail "libmain.so has a loaded segment aligned to $align, less than 16 KB pages"
+done
 log "libmain.so links: $(wc -l <"$out/undefined.txt") symbols from $(echo $needed | tr ' ' ','); by library:"
 cut -f1 "$out/undefined.txt" | sort | uniq -c | sed 's/^/  /'
 log "the list: $out/undefined.txt"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of every screen of the game, of each environment in play and of a firefight, at 1280x720 and
+# Screenshots of every screen of the game, of each environment in play and of a firefight (near, far, and with a
+# banner at the top), at 1280x720 and
 # 2340x1080, taken in the real window under an X server of this script's own: scripts/screens.sh [FOLDER]
 # (default shots/). Needs Xvfb and a build
 # (cmake --build --preset default). Each screen is reached by a scenario of its own, on a fresh store.
@@ -87,6 +88,18 @@ kit aim Flesh
 frames 2
 kit fire
 frames 1"
+  firefight-far "$level
+tap btnCloseBriefing
+kit near Flesh 35
+kit aim Flesh
+frames 2"
+  firefight-banner "$level
+tap btnCloseBriefing
+ads banner top
+expect ads banner top plain
+kit near Flesh 20
+kit aim Flesh
+frames 2"
 )
 # Each environment in play, from the first level of its band.
 for env in desert:1 harbour:21 forest:41 snow:61 city:81; do

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Shape.h"
 #include "scenes/Environments.h"
