@@ -285,6 +285,8 @@ Step ParseStep(const std::vector<std::string>& w, const Vocabulary& vocabulary) 
         Need(w, 2, "frames N");
         auto n = Int(w[1]);
         if (!n || *n < 0) Fail("bad frame count " + Quote(w[1]) + ": a whole number from 0");
+        if (*n > words::kMaxFrames)
+            Fail("too many frames " + Quote(w[1]) + ": at most " + std::to_string(words::kMaxFrames));
         s.kind = K::Frames;
         s.count = *n;
     } else if (cmd == "wait") {

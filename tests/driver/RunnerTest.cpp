@@ -183,6 +183,11 @@ TEST_F(DriverMainTest, ExitStatusesAndMessages) {
         {{"--headless", "--fps", "0"}, "", 2, "drevmark: --fps takes a whole number from 1, not '0'"},
         {{"--headless", "--seed"}, "", 2, "drevmark: --seed needs a value"},
         {{"--headless", "--scene", "Nowhere"}, "", 2, "drevmark: unknown scene 'Nowhere'"},
+        // Refused before any lookup: a bare word would have gone to the resolver as a host's name.
+        {{"--headless", "--feed-url", "games"},
+         "",
+         2,
+         "drevmark: --feed-url takes an http or https address with a host, not 'games'"},
     };
     for (const Case& c : cases) {
         auto [status, message] = Main(c.args, c.script);
