@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <map>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -110,11 +108,12 @@ bool fileExists(const std::string& path) {
 }
 
 // The file's first bytes, where SQLite keeps its header; empty for a file with none yet (a new store).
-std::string readHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+std::string readHeader(int fd) {
     std::string bytes(storeformat::kHeaderBytes, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    ssize_t n;
+    while ((n = pread(fd, bytes.data(), bytes.size(), 0)) < 0 && errno == EINTR) {
+    }
+    bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return bytes;
 }
 
@@ -190,7 +189,6 @@ std::int64_t commitsSum(std::int64_t commits) { return RowSum().Blob(kCommitsKey
 
 // One row of a table, as stored.
 struct Row {
-    std::shared_ptr<sqlite3_value> key;  // to delete it by, whatever it became
     int keyType = SQLITE_NULL;
     std::string keyBytes;
     int valueType = SQLITE_NULL;
@@ -634,7 +632,7 @@ Store::OpenResult Store::openOnce(std::string& why, Loaded& loaded) {
 
     // A flipped write version in the header makes SQLite open the file read-only without a word, and every
     // save after it fails.
-    const std::string header = readHeader(path_.string());
+    const std::string header = readHeader(lock_->fd());
     if (!header.empty()) {
         const std::string fault = storeformat::HeaderFault(header);
         if (!fault.empty()) {
@@ -689,18 +687,28 @@ Store::OpenResult Store::openOnce(std::string& why, Loaded& loaded) {
 
     // Which layout the file has: none yet, the first one (kv alone, no checksums), or today's.
     std::string kvSql, copySql;
-    rc = queryText(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'kv'", kvSql);
-    if (rc == SQLITE_OK)
-        rc = queryText(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'kv_copy'", copySql);
-    std::string sumColumn;
-    if (rc == SQLITE_OK && !kvSql.empty())
-        rc = queryText(db_, "SELECT name FROM pragma_table_info('kv') WHERE name = 'sum'", sumColumn);
+    bool sumColumn = false;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db_,
+                                "SELECT (SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'kv'), "
+                                "(SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'kv_copy'), "
+                                "EXISTS (SELECT 1 FROM pragma_table_info('kv') WHERE name = 'sum')",
+                                -1, &stmt, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (auto [column, out] : {std::pair{0, &kvSql}, {1, &copySql}})
+                if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column))) *out = text;
+            sumColumn = sqlite3_column_int(stmt, 2) != 0;
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+    }
     if (rc != SQLITE_OK) return failed("schema", rc);
     const std::string ourCopy = std::string("CREATE TABLE kv_copy") + kColumns;
     enum class Layout { New, First, Checked } layout;
     if (kvSql.empty() && copySql.empty()) layout = Layout::New;
-    else if (!kvSql.empty() && sumColumn.empty() && copySql.empty()) layout = Layout::First;
-    else if (!kvSql.empty() && !sumColumn.empty() && copySql == ourCopy) layout = Layout::Checked;
+    else if (!kvSql.empty() && !sumColumn && copySql.empty()) layout = Layout::First;
+    else if (!kvSql.empty() && sumColumn && copySql == ourCopy) layout = Layout::Checked;
     else {
         why = kvSql.empty() ? "schema: the second copy has no first" : "schema: the copies do not match";
         return OpenResult::Damaged;
@@ -920,17 +928,22 @@ int Store::loadLegacy(Loaded& loaded, std::string& why) {
 // dropped, and its key reads as its default. Rows that carry no checksum and that the store could not hold
 // anyway (written by something else) are skipped with a line each, as the first layout's were, and kept.
 int Store::loadChecked(Loaded& loaded, std::string& why) {
+    // What the two copies say of one key.
     struct Seen {
-        std::optional<Value> good[2];
+        Value good[2];
+        bool has[2] = {false, false};
         bool damaged = false;
         bool disagree = false;
         std::vector<StaleRow> rows;  // its damaged rows
         std::string skipped;         // why a row of it that is not ours was skipped
     };
-    std::map<std::string, Seen> keys;  // in key order, so the lines come out the same each run
+    std::unordered_map<std::string, Seen, StringHash, std::equal_to<>> keys;
     bool commitsDamaged = false;
     std::size_t damagedRows[2] = {};
     const std::string file = path_.string();
+    const auto keyOf = [](sqlite3_stmt* stmt) {
+        return std::shared_ptr<sqlite3_value>(sqlite3_value_dup(sqlite3_column_value(stmt, 0)), sqlite3_value_free);
+    };
 
     for (std::size_t t = 0; t < kTables.size(); ++t) {
         sqlite3_stmt* stmt = nullptr;
@@ -940,14 +953,10 @@ int Store::loadChecked(Loaded& loaded, std::string& why) {
             why = "load: " + describe(db_, rc);
             return rc;
         }
+        if (t == 0) keys.reserve(256);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             loaded.hasRows = true;
             Row row;
-            row.key.reset(sqlite3_value_dup(sqlite3_column_value(stmt, 0)), sqlite3_value_free);
-            if (!row.key) {
-                rc = SQLITE_NOMEM;
-                break;
-            }
             row.keyType = sqlite3_column_type(stmt, 0);
             if (row.keyType == SQLITE_TEXT || row.keyType == SQLITE_BLOB) row.keyBytes = columnBytes(stmt, 0);
             row.valueType = sqlite3_column_type(stmt, 1);
@@ -962,7 +971,7 @@ int Store::loadChecked(Loaded& loaded, std::string& why) {
                 if (verified && !loaded.commits) loaded.commits = row.number;
                 else commitsDamaged = true;
                 if (!verified) {
-                    loaded.stale.emplace_back(table, row.key);
+                    loaded.stale.emplace_back(table, keyOf(stmt));
                     ++damagedRows[t];
                 }
                 continue;
@@ -974,23 +983,29 @@ int Store::loadChecked(Loaded& loaded, std::string& why) {
                 } else {
                     // A key that was text before a damaged byte made it a blob (or a number): the key's other
                     // copy is what tells of it.
-                    loaded.stale.emplace_back(table, row.key);
+                    loaded.stale.emplace_back(table, keyOf(stmt));
                     loaded.repair = true;
                     ++damagedRows[t];
                 }
                 continue;
             }
-            Seen& seen = keys[row.keyBytes];
+            auto found = keys.find(row.keyBytes);
+            if (found == keys.end()) found = keys.emplace(row.keyBytes, Seen{}).first;
+            Seen& seen = found->second;
             const std::string misfit = row.Misfit();
             if (verified && misfit.empty()) {
-                const Value value = row.Held();
-                if (!seen.good[t]) seen.good[t] = value;
-                else if (*seen.good[t] != value) seen.disagree = true;
+                Value value = row.Held();
+                if (!seen.has[t]) {
+                    seen.good[t] = std::move(value);
+                    seen.has[t] = true;
+                } else if (seen.good[t] != value) {
+                    seen.disagree = true;
+                }
             } else if (!verified && row.sumType == SQLITE_NULL && !misfit.empty() && t == 0) {
                 seen.skipped = misfit;
             } else {
                 seen.damaged = true;
-                seen.rows.emplace_back(table, row.key);
+                seen.rows.emplace_back(table, keyOf(stmt));
                 ++damagedRows[t];
             }
         }
@@ -1004,29 +1019,35 @@ int Store::loadChecked(Loaded& loaded, std::string& why) {
     if (commitsDamaged) loaded.commits.reset();
 
     std::size_t missing[2] = {};
+    std::vector<std::pair<std::string, std::string>> notes;  // by key, so they come out in key order
+    loaded.values.reserve(keys.size());
     for (auto& [key, seen] : keys) {
-        if (seen.good[0] || seen.good[1])
-            for (std::size_t t = 0; t < 2; ++t) missing[t] += seen.good[t] ? 0 : 1;
-        if (!seen.good[0] && !seen.good[1]) {
-            if (!seen.skipped.empty()) Log::Write("store: skipping key '" + key + "': " + seen.skipped);
+        if (!seen.has[0] && !seen.has[1]) {
+            if (!seen.skipped.empty()) notes.emplace_back(key, "store: skipping key '" + key + "': " + seen.skipped);
             if (seen.damaged) {
-                loaded.notes.push_back("store: key '" + key + "' in " + file +
-                                       " is damaged in every copy; it reads as its default");
+                notes.emplace_back(key, "store: key '" + key + "' in " + file +
+                                            " is damaged in every copy; it reads as its default");
                 for (StaleRow& row : seen.rows) loaded.stale.push_back(std::move(row));
             }
             continue;
         }
-        const Value& value = seen.good[0] ? *seen.good[0] : *seen.good[1];
-        if (seen.good[0] && seen.good[1] && *seen.good[0] != *seen.good[1]) seen.disagree = true;
+        for (std::size_t t = 0; t < 2; ++t) missing[t] += seen.has[t] ? 0 : 1;
+        if (seen.has[0] && seen.has[1] && seen.good[0] != seen.good[1]) seen.disagree = true;
         if (seen.disagree) {
-            loaded.notes.push_back("store: the copies of key '" + key + "' in " + file + " differ; the first is used");
+            notes.emplace_back(key, "store: the copies of key '" + key + "' in " + file + " differ; the first is used");
             loaded.repairs.insert(key);
-        } else if (!seen.good[0] || !seen.good[1] || seen.damaged) {
-            loaded.notes.push_back("store: key '" + key + "' in " + file +
-                                   " was damaged in one of its copies; the other is used");
+        } else if (!seen.has[0] || !seen.has[1] || seen.damaged) {
+            notes.emplace_back(key, "store: key '" + key + "' in " + file +
+                                        " was damaged in one of its copies; the other is used");
             loaded.repairs.insert(key);
         }
-        loaded.values.emplace(key, value);
+        loaded.values.emplace(key, std::move(seen.has[0] ? seen.good[0] : seen.good[1]));
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& note : notes) {
+        // The first layout's lines about rows that do not fit are written as they are met, as before.
+        if (note.second.starts_with("store: skipping")) Log::Write(note.second);
+        else loaded.notes.push_back(std::move(note.second));
     }
     if (loaded.hasRows && !loaded.commits && !commitsDamaged) ++missing[1];  // the count's row is gone
     loaded.complete = missing[0] <= damagedRows[0] && missing[1] <= damagedRows[1];

@@ -25,6 +25,8 @@ public:
 
     // True while `path` still names the file this lock is on (a damaged file moved aside is not).
     bool Covers(const std::string& path) const;
+    // The file, open for reading at least.
+    int fd() const { return fd_; }
 
 private:
     using Id = std::pair<dev_t, ino_t>;
