@@ -68,9 +68,11 @@ bool isTransient(int rc) {
 }
 
 // A failure to open that is the moment's or the system's: busy or locked, no permission (a read-only file or
-// folder, one that cannot be reached), no room, no memory, an I/O error. Any other (not a database, a format
-// SQLite does not know, a malformed schema) is the file's own damage.
+// folder, one that cannot be reached), no room, no memory, an I/O error other than reading the file. Any
+// other (not a database, a format SQLite does not know, a malformed schema, a file that cannot be read) is
+// the file's own damage: waiting would only fail the same way at every start.
 bool isTransientAtOpen(int rc) {
+    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ || rc == SQLITE_IOERR_CORRUPTFS) return false;
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
