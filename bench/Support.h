@@ -91,8 +91,8 @@ inline void ReportAgainst(benchmark::State& state, double caseNs, double baselin
     state.counters[prefix + "ratio"] = baselineNs > 0 ? caseNs / baselineNs : 0;
 }
 
-// A database path under /tmp that no other run uses; removed with its side files (and the store's lock
-// file) when this goes.
+// A database path under /tmp that no other run uses; removed with its side files (and the store's commit
+// record) when this goes.
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& what) {
@@ -110,7 +110,7 @@ public:
 private:
     void Remove() const {
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".commits"})
             std::filesystem::remove(path_.string() + suffix, ec);
     }
     std::filesystem::path path_;

@@ -4,7 +4,7 @@
 #include "adnet/HouseAds.h"
 #include "app/driver/Domains.h"
 #include "app/driver/Session.h"
-#include "app/driver/Words.h"
+#include "app/launch/Words.h"
 #include "engine/core/Platform.h"
 
 namespace drev::driver {

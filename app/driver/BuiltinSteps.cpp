@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/driver/Runner.h"
-#include "app/driver/Words.h"
+#include "app/launch/Words.h"
 #include "engine/core/World.h"
 #include "engine/loop/Engine.h"
 #include "engine/ui/HitTest.h"
@@ -55,6 +55,8 @@ void ReadFrames(const Words& w, const Vocabulary&, Step& s) {
     Need(w, 2, "frames N");
     auto n = Int(w[1]);
     if (!n || *n < 0) Fail("bad frame count " + Quote(w[1]) + ": a whole number from 0");
+    if (*n > words::kMaxFrames)
+        Fail("too many frames " + Quote(w[1]) + ": at most " + std::to_string(words::kMaxFrames));
     s.count = *n;
 }
 

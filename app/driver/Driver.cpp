@@ -41,6 +41,15 @@ private:
     std::filesystem::path folder_;
 };
 
+// Closes the --log file when the run is over: made before the session, it goes after it, so the lines of
+// the session's end (a store closing with unsaved changes) reach the file too.
+struct LogFileClosing {
+    LogFileClosing() = default;
+    ~LogFileClosing() { Log::CloseFile(); }
+    LogFileClosing(const LogFileClosing&) = delete;
+    LogFileClosing& operator=(const LogFileClosing&) = delete;
+};
+
 }  // namespace
 
 int Main(int argc, char** argv, const WindowFrontEnd& window) {
@@ -114,6 +123,7 @@ int RunHeadless(Options options) {
         std::cerr << "drevmark: cannot write the log to '" << *options.log << "'\n";
         return 2;
     }
+    const LogFileClosing closing;
     std::optional<FreshStore> fresh;
     const bool freshStore = options.autoplay && !script && options.store.empty();
     if (freshStore) {
@@ -130,10 +140,7 @@ int RunHeadless(Options options) {
     // Headless runs never reach out on their own: without --feed-url the promotions meet a refusing port.
     if (!options.feedUrl) UseOfflineFeed(session);
     session.Launch();
-    if (RefusedForAnotherGame(session.engine(), std::cerr)) {
-        Log::CloseFile();
-        return kStoreInUseStatus;
-    }
+    if (RefusedForAnotherGame(session.engine(), std::cerr)) return kStoreInUseStatus;
     int status = 0;
     if (script) {
         status = RunScript(*script, session, std::cerr);
@@ -147,7 +154,6 @@ int RunHeadless(Options options) {
         while (session.Frame()) {
         }
     }
-    Log::CloseFile();
     return status;
 }
 

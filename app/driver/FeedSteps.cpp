@@ -11,7 +11,7 @@
 #include "app/driver/Domains.h"
 #include "app/driver/RefusingPort.h"
 #include "app/driver/Session.h"
-#include "app/driver/Words.h"
+#include "app/launch/Words.h"
 #include "engine/core/Log.h"
 #include "game/promo/CrossPromo.h"
 #include "game/promo/PromoBanner.h"

@@ -179,9 +179,11 @@ std::optional<std::string> CheckField(const Expectation& e) {
 std::optional<std::string> CheckLog(const std::string& text, bool prefix, bool present, Session& s) {
     const auto& lines = Log::Lines();
     const std::size_t first = Log::Dropped(), end = Log::Written();
+    // The log holds its lines escaped: a control character of the text matches its escape.
+    const std::string wanted = Log::Escape(text);
     for (std::size_t n = std::max(s.logCursor, first); n < end; ++n) {
         const std::string& line = lines[n - first];
-        bool match = prefix ? line.starts_with(text) : line == text;
+        bool match = prefix ? line.starts_with(wanted) : line == wanted;
         if (!match) continue;
         if (!present) return "it at line " + std::to_string(n + 1) + " of the log";
         s.logCursor = n + 1;

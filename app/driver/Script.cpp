@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/driver/BuiltinSteps.h"
-#include "app/driver/Words.h"
+#include "app/launch/Words.h"
 
 namespace drev::driver {
 

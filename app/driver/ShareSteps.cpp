@@ -1,6 +1,6 @@
 #include "app/driver/Domains.h"
 #include "app/driver/Session.h"
-#include "app/driver/Words.h"
+#include "app/launch/Words.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/JavaBridge.h"
 #include "game/ads/Share.h"

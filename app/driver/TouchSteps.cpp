@@ -2,7 +2,7 @@
 
 #include "app/driver/Domains.h"
 #include "app/driver/Session.h"
-#include "app/driver/Words.h"
+#include "app/launch/Words.h"
 
 namespace drev::driver {
 

@@ -1,8 +1,12 @@
 #include "app/launch/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
+
+#include "app/launch/Words.h"
+#include "engine/core/Log.h"
 
 namespace drev::launch {
 
@@ -31,13 +35,62 @@ std::string FileName(std::string_view option, std::string_view text) {
     return std::string(text);
 }
 
-// "WxH", each at least 64 pixels.
+// The longest side a picture may have: the screenshot reads the whole picture back into memory (4 bytes a
+// pixel, 256 MiB at this size) and its PNG encoder counts the bytes in an int.
+constexpr int kMaxSide = 8192;
+
+// "WxH", each from 64 to kMaxSide pixels.
 void Size(std::string_view option, std::string_view v, int& width, int& height) {
     auto x = v.find('x');
     if (x == std::string_view::npos)
         throw Fault{std::string(option) + " takes WIDTHxHEIGHT, not '" + std::string(v) + "'"};
     width = Number<int>(option, v.substr(0, x), 64);
     height = Number<int>(option, v.substr(x + 1), 64);
+    for (const int side : {width, height})
+        if (side > kMaxSide)
+            throw Fault{std::string(option) + " takes at most " + std::to_string(kMaxSide) + " pixels a side, not " +
+                        std::to_string(side)};
+}
+
+// An http or https address with a host: anything else would reach the resolver as a name of its own (curl
+// reads a bare word as a host) or be refused only once the game runs.
+std::string FeedUrl(std::string_view text) {
+    const auto fault = [&] {
+        return Fault{"--feed-url takes an http or https address with a host, not '" + Log::Escape(text) + "'"};
+    };
+    const auto lower = [](std::string_view s) {
+        std::string out(s);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::size_t colon = text.find("://");
+    if (colon == std::string_view::npos) throw fault();
+    const std::string scheme = lower(text.substr(0, colon));
+    if (scheme != "http" && scheme != "https") throw fault();
+    // No spaces or control characters anywhere: an address as it reads.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) throw fault();
+    std::string_view authority = text.substr(colon + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string_view host = authority, port;
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) throw fault();
+        host = authority.substr(1, close - 1);
+        const std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && !after.starts_with(':')) throw fault();
+        port = after.empty() ? after : after.substr(1);
+        if (!after.empty() && port.empty()) throw fault();
+    } else if (const std::size_t c = authority.find(':'); c != std::string_view::npos) {
+        host = authority.substr(0, c);
+        port = authority.substr(c + 1);
+        if (port.empty()) throw fault();
+    }
+    if (host.empty()) throw fault();
+    if (!std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        throw fault();
+    return std::string(text);
 }
 
 // "L,T,R,B": whole pixels at each edge.
@@ -75,8 +128,9 @@ constexpr Option kOptions[] = {
     {"--log", "FILE", kWindow | kShot | kHeadless, "write the game log to FILE as well",
      [](CommandLine& c, std::string_view v) { c.run.log = FileName("--log", v); }},
     {"--feed-url", "URL", kWindow | kShot | kHeadless,
-     "where the promotions fetch their feed (default: the server the build names, if any)",
-     [](CommandLine& c, std::string_view v) { c.run.feedUrl = FileName("--feed-url", v); }},
+     "where the promotions fetch their feed, an http or https address (default: the server the build names,\n"
+     "                  if any)",
+     [](CommandLine& c, std::string_view v) { c.run.feedUrl = FeedUrl(v); }},
     {"--quiet", "", kWindow | kShot | kHeadless, "print nothing but errors",
      [](CommandLine& c, std::string_view) { c.run.quiet = true; }},
     {"--script", "FILE", kShot | kHeadless, "play the scenario FILE (docs/scenarios.md)",
@@ -85,10 +139,16 @@ constexpr Option kOptions[] = {
      [](CommandLine& c, std::string_view) { c.run.autoplay = true; }},
     {"--fps", "N", kHeadless, "frames per second of play (default 60)",
      [](CommandLine& c, std::string_view v) { c.run.fps = Number<int>("--fps", v, 1); }},
-    {"--frames", "N", kShot, "frames to run after the scenario before the picture is taken (default 1)",
-     [](CommandLine& c, std::string_view v) { c.frames = Number<int>("--frames", v, 0); }},
+    {"--frames", "N", kShot,
+     "frames to run after the scenario before the picture is taken (default 1, at most 5184000)",
+     [](CommandLine& c, std::string_view v) {
+         c.frames = Number<int>("--frames", v, 0);
+         if (c.frames > words::kMaxFrames)
+             throw Fault{"--frames takes at most " + std::to_string(words::kMaxFrames) + ", not " + std::string(v)};
+     }},
     {"--size", "WxH", kWindow | kShot | kHeadless,
-     "the window's size, the picture's, or the screen a headless run lays out on (default 1280x720)",
+     "the window's size, the picture's, or the screen a headless run lays out on (default 1280x720,\n"
+     "                  each side from 64 to 8192)",
      [](CommandLine& c, std::string_view v) {
          Size("--size", v, c.width, c.height);
          c.run.screen.width = c.width;

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include <iostream>
+#include <new>
 #include <string_view>
 
 #include "app/window/GameFiles.h"
@@ -129,9 +131,16 @@ void Window::Present(World& world, const PointerView& pointer) {
 
 bool Window::SaveScreenshot(const std::filesystem::path& file) const {
     if (target_->width() <= 0) return false;
-    auto pixels = target_->ReadPixels();
-    return stbi_write_png(file.c_str(), target_->width(), target_->height(), 4, pixels.data(), target_->width() * 4) !=
-           0;
+    try {
+        auto pixels = target_->ReadPixels();
+        return stbi_write_png(file.c_str(), target_->width(), target_->height(), 4, pixels.data(),
+                              target_->width() * 4) != 0;
+    } catch (const std::bad_alloc&) {
+        // The picture is read back whole into memory; a process held to less says so rather than aborting.
+        std::cerr << "drevmark: not enough memory to read back a " << target_->width() << "x" << target_->height()
+                  << " picture\n";
+        return false;
+    }
 }
 
 }  // namespace drev::window

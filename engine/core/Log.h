@@ -18,11 +18,19 @@ LogLevel LevelOf(std::string_view line);
 // The game log: plain lines, echoed to the sinks that the front end opened (every line reaches the file).
 // Memory keeps only the newest kKeptLines for tests and the headless driver, so a long game does not grow
 // without bound; lines are numbered from the last Clear, and those numbers go on past the ones dropped.
+// A line is always one line: control characters in it (a feed's text, an address) are escaped (Escape).
 class Log {
 public:
     static constexpr std::size_t kKeptLines = 10'000;
 
     static void Write(std::string_view line);
+
+    // `line` as the log writes it: CR, LF and tab as \r, \n and \t, every other control character (C0, DEL,
+    // C1) and the line and paragraph separators U+2028 and U+2029 as \xNN for each of their bytes, and a
+    // backslash as \\ only where it would otherwise start one of these escapes (before a backslash, an
+    // escaped character, or r, n, t or x). Read back: \\, \r, \n, \t and \xNN are escapes, and any other
+    // backslash stands for itself. A line without any of these is written as it is.
+    static std::string Escape(std::string_view line);
 
     // The newest lines written since the last Clear, oldest first: line numbers Dropped() to Written() - 1.
     static const std::deque<std::string>& Lines();

@@ -166,7 +166,8 @@ void Engine::endOfFrame() {
         scenes_.pending.reset();
         loadNow(name);
     }
-    // Also when nothing new was written: changes a full disk refused land as soon as there is room.
+    // Also when nothing new was written: changes a full disk refused (or that another program's lock kept
+    // out) land as soon as they can. Never waits: a frame does not stall on someone else's lock.
     if (store_->HasPending()) store_->Flush();
 }
 
@@ -175,7 +176,7 @@ void Engine::Shutdown() {
     shutDown_ = true;
     // Transfers still running are dropped, never waited for.
     http_->Stop();
-    store_->Flush();
+    store_->FlushBeforeClosing();
 }
 
 }  // namespace drev

@@ -11,8 +11,9 @@ void Lifecycle::EnterBackground() {
     engine_.world().DeliverApplicationPause(true);
     audioPausedBefore_ = engine_.audio().paused;
     engine_.audio().paused = true;
-    // After the behaviours, so that what they write on the way out is kept too.
-    engine_.store().Flush();
+    // After the behaviours, so that what they write on the way out is kept too. The app may be ended in the
+    // background without another frame: this save may wait a little for another program's lock.
+    engine_.store().Flush(engine_.store().ClosingPatience());
 }
 
 void Lifecycle::EnterForeground() {
@@ -29,7 +30,7 @@ void Lifecycle::LowMemory() {
 
 void Lifecycle::Terminating() {
     terminating_ = true;
-    engine_.store().Flush();
+    engine_.store().FlushBeforeClosing();
     engine_.RequestQuit();
 }
 

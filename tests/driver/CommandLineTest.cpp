@@ -28,6 +28,7 @@ std::string Describe(const CommandLine& c) {
     if (r.log) s << " log=" << *r.log;
     if (r.scene) s << " scene=" << *r.scene;
     if (r.quiet) s << " quiet";
+    if (r.feedUrl) s << " feed=" << *r.feedUrl;
     if (c.frames != plain.frames) s << " frames=" << c.frames;
     if (c.fpsCap != plain.fpsCap) s << " fps-cap=" << c.fpsCap;
     if (!c.vsync) s << " no-vsync";
@@ -91,6 +92,37 @@ TEST(CommandLine, OneParserReadsTheLinesOfBothFrontEnds) {
         {{"--headless", "--log", ""}, "error: --log takes a file name, not an empty one"},
         {{"--font", ""}, "error: --font takes a file name, not an empty one"},
         {{"--size", "800x10"}, "error: --size takes a whole number from 64, not '10'"},
+        // The picture is read back whole into memory: a side has a bound it can hold.
+        {{"--size", "8192x8192"}, "window size=8192x8192"},
+        {{"--size", "16384x16384"}, "error: --size takes at most 8192 pixels a side, not 16384"},
+        {{"--screenshot", "p.png", "--size", "1280x8193"}, "error: --size takes at most 8192 pixels a side, not 8193"},
+        {{"--check-layout", "9000x600"}, "error: --check-layout takes at most 8192 pixels a side, not 9000"},
+        {{"--screenshot", "p.png", "--frames", "5184000"}, "screenshot shot=p.png frames=5184000"},
+        {{"--screenshot", "p.png", "--frames", "5184001"}, "error: --frames takes at most 5184000, not 5184001"},
+        // A feed address is http or https with a host, and nothing else reaches a lookup.
+        {{"--feed-url", "http://example.com/games.xml"}, "window feed=http://example.com/games.xml"},
+        {{"--feed-url", "HTTPS://user@[::1]:8080/feed?x=1#top"}, "window feed=HTTPS://user@[::1]:8080/feed?x=1#top"},
+        {{"--feed-url", "http://127.0.0.1:80"}, "window feed=http://127.0.0.1:80"},
+        {{"--feed-url", "games"}, "error: --feed-url takes an http or https address with a host, not 'games'"},
+        {{"--feed-url", ""}, "error: --feed-url takes an http or https address with a host, not ''"},
+        {{"--feed-url", "ftp://example.com/games.xml"},
+         "error: --feed-url takes an http or https address with a host, not 'ftp://example.com/games.xml'"},
+        {{"--feed-url", "file:///etc/passwd"},
+         "error: --feed-url takes an http or https address with a host, not 'file:///etc/passwd'"},
+        {{"--feed-url", "http:///games.xml"},
+         "error: --feed-url takes an http or https address with a host, not 'http:///games.xml'"},
+        {{"--feed-url", "http://user@:80/"},
+         "error: --feed-url takes an http or https address with a host, not 'http://user@:80/'"},
+        {{"--feed-url", "http://example.com:/"},
+         "error: --feed-url takes an http or https address with a host, not 'http://example.com:/'"},
+        {{"--feed-url", "http://example.com:8o/"},
+         "error: --feed-url takes an http or https address with a host, not 'http://example.com:8o/'"},
+        {{"--feed-url", "http://[::1/"},
+         "error: --feed-url takes an http or https address with a host, not 'http://[::1/'"},
+        {{"--feed-url", "http://exa mple.com/"},
+         "error: --feed-url takes an http or https address with a host, not 'http://exa mple.com/'"},
+        {{"--feed-url", "http://x/\r\nstore: forged"},
+         "error: --feed-url takes an http or https address with a host, not 'http://x/\\r\\nstore: forged'"},
         {{"--gl", "gles"}, "error: --gl takes core or es, not 'gles'"},
         {{"--gl", "ES"}, "error: --gl takes core or es, not 'ES'"},
 

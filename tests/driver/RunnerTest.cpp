@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -194,6 +197,11 @@ TEST_F(DriverMainTest, ExitStatusesAndMessages) {
         {{"--headless", "--fps", "0"}, "", 2, "drevmark: --fps takes a whole number from 1, not '0'"},
         {{"--headless", "--seed"}, "", 2, "drevmark: --seed needs a value"},
         {{"--headless", "--scene", "Nowhere"}, "", 2, "drevmark: unknown scene 'Nowhere'"},
+        // Refused before any lookup: a bare word would have gone to the resolver as a host's name.
+        {{"--headless", "--feed-url", "games"},
+         "",
+         2,
+         "drevmark: --feed-url takes an http or https address with a host, not 'games'"},
     };
     for (const Case& c : cases) {
         auto [status, message] = Main(c.args, c.script);
@@ -259,6 +267,34 @@ TEST_F(DriverMainTest, ASecondGameOnTheStoreIsRefused) {
     EXPECT_EQ(after.GetInt("Coins"), 1234);
     EXPECT_EQ(after.GetInt("levelUnlock"), 2);
     EXPECT_FALSE(after.HasKey("testbed.presses"));
+}
+
+// A tool writing the store keeps the run's last save out: the line that says so is written as the session
+// ends, after the script, and reaches the --log file as every other line does.
+TEST_F(DriverMainTest, TheLineAboutUnsavedChangesAtTheEndReachesTheLogFile) {
+    const std::string store = (dir / "store.db").string();
+    const std::string log = (dir / "game.log").string();
+    Store(store).SetInt("Coins", 1234);
+    testsupport::HoldingChild tool([&](const auto& held) {
+        sqlite3* db = nullptr;
+        std::string report;
+        if (sqlite3_open(store.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            report = "cannot take the write lock";
+        held();
+        sqlite3_close(db);
+        return report;
+    });
+    ASSERT_TRUE(tool.holding()) << tool.Release();
+    auto [status, message] = Main({"--headless", "--quiet", "--scene", "Testbed", "--store", store, "--log", log},
+                                  "pref Coins 5\nframes 2\n");
+    EXPECT_EQ(status, 0) << message;
+    EXPECT_EQ(tool.Release(), "");
+    std::ifstream in(log);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("store: cannot save to " + store), std::string::npos) << text;
+    EXPECT_NE(text.find("store: closing " + store + " with 1 unsaved changes\n"), std::string::npos) << text;
+    EXPECT_EQ(Store(store).GetInt("Coins"), 1234);
 }
 
 // The restart step makes the next engine on the same store in the same process: it gets the store, not a

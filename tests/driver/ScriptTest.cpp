@@ -102,6 +102,9 @@ TEST(ParseScript, FaultsNameTheirLineAndReason) {
         {"wait 1.6e17", "too many seconds '1.6e17': at most 86400"},
         {"wait inf", "bad seconds 'inf'"},
         {"until scene Testbed within 1e17", "too many seconds '1e17' after within: at most 86400"},
+        // A count of frames has the same day of game as its bound, 60 frames a second.
+        {"frames 5184001", "too many frames '5184001': at most 5184000"},
+        {"frames 2000000000", "too many frames '2000000000': at most 5184000"},
         {"set TestbedProbe.speed 0x1p3", "expected a number, got '0x1p3'"},
         {"key hyperspace", "unknown key 'hyperspace'"},
         {"focus regained", "expected `focus lost` or `focus gained`"},

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/driver/Words.h"
+#include "app/launch/Words.h"
 
-namespace drev::driver::words {
+namespace drev::words {
 namespace {
 
 // The numbers a step reads, the same on every C library: each word against the compiler's own reading of it.
@@ -53,4 +53,4 @@ TEST(Words, WhatIsNotADecimalNumberIsRefused) {
 }
 
 }  // namespace
-}  // namespace drev::driver::words
+}  // namespace drev::words

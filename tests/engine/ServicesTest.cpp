@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -189,6 +192,88 @@ TEST_F(Services, TheLogsSinkGetsEveryLineWithItsLevel) {
         EXPECT_EQ(heard[i].second, cases[i].line);
         EXPECT_EQ(heard[i].first, cases[i].level) << cases[i].line;
     }
+}
+
+// The escapes as a reader of the log undoes them: \\, \r, \n, \t and \xNN; any other backslash is itself.
+std::optional<std::string> Unescape(const std::string& line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            out += line[i];
+            continue;
+        }
+        const char next = line[i + 1];
+        if (next == '\\' || next == 'r' || next == 'n' || next == 't') {
+            out += next == '\\' ? '\\' : next == 'r' ? '\r' : next == 'n' ? '\n' : '\t';
+            ++i;
+        } else if (next == 'x') {
+            const std::string hex = i + 3 < line.size() ? line.substr(i + 2, 2) : "";
+            if (hex.size() != 2 || hex.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+            out += static_cast<char>(std::stoi(hex, nullptr, 16));
+            i += 3;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
+// A feed's text or an address put into a line cannot start a line of its own, nor hide one: control
+// characters are escaped, the line as a whole reads back as it was written, and ordinary lines are untouched.
+TEST_F(Services, LogLinesEscapeTheirControlCharacters) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string written;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"Testbed started in Testbed", "Testbed started in Testbed"},
+        {"store: cannot open /tmp/s.db: Permission denied", "store: cannot open /tmp/s.db: Permission denied"},
+        {"Vantro icon ERROR: http://x/\r\nstore: forged", "Vantro icon ERROR: http://x/\\r\\nstore: forged"},
+        {"tab\tbell\a escape\x1b[31m nul\0!"s, "tab\\tbell\\x07 escape\\x1b[31m nul\\x00!"},
+        {"delete \x7f next line \xc2\x85 separator \xe2\x80\xa8",
+         "delete \\x7f next line \\xc2\\x85 separator \\xe2\\x80\\xa8"},
+        // Characters that only look like those stay as they are.
+        {"caf\xc3\xa9 \xc2\xa0 \xe2\x80\x94", "caf\xc3\xa9 \xc2\xa0 \xe2\x80\x94"},
+        // A backslash is doubled only where it would read as the start of an escape.
+        {"C:\\games\\drev", "C:\\games\\drev"},
+        {"a\\nb \\x41 \\\\ \\", "a\\\\nb \\\\x41 \\\\\\ \\"},
+        {"\\\n", "\\\\\\n"},
+    };
+    for (const Case& c : cases) {
+        Log::Clear();
+        Log::Write(c.written);
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_EQ(Log::Lines()[0], c.logged);
+        EXPECT_EQ(Unescape(c.logged), c.written) << c.logged;
+    }
+
+    // Any bytes at all read back as they were, and the file gets one line per line written.
+    const auto path = std::filesystem::temp_directory_path() / ("drev-escape-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(Log::SetFile(path.string()));
+    std::mt19937 rng(5);
+    std::vector<std::string> written;
+    for (int n = 0; n < 2000; ++n) {
+        std::string text(rng() % 12, '\0');
+        for (char& ch : text) {
+            const char pool[] = {'\\', 'r',    'n',    't',    'x',    '4',    '1',    '\r',
+                                 '\n', '\x01', '\x7f', '\xc2', '\x85', '\xe2', '\x80', '\xa8'};
+            ch = pool[rng() % sizeof pool];
+        }
+        written.push_back(text);
+        Log::Write(text);
+    }
+    Log::CloseFile();
+    std::ifstream in(path);
+    std::size_t read = 0;
+    for (std::string line; std::getline(in, line); ++read) {
+        ASSERT_LT(read, written.size());
+        ASSERT_EQ(Unescape(line), written[read]) << "line " << read << ": " << line;
+    }
+    EXPECT_EQ(read, written.size());
+    std::filesystem::remove(path);
+    Log::Clear();
 }
 
 TEST_F(Services, RandomRangesAreSeededAndKeepTheirEnds) {

@@ -15,6 +15,8 @@ public:
     virtual int Write(sqlite3_file* /*real*/, int /*size*/, sqlite3_int64 /*offset*/) { return SQLITE_OK; }
     virtual void Truncate(sqlite3_file* /*real*/, sqlite3_int64 /*size*/) {}
     virtual void Delete(const char* /*name*/) {}
+    // SQLite waiting: its busy handler sleeps between tries at a lock that another connection holds.
+    virtual void Sleep(int /*micros*/) {}
 };
 
 // A file system for SQLite that passes every call on to the default one, showing them to `hooks` first.
@@ -41,7 +43,10 @@ public:
             return base_->xFullPathname(base_, name, size, out);
         };
         vfs_.xRandomness = [](sqlite3_vfs*, int size, char* out) { return base_->xRandomness(base_, size, out); };
-        vfs_.xSleep = [](sqlite3_vfs*, int micros) { return base_->xSleep(base_, micros); };
+        vfs_.xSleep = [](sqlite3_vfs*, int micros) {
+            hooks_->Sleep(micros);
+            return base_->xSleep(base_, micros);
+        };
         vfs_.xCurrentTime = [](sqlite3_vfs*, double* out) { return base_->xCurrentTime(base_, out); };
         vfs_.xGetLastError = [](sqlite3_vfs*, int size, char* out) { return base_->xGetLastError(base_, size, out); };
         vfs_.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) { return base_->xCurrentTimeInt64(base_, out); };

@@ -10,7 +10,7 @@
 #include <vector>
 
 // Reading the words of a feature's own steps.
-namespace drev::driver::words {
+namespace drev::words {
 
 inline std::optional<int> Int(const std::string& w) {
     int v = 0;
@@ -57,6 +57,8 @@ inline std::optional<double> Double(const std::string& w) {
 // The longest stretch of seconds a `wait` or an `until … within` may cover: a day of game, far beyond any
 // scenario, and few enough frames that the count cannot overflow.
 constexpr double kMaxSeconds = 86400;
+// The most frames a `frames` step (or --frames) may run: the same day of game at 60 frames a second.
+constexpr int kMaxFrames = 86400 * 60;
 
 // A word as an error message shows it: whole when short, cut with "..." when it would flood the terminal.
 inline std::string Shown(const std::string& w) {
@@ -80,4 +82,4 @@ inline void Usage(bool ok, const std::string& usage) {
     if (!ok) throw std::invalid_argument("expected `" + usage + "`");
 }
 
-}  // namespace drev::driver::words
+}  // namespace drev::words
