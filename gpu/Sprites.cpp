@@ -355,6 +355,12 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "hitmark") return HitMark(false);
     if (name == "hitmark_head") return HitMark(true);
     if (name == "hurt_edge") return HurtEdge();
+    // The mark toward whoever hit the player: a red glow, densest in the middle.
+    if (name == "hurt_from")
+        return Paint(64, 64, [](float u, float v) {
+            const float d = std::min(1.0f, std::hypot(u - 0.5f, v - 0.5f) * 2);
+            return Rgba{0.9f, 0.05f, 0.03f, (1 - d) * (1 - d)};
+        });
     if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
     if (auto icon = HudIcon(name)) return icon;
     // The label every advert carries, and the close cross of the game's own adverts.

@@ -1,6 +1,8 @@
 #include "game/gameplay/CombatHud.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeImpl.h"
@@ -18,7 +20,10 @@ void CombatHud::Describe(TypeBuilder<CombatHud>& t) {
         .field("hurtEdge", &CombatHud::hurtEdge)
         .field("markSeconds", &CombatHud::markSeconds)
         .field("hurtSeconds", &CombatHud::hurtSeconds)
-        .field("hurtAlpha", &CombatHud::hurtAlpha);
+        .field("hurtAlpha", &CombatHud::hurtAlpha)
+        .field("hurtFrom", &CombatHud::hurtFrom)
+        .field("fromSeconds", &CombatHud::fromSeconds)
+        .field("fromFullDamage", &CombatHud::fromFullDamage);
 }
 
 namespace {
@@ -34,6 +39,49 @@ void CombatHud::Start() {
         edge->raycastTarget = false;  // over the controls, never in the way of a press
         Show(edge->gameObject(), false);
     }
+    if (Image* from = hurtFrom.get()) {
+        from->raycastTarget = false;
+        if (auto rt = from->gameObject()->GetComponent<RectTransform>()) fromSize_ = {rt->rect.width, rt->rect.height};
+        Show(from->gameObject(), false);
+    }
+}
+
+Vec2 CombatHud::FromMarkCentre(float bearingDeg) const {
+    const float r = bearingDeg * 3.14159265f / 180;
+    // Ahead is the top of the view, behind the bottom.
+    return {fromCentre.x + fromReach.x * std::sin(r), fromCentre.y + fromReach.y * std::cos(r)};
+}
+
+float CombatHud::FromStrength(float damage) const {
+    if (!(fromFullDamage > 0)) return 1;
+    return std::clamp(damage / fromFullDamage, 0.35f, 1.0f);  // the least hit still reads
+}
+
+void CombatHud::showFrom(double now) {
+    Image* from = hurtFrom.get();
+    kit::Player* p = player.get();
+    if (!from || !p) return;
+    const std::optional<Vec3> shooter = p->lastHurtFrom();
+    const float age = p->lastHurtTime() >= 0 ? static_cast<float>(now - p->lastHurtTime()) : fromSeconds;
+    const float fade = fromSeconds > 0 ? std::clamp(1 - age / fromSeconds, 0.0f, 1.0f) : 0;
+    if (!shooter || fade <= 0) {
+        Show(from->gameObject(), false);
+        return;
+    }
+    const Vec3 me = p->transform().position(), d = *shooter - me;
+    if (d.x * d.x + d.z * d.z < 1e-6f) {
+        Show(from->gameObject(), false);  // from straight above or below: no side to show
+        return;
+    }
+    const float bearing = std::atan2(d.x, d.z) * 180 / 3.14159265f - p->yaw();
+    const float strength = FromStrength(p->lastHurtAmount());
+    const Vec2 at = FromMarkCentre(bearing);
+    const float scale = 0.5f + 0.5f * strength;
+    if (auto rt = from->gameObject()->GetComponent<RectTransform>())
+        rt->rect = {at.x - fromSize_.x * scale / 2, at.y - fromSize_.y * scale / 2, fromSize_.x * scale,
+                    fromSize_.y * scale};
+    from->color.a = strength * fade;
+    Show(from->gameObject(), true);
 }
 
 void CombatHud::LateUpdate() {
@@ -56,6 +104,7 @@ void CombatHud::LateUpdate() {
         markUntil_ = -1;
     }
 
+    showFrom(now);
     kit::Player* p = player.get();
     Image* edge = hurtEdge.get();
     if (!p || !edge) return;
