@@ -1,5 +1,7 @@
 #include "game/gameplay/LevelStats.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/core/TypeImpl.h"
 #include "game/gameplay/GameManager.h"
@@ -66,7 +68,7 @@ int LevelStats::hits() const {
 
 int LevelStats::seconds() const {
     const double end = endedAt_ >= 0 ? endedAt_ : Time::time();
-    return static_cast<int>(std::max(0.0, end - startedAt_));
+    return static_cast<int>(std::lround(std::max(0.0, end - startedAt_)));  // to the nearest: frames add up unevenly
 }
 
 void LevelStats::Awake() { instance = this; }

@@ -45,7 +45,7 @@ public:
     int headShots() const { return headShots_; }
     int shots() const;
     int hits() const;
-    // Whole seconds of game time from the level's start to its outcome (or to now, while it is played).
+    // Seconds of game time, to the nearest, from the level's start to its outcome (or to now, while it is played).
     int seconds() const;
 
     void Awake() override;
