@@ -293,6 +293,16 @@ std::optional<Picture> HudIcon(std::string_view name) {
     // The crosshair as an image of the HUD: a dot and four arms with a gap, white (tinted by the reticle).
     // Four arms round an open centre: what the crosshair rests on shows through it, however far off; a larger
     // crosshair (the red one, on an enemy) spreads its arms further out.
+    // The mark toward whoever hit the player: a red chevron pointing out of the view, in eight turns, 0 pointing
+    // up and each next one 45 degrees further clockwise.
+    if (name.size() == 11 && name.starts_with("hurt_from_") && name[10] >= '0' && name[10] <= '7') {
+        const float a = static_cast<float>(name[10] - '0') * 3.14159265f / 4;
+        const float c = std::cos(a), s = std::sin(a);
+        return Icon({0.95f, 0.12f, 0.08f, 1}, [c, s](float x, float y) {
+            const float across = x * c - y * s, along = x * s + y * c;
+            return std::min(Segment(across, along, -20, -6, 0, 14, 6), Segment(across, along, 20, -6, 0, 14, 6));
+        });
+    }
     if (name == "crosshair")
         return Icon({1, 1, 1, 1}, [](float x, float y) {
             const float r = std::max(std::fabs(x), std::fabs(y));
@@ -355,12 +365,6 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "hitmark") return HitMark(false);
     if (name == "hitmark_head") return HitMark(true);
     if (name == "hurt_edge") return HurtEdge();
-    // The mark toward whoever hit the player: a red glow, densest in the middle.
-    if (name == "hurt_from")
-        return Paint(64, 64, [](float u, float v) {
-            const float d = std::min(1.0f, std::hypot(u - 0.5f, v - 0.5f) * 2);
-            return Rgba{0.9f, 0.05f, 0.03f, (1 - d) * (1 - d)};
-        });
     if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
     if (auto icon = HudIcon(name)) return icon;
     // The label every advert carries, and the close cross of the game's own adverts.

@@ -23,7 +23,9 @@ void CombatHud::Describe(TypeBuilder<CombatHud>& t) {
         .field("hurtAlpha", &CombatHud::hurtAlpha)
         .field("hurtFrom", &CombatHud::hurtFrom)
         .field("fromSeconds", &CombatHud::fromSeconds)
-        .field("fromFullDamage", &CombatHud::fromFullDamage);
+        .field("fromFullDamage", &CombatHud::fromFullDamage)
+        .field("fromSprites", &CombatHud::fromSprites)
+        .field("fromEdgeShare", &CombatHud::fromEdgeShare);
 }
 
 namespace {
@@ -77,10 +79,18 @@ void CombatHud::showFrom(double now) {
     const float strength = FromStrength(p->lastHurtAmount());
     const Vec2 at = FromMarkCentre(bearing);
     const float scale = 0.5f + 0.5f * strength;
-    if (auto rt = from->gameObject()->GetComponent<RectTransform>())
+    if (auto rt = from->gameObject()->GetComponent<RectTransform>()) {
         rt->rect = {at.x - fromSize_.x * scale / 2, at.y - fromSize_.y * scale / 2, fromSize_.x * scale,
                     fromSize_.y * scale};
+        // On a screen wider than the HUD's design, a mark toward a side keeps to that side's edge.
+        const float side = std::sin(bearing * 3.14159265f / 180);
+        rt->anchor = side > 0.38f ? Anchor::Right : side < -0.38f ? Anchor::Left : Anchor::Centre;
+    }
     from->color.a = strength * fade;
+    if (!fromSprites.empty()) {
+        const int turn = static_cast<int>(std::lround(std::remainder(bearing, 360.0f) / 45 + 8)) % 8;
+        from->sprite = fromSprites + std::to_string(turn);
+    }
     Show(from->gameObject(), true);
 }
 
@@ -109,7 +119,9 @@ void CombatHud::LateUpdate() {
     Image* edge = hurtEdge.get();
     if (!p || !edge) return;
     const float age = p->lastHurtTime() >= 0 ? static_cast<float>(now - p->lastHurtTime()) : hurtSeconds;
-    const float alpha = hurtSeconds > 0 ? hurtAlpha * std::clamp(1 - age / hurtSeconds, 0.0f, 1.0f) : 0;
+    // A hit whose shooter the mark shows flushes the edge less, so that the mark stands out.
+    const float share = p->lastHurtFrom() && hurtFrom ? fromEdgeShare : 1;
+    const float alpha = hurtSeconds > 0 ? share * hurtAlpha * std::clamp(1 - age / hurtSeconds, 0.0f, 1.0f) : 0;
     edge->color.a = alpha;
     Show(edge->gameObject(), alpha > 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 
@@ -25,11 +27,13 @@ public:
     Ref<Image> hurtFrom;  // the mark toward the shooter; its rect's size is the size of the strongest hit's mark
     float markSeconds = 0.2f;
     float hurtSeconds = 0.6f;
-    float hurtAlpha = 0.85f;    // of the edge at the moment of a hit
-    float fromSeconds = 1.2f;   // the shooter's mark lasts longer: the player needs the time to turn
-    float fromFullDamage = 20;  // a hit costing this much or more shows the mark at full size and strength
-    Vec2 fromCentre{640, 360};  // where the view's middle is, in the HUD's coordinates
-    Vec2 fromReach{540, 280};   // half the width and height of the ellipse the mark runs round
+    float hurtAlpha = 0.85f;                 // of the edge at the moment of a hit
+    float fromSeconds = 1.2f;                // the shooter's mark lasts longer: the player needs the time to turn
+    float fromFullDamage = 20;               // a hit costing this much or more shows the mark at full size and strength
+    Vec2 fromCentre{640, 360};               // where the view's middle is, in the HUD's coordinates
+    Vec2 fromReach{540, 280};                // half the width and height of the ellipse the mark runs round
+    std::string fromSprites = "hurt_from_";  // + 0 to 7: the mark pointing up, then each 45 degrees clockwise
+    float fromEdgeShare = 0.45f;             // of the edge's flush when the mark shows where the hit came from
 
     // Where the mark for a shooter at `bearingDeg` (0 ahead, 90 to the right, 180 behind) sits: its middle.
     Vec2 FromMarkCentre(float bearingDeg) const;

@@ -180,15 +180,20 @@ TEST_F(HitFeedbackTest, AHitMarksTheEdgeOfTheViewTowardTheShooterByItsCost) {
         float yaw;  // the player's
         Vec3 from;  // the shooter's eyes
         bool (*where)(Vec2);
+        const char* sprite;  // the chevron's turn
     };
     const Case cases[] = {
-        {"ahead", 0, {0, 1.6f, 12}, [](Vec2 c) { return c.y > 600 && std::fabs(c.x - 640) < 5; }},
-        {"to the right", 0, {12, 1.6f, 0}, [](Vec2 c) { return c.x > 1150 && std::fabs(c.y - 360) < 5; }},
-        {"behind", 0, {0, 1.6f, -12}, [](Vec2 c) { return c.y < 120 && std::fabs(c.x - 640) < 5; }},
-        {"to the left", 0, {-12, 1.6f, 0}, [](Vec2 c) { return c.x < 130; }},
-        {"ahead-right", 0, {8, 1.6f, 8}, [](Vec2 c) { return c.x > 900 && c.y > 500; }},
-        {"to the right, turned toward it", 90, {12, 1.6f, 0}, [](Vec2 c) { return c.y > 600; }},
-        {"ahead, turned away to the left", -90, {0, 1.6f, 12}, [](Vec2 c) { return c.x > 1150; }},
+        {"ahead", 0, {0, 1.6f, 12}, [](Vec2 c) { return c.y > 600 && std::fabs(c.x - 640) < 5; }, "hurt_from_0"},
+        {"to the right",
+         0,
+         {12, 1.6f, 0},
+         [](Vec2 c) { return c.x > 1150 && std::fabs(c.y - 360) < 5; },
+         "hurt_from_2"},
+        {"behind", 0, {0, 1.6f, -12}, [](Vec2 c) { return c.y < 120 && std::fabs(c.x - 640) < 5; }, "hurt_from_4"},
+        {"to the left", 0, {-12, 1.6f, 0}, [](Vec2 c) { return c.x < 130; }, "hurt_from_6"},
+        {"ahead-right", 0, {8, 1.6f, 8}, [](Vec2 c) { return c.x > 900 && c.y > 500; }, "hurt_from_1"},
+        {"to the right, turned toward it", 90, {12, 1.6f, 0}, [](Vec2 c) { return c.y > 600; }, "hurt_from_0"},
+        {"ahead, turned away to the left", -90, {0, 1.6f, 12}, [](Vec2 c) { return c.x > 1150; }, "hurt_from_2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
@@ -198,6 +203,8 @@ TEST_F(HitFeedbackTest, AHitMarksTheEdgeOfTheViewTowardTheShooterByItsCost) {
         Frames(1);
         ASSERT_TRUE(mark.activeSelf());
         EXPECT_TRUE(c.where(centre())) << centre().x << "," << centre().y;
+        EXPECT_EQ(hud->hurtFrom->sprite, c.sprite);
+        EXPECT_LT(hud->hurtEdge->color.a, 0.5f) << "the edge flushes less when the mark shows the side";
         EXPECT_FALSE(hud->hurtFrom->raycastTarget) << "never takes a press";
         Seconds(1.3);
         EXPECT_FALSE(mark.activeSelf()) << "gone once it has faded";
