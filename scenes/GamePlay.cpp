@@ -289,7 +289,7 @@ void AddHitFeedback(Ref<GameObject> play, const kit::PlayerRig& rig) {
     hud->hurtEdge = Picture(play, "imgHurtEdge", kFullScreen, "hurt_edge");
     hud->hurtEdge->color = {1, 1, 1, 0};
     hud->hurtEdge->raycastTarget = false;
-    hud->hurtFrom = Picture(play, "imgHurtFrom", {570, 290, 140, 140}, "hurt_from");
+    hud->hurtFrom = Picture(play, "imgHurtFrom", {570, 290, 140, 140}, "hurt_from_0");
     hud->hurtFrom->raycastTarget = false;
 }
 
