@@ -23,6 +23,7 @@ void MissionAI::Describe(TypeBuilder<MissionAI>& t) {
         .field("explosionObjects", &MissionAI::explosionObjects)
         .field("pnBlood", &MissionAI::pnBlood)
         .readOnly("once", &MissionAI::once)
+        .property("fuseLeft", &MissionAI::fuseLeft)
         .op("MissionDone", &MissionAI::MissionDone)
         .op("timeClock", &MissionAI::timeClock);
 }
