@@ -293,6 +293,16 @@ std::optional<Picture> HudIcon(std::string_view name) {
     // The crosshair as an image of the HUD: a dot and four arms with a gap, white (tinted by the reticle).
     // Four arms round an open centre: what the crosshair rests on shows through it, however far off; a larger
     // crosshair (the red one, on an enemy) spreads its arms further out.
+    // The mark toward whoever hit the player: a red chevron pointing out of the view, in eight turns, 0 pointing
+    // up and each next one 45 degrees further clockwise.
+    if (name.size() == 11 && name.starts_with("hurt_from_") && name[10] >= '0' && name[10] <= '7') {
+        const float a = static_cast<float>(name[10] - '0') * 3.14159265f / 4;
+        const float c = std::cos(a), s = std::sin(a);
+        return Icon({0.95f, 0.12f, 0.08f, 1}, [c, s](float x, float y) {
+            const float across = x * c - y * s, along = x * s + y * c;
+            return std::min(Segment(across, along, -20, -6, 0, 14, 6), Segment(across, along, 20, -6, 0, 14, 6));
+        });
+    }
     if (name == "crosshair")
         return Icon({1, 1, 1, 1}, [](float x, float y) {
             const float r = std::max(std::fabs(x), std::fabs(y));

@@ -207,7 +207,7 @@ void Enemy::shoot(Player& player) {
     lastShotAt_ = Time::time();
     ++shots_;
     play(shootSound);
-    if (hitChance >= 1 || Random::value() < hitChance) player.ApplyDamage(attackDamage);
+    if (hitChance >= 1 || Random::value() < hitChance) player.ApplyDamageFrom(attackDamage, EyePosition());
 }
 
 void Enemy::Update() {

@@ -67,6 +67,7 @@ void Player::Describe(TypeBuilder<Player>& t) {
         .readOnly("hurts", &Player::hurts_)
         .op("Heal", &Player::Heal)
         .op("ApplyDamage", &Player::ApplyDamage)
+        .op("ApplyDamageFrom", &Player::ApplyDamageFrom)
         .op("Jump", &Player::Jump)
         .op("SetLook", &Player::SetLook);
 }
@@ -162,11 +163,13 @@ void Player::Heal(float amount, bool /*hungerThirst*/) {
     hitPoints = std::min(hitPoints + amount, maxHitPoints);
 }
 
-void Player::ApplyDamage(float amount) {
+void Player::hurt(float amount, std::optional<Vec3> from) {
     if (!(amount > 0) || !alive()) return;
     hitPoints = std::max(0.0f, hitPoints - amount);
     ++hurts_;
     lastHurtAt_ = Time::time();
+    lastHurtAmount_ = amount;
+    lastHurtFrom_ = from;
 }
 
 void Player::Jump() { jumpQueued_ = true; }

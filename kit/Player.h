@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -56,11 +57,16 @@ public:
     // Raises hit points by `amount`, never above the maximum; a player below 1 is not healed. The kit
     // keeps no hunger or thirst, so a heal from food or drink (`hungerThirst`) heals the same way.
     void Heal(float amount, bool hungerThirst);
-    void ApplyDamage(float amount);
+    void ApplyDamage(float amount) { hurt(amount, std::nullopt); }
+    // A hit from an attacker at `from`.
+    void ApplyDamageFrom(float amount, Vec3 from) { hurt(amount, from); }
     bool alive() const { return hitPoints > 0; }
     // Hits taken that cost hit points, and the game time of the last (negative before the first).
     int hurts() const { return hurts_; }
     double lastHurtTime() const { return lastHurtAt_; }
+    // What the last hit cost and where it came from (none when its attacker was not known).
+    float lastHurtAmount() const { return lastHurtAmount_; }
+    std::optional<Vec3> lastHurtFrom() const { return lastHurtFrom_; }
 
     bool jumping() const { return jumping_; }
     bool grounded() const { return grounded_; }
@@ -92,6 +98,7 @@ public:
 
 private:
     void move(float dt, PlayerInput* in);
+    void hurt(float amount, std::optional<Vec3> from);
     void findCamera();
 
     Ref<CharacterController> controller_;
@@ -102,6 +109,8 @@ private:
     float travelled_ = 0;
     int hurts_ = 0;
     double lastHurtAt_ = -1;
+    float lastHurtAmount_ = 0;
+    std::optional<Vec3> lastHurtFrom_;
     bool jumping_ = false;
     bool grounded_ = false;
     bool jumpQueued_ = false;

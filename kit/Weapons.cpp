@@ -101,7 +101,10 @@ bool Weapon::Fire() {
             lastHitPoint_ = hit.point;
             lastHitNormal_ = hit.normal;
             if (GameObject* o = hit.gameObject.get())
-                if (auto part = o->GetComponent<BodyPart>()) part->ApplyDamage(damage, ray.origin, true, false);
+                if (auto part = o->GetComponent<BodyPart>()) {
+                    ++hits_;
+                    part->ApplyDamage(damage, ray.origin, true, false);
+                }
             // What the damage handling left standing may still be pushed.
             if (Collider* c = hit.collider.get(); c && !c->isDestroying())
                 if (auto body = c->attachedRigidbody()) body->AddForce(ray.direction * force, ForceMode::Impulse);

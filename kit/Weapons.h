@@ -40,6 +40,8 @@ public:
     bool inHand() const;
     bool reloading() const { return reloading_; }
     int shotsFired() const { return shots_; }
+    // Shots that met an enemy's body part.
+    int shotsHit() const { return hits_; }
     // The object the last shot hit, empty for a miss; where the ray met it and the surface's normal there.
     Ref<GameObject> lastHit() const { return lastHit_; }
     Vec3 lastHitPoint() const { return lastHitPoint_; }
@@ -65,6 +67,7 @@ private:
     double reloadDone_ = 0;
     bool reloading_ = false;
     int shots_ = 0;
+    int hits_ = 0;
     Ref<GameObject> lastHit_;
     Vec3 lastHitPoint_, lastHitNormal_;
     double lastShotAt_ = -1;

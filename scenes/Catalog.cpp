@@ -10,12 +10,15 @@
 #include "game/gameplay/BombCharge.h"
 #include "game/gameplay/CombatHud.h"
 #include "game/gameplay/ControlFeedback.h"
+#include "game/gameplay/ControlWords.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/EntrySound.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/HitMarks.h"
 #include "game/gameplay/KitBridge.h"
+#include "game/gameplay/LevelClock.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/MissionUI.h"
 #include "game/gameplay/Objective.h"
@@ -87,6 +90,9 @@ void RegisterGameTypes() {
     TypeOf<game::KitBridge>();
     TypeOf<game::HitMarks>();
     TypeOf<game::CombatHud>();
+    TypeOf<game::LevelClock>();
+    TypeOf<game::LevelStats>();
+    TypeOf<game::ControlWords>();
     TypeOf<game::Objective>();
     TypeOf<game::BombCharge>();
     TypeOf<game::MissionUI>();

@@ -16,12 +16,15 @@
 #include "game/gameplay/BombCharge.h"
 #include "game/gameplay/CombatHud.h"
 #include "game/gameplay/ControlFeedback.h"
+#include "game/gameplay/ControlWords.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/EntrySound.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/HitMarks.h"
 #include "game/gameplay/KitBridge.h"
+#include "game/gameplay/LevelClock.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/gameplay/LevelStats.h"
 #include "game/gameplay/MissionAI.h"
 #include "game/gameplay/MissionUI.h"
 #include "game/gameplay/Objective.h"
@@ -287,6 +290,8 @@ void AddHitFeedback(Ref<GameObject> play, const kit::PlayerRig& rig) {
     hud->hurtEdge = Picture(play, "imgHurtEdge", kFullScreen, "hurt_edge");
     hud->hurtEdge->color = {1, 1, 1, 0};
     hud->hurtEdge->raycastTarget = false;
+    hud->hurtFrom = Picture(play, "imgHurtFrom", {570, 290, 140, 140}, "hurt_from_0");
+    hud->hurtFrom->raycastTarget = false;
 }
 
 struct BuiltLevel {
@@ -492,6 +497,7 @@ struct Managers {
     Ref<game::Score> score;
     Ref<AudioSource> coins;
     Ref<game::AutoPause> autoPause;
+    Ref<game::LevelStats> stats;
 };
 
 Managers BuildManagers() {
@@ -501,9 +507,25 @@ Managers BuildManagers() {
     m.levels = m.object->AddComponent<game::LevelManager>();
     m.score = m.object->AddComponent<game::Score>();
     m.object->AddComponent<game::KitBridge>();
+    m.stats = m.object->AddComponent<game::LevelStats>();
     m.coins = m.object->AddComponent<AudioSource>();
     m.coins->clip = "coin";
     return m;
+}
+
+// The countdown's label and its clock either side of the plain number, and the fuse of a planted bomb
+// burning down under them, with the cue to run.
+void AddClock(Ref<GameObject> play, Ref<GameObject> countdown, Managers& m) {
+    auto clock = m.object->AddComponent<game::LevelClock>();
+    HudLabel(countdown, "txtTimeLeft", {400, 606, 160, 50}, "Time left", Anchor::Top)->fontSize = 22;
+    clock->clockText = HudLabel(countdown, "txtClock", {720, 606, 120, 50}, "", Anchor::Top);
+    clock->fusePanel = Anchored(Element(play, "pnFuse", {440, 490, 400, 60}), Anchor::Top);
+    auto back = clock->fusePanel->AddComponent<Image>();
+    back->color = {0.55f, 0.05f, 0.02f, 0.8f};
+    back->raycastTarget = false;
+    clock->fuseText = HudLabel(clock->fusePanel, "txtFuse", {440, 490, 400, 60}, "");
+    clock->fuseText->fontSize = 36;
+    clock->fuseText->color = {1, 0.85f, 0.3f, 1};
 }
 
 // The corners of the HUD keep to the corners of the screen: counters at the top, the thumbs' controls at the
@@ -534,6 +556,7 @@ void BuildHud(Ref<GameObject> play, Managers& m, Shared& s, const kit::PlayerRig
     s.chargeMarker->SetActive(false);
     auto countdown = Anchored(Element(play, "pnCountdown", {560, 606, 160, 50}), Anchor::Top);
     s.txtTimer = HudLabel(countdown, "txtTimer", {560, 606, 160, 50}, "");
+    AddClock(play, countdown, m);
     countdown->SetActive(false);
     auto healthBar = Picture(play, "imgHealth", {20, 680, 300, 24}, "");
     Anchored(healthBar->gameObject(), Anchor::TopLeft);
@@ -601,18 +624,30 @@ void BuildBriefingAndTutorial(const Screens& screens, const Managers& m, Shared&
     briefing->panelMission = briefingPanel;
     briefing->txtMission = HudLabel(briefingPanel, "txtMission", {240, 260, 800, 300}, "");
     Control(briefingPanel, "btnCloseBriefing", {540, 120, 200, 80}, briefing, "btnCloseBriefing", "Go");
-    briefing->missions = Briefings(Mode1Levels(), 1);
-    briefing->missionsm2 = Briefings(Mode2Levels(), 2);
-    briefing->missionsm3 = Briefings(Mode3Levels(), 3);
+    // Both wordings are in the scene; the device in hand picks one as the scene starts.
+    auto words = m.object->AddComponent<game::ControlWords>();
+    words->briefing = briefing;
+    words->missionsTouch = Briefings(Mode1Levels(), 1, ControlsInHand::Touch);
+    words->missionsKeys = Briefings(Mode1Levels(), 1, ControlsInHand::Keys);
+    words->missionsm2Touch = Briefings(Mode2Levels(), 2, ControlsInHand::Touch);
+    words->missionsm2Keys = Briefings(Mode2Levels(), 2, ControlsInHand::Keys);
+    words->missionsm3Touch = Briefings(Mode3Levels(), 3, ControlsInHand::Touch);
+    words->missionsm3Keys = Briefings(Mode3Levels(), 3, ControlsInHand::Keys);
+    briefing->missions = words->missionsKeys;
+    briefing->missionsm2 = words->missionsm2Keys;
+    briefing->missionsm3 = words->missionsm3Keys;
+    words->textsTouch = TutorialMessages(ControlsInHand::Touch);
+    words->textsKeys = TutorialMessages(ControlsInHand::Keys);
     s.btnBriefing = IconControl(screens.play, "btnBriefing", {1100, 640, 80, 64}, briefing, "btnOpenBriefing", "Orders",
                                 "icon_orders", Anchor::TopRight);
     auto tutorialPanel = Anchored(Element(screens.play, "pnTutorial", {240, 560, 800, 80}), Anchor::Top);
     int step = 0;
-    for (const std::string& message : TutorialMessages()) {
+    for (const std::string& message : words->textsKeys) {
         auto text = HudLabel(tutorialPanel, ("txtTutorial" + std::to_string(++step)).c_str(), {240, 560, 800, 80},
                              message);
         text->gameObject()->SetActive(false);
         s.tutorialMessages.push_back(text->gameObject());
+        words->texts.push_back(text);
     }
 }
 
@@ -628,12 +663,27 @@ void BuildEntrySounds() {
     }
 }
 
+// What the level's record says on a result panel: kills and head shots over accuracy and time, in `area`.
+void AddStats(Ref<GameObject> panel, Rect area, const Managers& m) {
+    const float w = area.width / 2, h = area.height / 2;
+    auto stat = [&](const char* name, float col, float row, std::vector<Ref<Text>>& into) {
+        auto text = HudLabel(panel, name, {area.x + col * w, area.y + row * h, w, h}, "");
+        text->fontSize = 22;
+        into.push_back(text);
+    };
+    stat("txtKills", 0, 1, m.stats->killTexts);
+    stat("txtHeadShots", 1, 1, m.stats->headShotTexts);
+    stat("txtAccuracy", 0, 0, m.stats->accuracyTexts);
+    stat("txtTime", 1, 0, m.stats->timeTexts);
+}
+
 // The level won (what it paid, then the ways on), the level lost and the pause.
 void BuildOutcomePanels(const Screens& screens, const Managers& m) {
     const auto& manager = m.manager;
     const auto& won = screens.levelComplete;
-    Picture(won, "imgCard", {360, 180, 560, 440}, "panel");
-    Title(won, "txtComplete", {440, 530, 400, 70}, "Mission complete");
+    Picture(won, "imgCard", {360, 180, 560, 480}, "panel");
+    Title(won, "txtComplete", {440, 580, 400, 70}, "Mission complete");
+    AddStats(won, {380, 494, 520, 80}, m);
     m.score->LevelScoreText = Counter(won, "txtEarnedScore", "imgScore", "icon_score", {450, 440, 160, 50},
                                       Anchor::Centre);
     m.score->LevelCoinText = Counter(won, "txtEarnedCoins", "imgCoins", "coin", {670, 440, 160, 50}, Anchor::Centre);
@@ -644,8 +694,11 @@ void BuildOutcomePanels(const Screens& screens, const Managers& m) {
     auto shareButton = ButtonAt(won, "btnShare", {650, 320, 230, 80}, nullptr, "");
     Outlined(Captioned(shareButton, "Share"));
     shareButton->gameObject()->AddComponent<game::share>()->shareButton = shareButton;
-    Picture(screens.gameOver, "imgCard", {400, 180, 480, 400}, "panel");
-    Title(screens.gameOver, "txtFailed", {440, 470, 400, 70}, "Mission failed");
+    Picture(screens.gameOver, "imgCard", {380, 160, 520, 500}, "panel");
+    Title(screens.gameOver, "txtFailed", {440, 580, 400, 70}, "Mission failed");
+    m.stats->reasonText = HudLabel(screens.gameOver, "txtReason", {400, 530, 480, 44}, "");
+    m.stats->reasonText->color = {1, 0.55f, 0.4f, 1};
+    AddStats(screens.gameOver, {400, 430, 480, 80}, m);
     Control(screens.gameOver, "btnReplay", {520, 330, 240, 80}, manager, "btn_Replay", "Replay");
     Control(screens.gameOver, "btnMainMenu", {520, 230, 240, 80}, manager, "btn_MainMenu", "Main menu");
     Picture(screens.pause, "imgCard", {400, 180, 480, 400}, "panel");
@@ -673,6 +726,7 @@ void Wire(const Screens& screens, const Managers& m, const kit::PlayerRig& rig,
     m.score->ScoresKey = "Scores";
     m.score->CoinsSound = m.coins;
 
+    m.stats->weapons = rig.weapons;
     m.levels->Player = rig.root;
     m.levels->respawnPlayer = true;
     m.levels->mode1 = envs[0];

@@ -11,7 +11,10 @@ void InputState::QueueKeyUp(std::string_view key) { queuedUp_.emplace_back(key);
 void InputState::QueuePointer(int button, bool down) { queuedPointer_.emplace_back(button, down); }
 void InputState::SetAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
 
-void InputState::QueueTouchDown(int id, Vec2 screen) { queuedTouches_.push_back({id, TouchPhase::Began, screen}); }
+void InputState::QueueTouchDown(int id, Vec2 screen) {
+    if (id != kMouseFinger) touchSeen_ = true;
+    queuedTouches_.push_back({id, TouchPhase::Began, screen});
+}
 void InputState::QueueTouchMove(int id, Vec2 screen) { queuedTouches_.push_back({id, TouchPhase::Moved, screen}); }
 void InputState::QueueTouchUp(int id, Vec2 screen) { queuedTouches_.push_back({id, TouchPhase::Ended, screen}); }
 void InputState::QueueTouchUp(int id) { queuedTouches_.push_back({id, TouchPhase::Ended, {}, false}); }
@@ -146,6 +149,7 @@ bool Input::GetMouseButtonUp(int button) { return CurrentInput().PointerButtonUp
 Vec2 Input::mousePosition() { return CurrentInput().pointerPosition(); }
 int Input::touchCount() { return static_cast<int>(CurrentInput().touches().size()); }
 const Touch& Input::GetTouch(int i) { return CurrentInput().touches().at(static_cast<std::size_t>(i)); }
+bool Input::touchSeen() { return CurrentInput().touchSeen(); }
 float Input::GetAxis(std::string_view name) { return CurrentInput().Axis(name); }
 
 }  // namespace drev

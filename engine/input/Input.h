@@ -53,6 +53,8 @@ public:
     const Touch* FindTouch(int id) const;
     // The interface took the finger: it no longer counts as the pointer's button 0.
     void TakeTouch(int id);
+    // A finger of a touch screen (not the mouse acting as one) has gone down since this input began.
+    bool touchSeen() const { return touchSeen_; }
 
     bool KeyDown(std::string_view key) const { return down_.contains(std::string(key)); }
     bool Key(std::string_view key) const { return held_.contains(std::string(key)); }
@@ -75,6 +77,7 @@ private:
     };
     std::vector<TouchEvent> queuedTouches_;
     std::vector<Touch> touches_;
+    bool touchSeen_ = false;
     std::unordered_set<int> taken_;
     const Touch* firstTouch() const;
     std::unordered_set<std::string> down_, up_, held_;
@@ -100,6 +103,8 @@ public:
     static int touchCount();
     // The i-th finger of this frame, in the order they went down (0 <= i < touchCount()).
     static const Touch& GetTouch(int i);
+    // The game has been played with a finger on a touch screen.
+    static bool touchSeen();
     // Named axes ("Horizontal", "Vertical", "Mouse X", "Mouse Y"); 0 when nothing feeds them.
     static float GetAxis(std::string_view name);
 };

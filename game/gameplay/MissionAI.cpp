@@ -1,8 +1,12 @@
 #include "game/gameplay/MissionAI.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeImpl.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelStats.h"
 
 namespace drev::game {
 
@@ -19,6 +23,7 @@ void MissionAI::Describe(TypeBuilder<MissionAI>& t) {
         .field("explosionObjects", &MissionAI::explosionObjects)
         .field("pnBlood", &MissionAI::pnBlood)
         .readOnly("once", &MissionAI::once)
+        .property("fuseLeft", &MissionAI::fuseLeft)
         .op("MissionDone", &MissionAI::MissionDone)
         .op("timeClock", &MissionAI::timeClock);
 }
@@ -86,8 +91,13 @@ void MissionAI::MissionDone() {
 void MissionAI::timeClock() {
     --timer;
     if (txtTimer) txtTimer->text = std::to_string(timer);
-    if (timer <= 0) ReportFailure();
+    if (timer <= 0) {
+        LevelStats::NoteFailure(FailureReason::TimeRanOut);
+        ReportFailure();
+    }
 }
+
+double MissionAI::fuseLeft() const { return blastAt_ < 0 ? -1 : std::max(0.0, blastAt_ - Time::time()); }
 
 Routine MissionAI::PlantBomb() {
     if (once) co_return;
@@ -108,7 +118,9 @@ Routine MissionAI::PlantBomb() {
     } else {
         Log::Write("MissionAI: no bomb to plant");
     }
+    blastAt_ = Time::time() + kFuse;
     co_await WaitForSeconds(kFuse);
+    blastAt_ = -1;
     // The planted bomb is the one that goes off, so it is the one removed; `timeBomb` stays a template.
     if (bomb) {
         bomb->SetActive(false);  // gone from view at once; the object itself at the end of the frame
@@ -135,6 +147,7 @@ Routine MissionAI::PlantBomb() {
     }
     if (Vec3::Distance(player->transform.position(), SiteOr(site, at)) < kBlastRadius) {
         if (pnBlood) pnBlood->SetActive(true);
+        LevelStats::NoteFailure(FailureReason::CaughtInBlast);
         ReportFailure();
     } else {
         ReportSuccess();

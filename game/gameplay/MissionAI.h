@@ -46,6 +46,10 @@ public:
     static constexpr double kFuse = 15, kAfterBlast = 4;
     static constexpr float kBlastRadius = 8;
 
+    // Seconds left on the countdown, and on the planted bomb's fuse (negative while no fuse burns).
+    int timeLeft() const { return timer; }
+    double fuseLeft() const;
+
     void Start() override;
     void MissionDone();
     void timeClock();
@@ -56,6 +60,7 @@ private:
     void ReportSuccess();
     void ReportFailure();
     void ShowCountdown(int seconds);
+    double blastAt_ = -1;  // game time the planted bomb goes off
 };
 
 }  // namespace drev::game

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelStats.h"
 #include "kit/Player.h"
 
 namespace drev::game {
@@ -20,6 +21,7 @@ void RunPlayerHudSteps(kit::Player& player) {
 
     // Repeats every frame while it holds; the outcome flow counts only the first report.
     if (player.hitPoints <= 1) {
+        LevelStats::NoteFailure(FailureReason::Killed);
         if (GameManager::instance) GameManager::instance->GameOver();
     }
 }

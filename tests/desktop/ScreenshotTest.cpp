@@ -303,6 +303,29 @@ TEST_P(ScreenshotTest, GameplayCrosshairIsRedOnAnEnemyAndTheHealthBarShowsItsSha
     EXPECT_TRUE(NotButtonBlue(shot.at(640, 250))) << "the hidden pause panel's Main menu";
 }
 
+// A hit marks the side of the view it came from: the red chevron at that edge, none at the other.
+TEST_P(ScreenshotTest, AHitShowsItsShootersSideAtTheEdgeOfTheView) {
+    const struct {
+        const char* side;
+        const char* from;  // the shooter, with the player at the origin facing +z
+        drev::Rect marked, clear;
+    } cases[] = {
+        {"right", "30,1.6,0", {1100, 250, 180, 220}, {0, 250, 180, 220}},
+        {"left", "-30,1.6,0", {0, 250, 180, 220}, {1100, 250, 180, 220}},
+    };
+    auto chevron = [](Shot::Pixel p) { return bool(Red(p)); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        Shot shot = Take(std::string("hurt-") + c.side,
+                         std::string(kLevel) +
+                             "kit move 0 0 0\ncall Player.SetLook 0 10\ncall Player.ApplyDamageFrom 15 " + c.from +
+                             "\nframes 2\n");
+        ASSERT_NO_FATAL_FAILURE(Taken(shot));
+        EXPECT_GT(CountIn(shot, c.marked, chevron), 20) << "the mark at the shooter's edge";
+        EXPECT_EQ(CountIn(shot, c.clear, chevron), 0) << "nothing at the other edge";
+    }
+}
+
 TEST_P(ScreenshotTest, GameplayCrosshairIsWhiteOnAWall) {
     Shot shot = Take("wall", std::string(kLevel) + "kit move -6 0 -11\ncall Player.SetLook 0 0\nframes 3\n");
     ASSERT_NO_FATAL_FAILURE(Taken(shot));

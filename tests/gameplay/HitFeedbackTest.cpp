@@ -48,6 +48,11 @@ protected:
         hud->headMark = GameObject::Create("HeadMark", canvas);
         hud->headMark->AddComponent<Image>();
         hud->hurtEdge = GameObject::Create("HurtEdge", canvas)->AddComponent<Image>();
+        auto from = GameObject::Create("HurtFrom", canvas);
+        auto rect = from->GetComponent<RectTransform>();
+        if (!rect) rect = from->AddComponent<RectTransform>();
+        rect->rect = {570, 290, 140, 140};
+        hud->hurtFrom = from->AddComponent<Image>();
         Frames(1);
     }
     // One shot towards `at`, the frame it leaves in.
@@ -163,6 +168,80 @@ TEST_F(HitFeedbackTest, TheScreensEdgeFlushesRedWhenThePlayerIsHurtAndFades) {
     EXPECT_GT(hud->hurtEdge->color.a, 0);
     Seconds(0.4);
     EXPECT_FALSE(edge.activeSelf()) << "faded out";
+}
+
+// Where the shooter's mark sits, and how strongly, for a hit from each side of the player.
+TEST_F(HitFeedbackTest, AHitMarksTheEdgeOfTheViewTowardTheShooterByItsCost) {
+    GameObject& mark = *hud->hurtFrom->gameObject();
+    EXPECT_FALSE(mark.activeSelf());
+    auto centre = [&] { return mark.GetComponent<RectTransform>()->rect.center(); };
+    struct Case {
+        const char* side;
+        float yaw;  // the player's
+        Vec3 from;  // the shooter's eyes
+        bool (*where)(Vec2);
+        const char* sprite;  // the chevron's turn
+    };
+    const Case cases[] = {
+        {"ahead", 0, {0, 1.6f, 12}, [](Vec2 c) { return c.y > 600 && std::fabs(c.x - 640) < 5; }, "hurt_from_0"},
+        {"to the right",
+         0,
+         {12, 1.6f, 0},
+         [](Vec2 c) { return c.x > 1150 && std::fabs(c.y - 360) < 5; },
+         "hurt_from_2"},
+        {"behind", 0, {0, 1.6f, -12}, [](Vec2 c) { return c.y < 120 && std::fabs(c.x - 640) < 5; }, "hurt_from_4"},
+        {"to the left", 0, {-12, 1.6f, 0}, [](Vec2 c) { return c.x < 130; }, "hurt_from_6"},
+        {"ahead-right", 0, {8, 1.6f, 8}, [](Vec2 c) { return c.x > 900 && c.y > 500; }, "hurt_from_1"},
+        {"to the right, turned toward it", 90, {12, 1.6f, 0}, [](Vec2 c) { return c.y > 600; }, "hurt_from_0"},
+        {"ahead, turned away to the left", -90, {0, 1.6f, 12}, [](Vec2 c) { return c.x > 1150; }, "hurt_from_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        rig.player->hitPoints = 100;
+        rig.player->SetLook(c.yaw, 0);
+        rig.player->ApplyDamageFrom(10, c.from);
+        Frames(1);
+        ASSERT_TRUE(mark.activeSelf());
+        EXPECT_TRUE(c.where(centre())) << centre().x << "," << centre().y;
+        EXPECT_EQ(hud->hurtFrom->sprite, c.sprite);
+        EXPECT_LT(hud->hurtEdge->color.a, 0.5f) << "the edge flushes less when the mark shows the side";
+        EXPECT_FALSE(hud->hurtFrom->raycastTarget) << "never takes a press";
+        Seconds(1.3);
+        EXPECT_FALSE(mark.activeSelf()) << "gone once it has faded";
+    }
+
+    // A heavier hit shows a larger, stronger mark; a hit from no known shooter shows none.
+    rig.player->SetLook(0, 0);
+    rig.player->ApplyDamageFrom(4, {12, 1.6f, 0});
+    Frames(1);
+    const float lightSide = mark.GetComponent<RectTransform>()->rect.width, lightAlpha = hud->hurtFrom->color.a;
+    Seconds(1.3);
+    rig.player->ApplyDamageFrom(25, {12, 1.6f, 0});
+    Frames(1);
+    EXPECT_GT(mark.GetComponent<RectTransform>()->rect.width, lightSide * 1.3f);
+    EXPECT_GT(hud->hurtFrom->color.a, lightAlpha * 1.5f);
+    EXPECT_NEAR(centre().x, 640 + 540, 1) << "the same place, whatever its size";
+    Seconds(1.3);
+    rig.player->ApplyDamage(25);
+    Frames(1);
+    EXPECT_FALSE(mark.activeSelf());
+    EXPECT_TRUE(hud->hurtEdge->gameObject()->activeSelf()) << "the edge still flushes";
+}
+
+// A soldier's shot carries where it came from.
+TEST_F(HitFeedbackTest, ASoldiersShotComesFromTheSoldier) {
+    kit::EnemyDef sure;
+    sure.hitChance = 1;
+    sure.attackDamage = 5;
+    sure.moveSpeed = 0;
+    kit::CreateEnemy("Shooter", {-10, 0, 0}, 90, sure);
+    const int before = rig.player->hurts();
+    Seconds(3);
+    ASSERT_GT(rig.player->hurts(), before) << "the soldier fired on the player";
+    ASSERT_TRUE(rig.player->lastHurtFrom().has_value());
+    EXPECT_LT(rig.player->lastHurtFrom()->x, -9);
+    EXPECT_LT(hud->hurtFrom->gameObject()->GetComponent<RectTransform>()->rect.center().x, 640)
+        << "the mark on the left";
 }
 
 }  // namespace
