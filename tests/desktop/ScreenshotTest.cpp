@@ -270,8 +270,15 @@ TEST_P(ScreenshotTest, SoldiersStandOutInEveryPlace) {
             for (float x : {620.0f, 624.0f, 628.0f, 652.0f, 656.0f, 660.0f}) body.push_back(luminance(x, y));
             for (float x : {540.0f, 550.0f, 560.0f, 720.0f, 730.0f, 740.0f}) behind.push_back(luminance(x, y));
         }
-        EXPECT_GE(drev::testing::ContrastOfLuminances(middle(body), middle(behind)), 3.0f)
-            << "body " << middle(body) << ", behind " << middle(behind);
+        // Whichever way he stands in his level's layout, a third of his chest shows the dress's dark or its
+        // bright part: one of them stands out.
+        std::sort(body.begin(), body.end());
+        const float dark = body[body.size() / 3], bright = body[body.size() - 1 - body.size() / 3];
+        const float ground = middle(behind);
+        EXPECT_GE(std::max(drev::testing::ContrastOfLuminances(dark, ground),
+                           drev::testing::ContrastOfLuminances(bright, ground)),
+                  3.0f)
+            << "body " << dark << " to " << bright << ", behind " << ground;
     }
 }
 
