@@ -69,7 +69,10 @@ bool EdgeMarkers::Place(Image& image, Vec3 at, bool markInView) {
 
 void EdgeMarkers::LateUpdate() {
     std::size_t used = 0;
-    for (const auto& enemy : FindObjectsOfType<kit::Enemy>()) {
+    found_.clear();
+    CurrentWorld().AllOfType(TypeOf<kit::Enemy>(), found_);
+    for (Component* c : found_) {
+        auto* enemy = static_cast<kit::Enemy*>(c);
         if (enemy->dead() || used >= arrows.size()) continue;
         Image* arrow = arrows[used].get();
         if (!arrow) continue;
@@ -83,12 +86,15 @@ void EdgeMarkers::LateUpdate() {
         if (arrows[k]) arrows[k]->gameObject()->SetActive(false);
 
     // The goal: the charge while it lies, then where it goes; else the objective.
-    Ref<GameObject> goal;
-    for (const auto& charge : FindObjectsOfType<BombCharge>())
-        if (!charge->isCarried()) goal = charge->gameObject();
-    if (!goal)
-        for (const auto& objective : FindObjectsOfType<Objective>())
-            if (!objective->reached) goal = objective->gameObject();
+    GameObject* goal = nullptr;
+    found_.clear();
+    CurrentWorld().AllOfType(TypeOf<BombCharge>(), found_);
+    for (Component* c : found_)
+        if (!static_cast<BombCharge*>(c)->isCarried()) goal = &c->object();
+    found_.clear();
+    if (!goal) CurrentWorld().AllOfType(TypeOf<Objective>(), found_);
+    for (Component* c : found_)
+        if (!static_cast<Objective*>(c)->reached) goal = &c->object();
     Image* marker = goalMarker.get();
     goalInView_ = false;
     if (!marker) return;

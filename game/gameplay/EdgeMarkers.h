@@ -40,6 +40,7 @@ private:
     // in view.
     bool Place(Image& image, Vec3 at, bool markInView);
 
+    std::vector<Component*> found_;  // this frame's enemies and goals, the room kept for the next
     int enemiesMarked_ = 0;
     bool goalInView_ = false;
 };
