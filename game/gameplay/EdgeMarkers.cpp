@@ -16,7 +16,7 @@ namespace drev::game {
 
 namespace {
 constexpr float kChest = 1.2f;      // where on a soldier an arrow points, above his feet
-constexpr float kGoalRaise = 3.5f;  // the diamond floats over the goal
+constexpr float kGoalRaise = 1.5f;  // the diamond floats over the goal's top
 constexpr float kPi = std::numbers::pi_v<float>;
 }  // namespace
 
@@ -53,7 +53,8 @@ bool EdgeMarkers::Place(Image& image, Vec3 at, bool markInView) {
     const bool inView = s.z > 0 && std::fabs(dx) <= hx && std::fabs(dy) <= hy;
     const float cx = frame.design.x + frame.design.width / 2, cy = frame.design.y + frame.design.height / 2;
     if (inView) {
-        if (markInView) rt->rect = {cx + dx - size / 2, cy + dy - size / 2, size, size};
+        // Its lower tip just over the point, clear of what it marks (and of the crosshair, for a goal ahead).
+        if (markInView) rt->rect = {cx + dx - size / 2, cy + dy + size / 4, size, size};
         return true;
     }
     // Behind the camera the projection turns over: the way to it is the other way.
