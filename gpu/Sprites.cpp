@@ -150,6 +150,18 @@ Picture Icon(Rgba fill, const std::function<float(float, float)>& distance) {
     });
 }
 
+// The arrow at the view's edge towards an enemy or the goal beyond it, pointing `k` × 22.5° anticlockwise
+// from the right: white, to be tinted, with the icons' dark rim.
+Picture EdgeArrow(int k) {
+    const float a = static_cast<float>(k) * 3.14159265f / 8, c = std::cos(a), s = std::sin(a);
+    return Icon({1, 1, 1, 1}, [=](float x, float y) {
+        const float u = x * c + y * s, v = -x * s + y * c;  // along the arrow and across it
+        const float back = -12 - u;
+        const float upper = (u - 24) * 0.447f + v * 0.894f, lower = (u - 24) * 0.447f - v * 0.894f;
+        return std::max(back, std::max(upper, lower));
+    });
+}
+
 // The game's name for the main menu: stencilled letters on an olive plate with a crosshair at each end.
 // Letters are 5 × 7 cells; each letter's stencil bridge is a cut across its middle row.
 Picture Logo() {
@@ -365,6 +377,14 @@ std::optional<Picture> SpritePicture(std::string_view name) {
     if (name == "hitmark") return HitMark(false);
     if (name == "hitmark_head") return HitMark(true);
     if (name == "hurt_edge") return HurtEdge();
+    if (name.starts_with("edge_arrow_")) {
+        const std::string_view k = name.substr(11);
+        if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') return EdgeArrow(k[0] - '0');
+        if (k.size() == 2 && k[0] == '1' && k[1] >= '0' && k[1] <= '5') return EdgeArrow(10 + k[1] - '0');
+    }
+    // Over the goal while it is in view: a diamond, tinted like the arrow that points at it off the view.
+    if (name == "goal_diamond")
+        return Icon({1, 1, 1, 1}, [](float x, float y) { return (std::fabs(x) + std::fabs(y)) * 0.7071f - 18; });
     if (name == "skip") return Panel({0.1f, 0.1f, 0.1f, 0.85f}, {0.25f, 0.25f, 0.25f, 0.85f}, {0.8f, 0.8f, 0.8f, 1}, 8);
     if (auto icon = HudIcon(name)) return icon;
     // The label every advert carries, and the close cross of the game's own adverts.

@@ -99,12 +99,6 @@ float FacingLanes(Vec3 at) {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180;
 
-// The play area's two cover blocks, where the levels have always had them.
-void Cover(Ref<GameObject> root, const Look& look) {
-    Solid(root, "Cover1", {-6, 1, -8}, {5, 2, 1}, look);
-    Solid(root, "Cover2", {7, 1, 2}, {5, 2, 1}, look);
-}
-
 // ---- desert town ------------------------------------------------------------------------------------------
 
 const Look kDoor{{0.26f, 0.16f, 0.10f, 1}, "wood"};
@@ -212,7 +206,6 @@ void BuildDesert(Ref<GameObject> root, const Environment& env) {
     Solid(root, "Wall1", {-26.5f, 0.7f, -36}, {0.6f, 1.4f, 10}, wall);
     Solid(root, "Wall2", {26.5f, 0.7f, 4}, {0.6f, 1.4f, 12}, wall);
     Solid(root, "Wall3", {-26.5f, 0.7f, 18}, {0.6f, 1.4f, 6}, wall);
-    Cover(root, {env.accent, "mudbrick"});
 }
 
 // ---- harbour ----------------------------------------------------------------------------------------------
@@ -327,7 +320,6 @@ void BuildHarbour(Ref<GameObject> root, const Environment& env) {
     Part(boat, "Hull", {0, 0.3f, 0}, {5, 2, 16}, {{0.62f, 0.16f, 0.14f, 1}, "metal"});
     Part(boat, "Deck", {0, 1.35f, 0}, {4.6f, 0.1f, 15.4f}, {{0.52f, 0.40f, 0.26f, 1}, "wood"});
     Part(boat, "Cabin", {0, 2.6f, -3}, {3.4f, 2.4f, 4.5f}, {{0.85f, 0.85f, 0.82f, 1}, "metal"});
-    Cover(root, {env.accent, "concrete"});
 }
 
 // ---- forest -----------------------------------------------------------------------------------------------
@@ -385,7 +377,6 @@ void BuildForest(Ref<GameObject> root, const Environment& env) {
     const Look log{env.props, "bark"};
     Solid(root, "Log1", {-28, 0.4f, 8}, {0.8f, 7, 0.8f}, log, ShapeKind::Cylinder, {0, 20, 90});
     Solid(root, "Log2", {29, 0.4f, -24}, {0.7f, 6, 0.7f}, log, ShapeKind::Cylinder, {0, -35, 90});
-    Cover(root, {env.accent, "wood"});
 }
 
 // ---- snow base --------------------------------------------------------------------------------------------
@@ -467,7 +458,6 @@ void BuildSnow(Ref<GameObject> root, const Environment& env) {
     for (int k = 0; k < 3; ++k)
         Solid(root, Numbered("Rock", k + 1), rocks[k], {2.6f, 1.4f, 2}, rock, ShapeKind::Sphere,
               {0, 50.0f * static_cast<float>(k), 8});
-    Cover(root, {env.accent, "metal"});
 }
 
 // ---- city at night ----------------------------------------------------------------------------------------
@@ -545,7 +535,6 @@ void BuildNightCity(Ref<GameObject> root, const Environment& env) {
     const Vec3 lamps[8] = {{24.5f, 0, -40},  {24.5f, 0, -20},  {24.5f, 0, 0},   {24.5f, 0, 20},
                            {-24.5f, 0, -30}, {-24.5f, 0, -10}, {-24.5f, 0, 10}, {-24.5f, 0, 30}};
     for (int k = 0; k < 8; ++k) Lamp(root, Numbered("Lamp", k + 1), lamps[k]);
-    Cover(root, {env.accent, "concrete"});
 }
 
 }  // namespace

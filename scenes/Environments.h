@@ -6,9 +6,9 @@
 
 namespace drev::scenes {
 
-// One environment's world (ground, props and cover round the play area every level shares), as a root object
-// named "Env" + its name, active. `index` counts kEnvironments from 0 (an index past the end builds the first, and
-// says so in the log). The level scene builds all five; a preview builds one on its own.
+// One environment's world (ground and props round the play area every level shares; each level brings its cover), as a
+// root object named "Env" + its name, active. `index` counts kEnvironments from 0 (an index past the end builds the
+// first, and says so in the log). The level scene builds all five; a preview builds one on its own.
 Ref<GameObject> BuildEnvironment(std::size_t index);
 
 }  // namespace drev::scenes

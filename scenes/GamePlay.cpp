@@ -17,6 +17,7 @@
 #include "game/gameplay/CombatHud.h"
 #include "game/gameplay/ControlFeedback.h"
 #include "game/gameplay/ControlWords.h"
+#include "game/gameplay/EdgeMarkers.h"
 #include "game/gameplay/Enemies.h"
 #include "game/gameplay/EntrySound.h"
 #include "game/gameplay/GameManager.h"
@@ -43,6 +44,7 @@
 #include "scenes/GamePlayLevels.h"
 #include "scenes/GunModels.h"
 #include "scenes/Layout.h"
+#include "scenes/LevelLayout.h"
 #include "scenes/LoadoutGuns.h"
 #include "scenes/SceneSounds.h"
 #include "scenes/SoldierDress.h"
@@ -53,16 +55,7 @@ namespace {
 
 using game::Mission;
 
-// Where the rest stands in every level (the player's start and the objective: GamePlayLevels.h).
-constexpr Vec3 kBombPickup{3, 0, -35};
-constexpr Vec3 kBombSite{12, 0, 22};
-constexpr Vec3 kCar{-8, 0.75f, -32};
-// The extras some levels hold, a few steps from where the player starts.
-constexpr Vec3 kGunPickup{4, 0.6f, -34};
-constexpr Vec3 kHealthPickup{-4, 0.6f, -34};
-constexpr Vec3 kFollower{8, 0, -30};
-constexpr Vec3 kGate{-15, 1.5f, -20};
-constexpr float kGateWidth = 6;
+// Where everything stands: GamePlayLevels.h; the cover and the enemies' places: LevelLayout.h.
 constexpr float kGateReach = 4;
 constexpr float kGateSlidePerStep = 0.125f;  // open in just under a second, in steps a float adds exactly
 constexpr float kHealthAmount = 25;
@@ -357,6 +350,12 @@ void BuildExtras(Ref<GameObject> root, const LevelExtra& extra, const Shared& s)
     }
 }
 
+// A tall glowing post over a level's goal, seen from the start across the field.
+void Beacon(Ref<GameObject> root, Vec3 at, Color color) {
+    auto post = Shaped(root, "Beacon", {at.x, 12, at.z}, {0.6f, 24, 0.6f}, ShapeKind::Cylinder, color);
+    post->GetComponent<Shape>()->glow = true;
+}
+
 // One level: its spawner first, so that the soldiers it creates exist when the mission counts them.
 BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelRow& row, const Shared& s) {
     auto root = GameObject::Create(name);
@@ -365,11 +364,9 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
     auto spawnerObj = GameObject::Create("Spawner", root);
     auto spawner = spawnerObj->AddComponent<game::EnemySpawner>();
     spawner->EnemyPrefab = IsQuota(row.mission) ? s.soldier : s.enemy;
-    for (int k = 0; k < row.enemies; ++k) {
-        float x = -20.0f + 40.0f * (static_cast<float>(k) + 0.5f) / static_cast<float>(row.enemies);
-        float z = 12.0f + static_cast<float>((k * 7 + index * 3) % 16);
-        spawner->SpawnPositions.push_back(Marker("Spawn" + std::to_string(k + 1), spawnerObj, {x, 0, z}, 180));
-    }
+    const LevelLayout layout = LayOutLevel(mode, index + 1, row.enemies);
+    for (std::size_t k = 0; k < layout.enemies.size(); ++k)
+        spawner->SpawnPositions.push_back(Marker("Spawn" + std::to_string(k + 1), spawnerObj, layout.enemies[k], 180));
     auto counterObj = GameObject::Create("Counter", root);
     auto counter = counterObj->AddComponent<game::EnemyLeft>();
     counter->enterTotalEnimes = row.enemies;
@@ -393,6 +390,7 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
             auto objective = Block("Objective", root, kObjective, {1, 3, 1}, {0.2f, 0.9f, 0.3f, 0.6f},
                                    ShapeKind::Cylinder, false);
             Trigger(objective, {4, 1, 4});
+            Beacon(root, kObjective, {0.3f, 1, 0.4f, 0.7f});
             auto reached = objective->AddComponent<game::Objective>();
             if (index == 0 && name == "Mode1Level1") AddTutorial(root, reached, s);
             if (row.mission == Mission::Mission2)
@@ -410,6 +408,7 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
             auto site = Block("_bombPlacingPosition", root, kBombSite, {2, 0.05f, 2}, {0.9f, 0.8f, 0.1f, 1},
                               ShapeKind::Cylinder, false);
             Trigger(site, {1.5f, 40, 1.5f});
+            Beacon(root, kBombSite, {1, 0.85f, 0.1f, 0.7f});
             site->AddComponent<game::Objective>()->charge = held;
             auto debris = GameObject::Create("Debris", root);
             debris->transform.SetLocalPosition(kBombSite + Vec3{0, 0, 4});
@@ -424,6 +423,7 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
     }
     for (const LevelExtra& extra : LevelExtras())
         if (extra.mode == mode && extra.level == index + 1) BuildExtras(root, extra, s);
+    BuildCover(root, layout, mode == 1 ? index / 20 : -1);
     root->SetActive(false);
     return built;
 }
@@ -528,6 +528,28 @@ void AddClock(Ref<GameObject> play, Ref<GameObject> countdown, Managers& m) {
     clock->fuseText->color = {1, 0.85f, 0.3f, 1};
 }
 
+// The arrows at the view's edge towards the enemies out of sight, one for each enemy the most crowded level
+// holds, and the goal's marker, all over the whole area the camera draws into.
+void BuildEdgeMarkers(Ref<GameObject> play) {
+    auto area = Anchored(Element(play, "pnEdgeMarkers", kFullScreen), Anchor::Stretch);
+    auto markers = area->AddComponent<game::EdgeMarkers>();
+    markers->area = area;
+    std::size_t most = 0;
+    for (auto rows : {Mode1Levels(), Mode2Levels(), Mode3Levels()})
+        for (const LevelRow& row : rows) most = std::max(most, static_cast<std::size_t>(row.enemies));
+    const float side = markers->size;
+    auto marker = [&](const std::string& name, Color color) {
+        auto image = Picture(area, name.c_str(), {640 - side / 2, 360 - side / 2, side, side}, "edge_arrow_0");
+        image->raycastTarget = false;
+        image->color = color;
+        image->gameObject()->SetActive(false);
+        return image;
+    };
+    for (std::size_t k = 0; k < most; ++k)
+        markers->arrows.push_back(marker("imgEnemyArrow" + std::to_string(k + 1), {1, 0.25f, 0.2f, 0.95f}));
+    markers->goalMarker = marker("imgGoalMarker", {1, 0.85f, 0.1f, 1});  // the site's yellow
+}
+
 // The corners of the HUD keep to the corners of the screen: counters at the top, the thumbs' controls at the
 // bottom (BuildTouchControls).
 void BuildHud(Ref<GameObject> play, Managers& m, Shared& s, const kit::PlayerRig& rig) {
@@ -566,6 +588,7 @@ void BuildHud(Ref<GameObject> play, Managers& m, Shared& s, const kit::PlayerRig
     s.btnHealth->AddComponent<Image>()->color = {1, 1, 1, 0.01f};
     s.btnHealth->AddComponent<Button>();
     m.score->CoinText->gameObject()->AddComponent<game::showcoins>();
+    BuildEdgeMarkers(play);
 }
 
 // Two thumbs: the left steers on the pad, the right looks from anywhere the controls leave free and fires

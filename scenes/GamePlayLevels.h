@@ -19,9 +19,20 @@ struct LevelRow {
 // environments.
 constexpr Vec3 kPlayerStart{0, 0, -40};
 constexpr Vec3 kObjective{0, 1.5f, 30};
+// Where the rest of what the missions use stands, in every level that has it.
+constexpr Vec3 kBombPickup{3, 0, -35};
+constexpr Vec3 kBombSite{12, 0, 22};
+constexpr Vec3 kCar{-8, 0.75f, -32};
+// The extras some levels hold, a few steps from where the player starts.
+constexpr Vec3 kGunPickup{4, 0.6f, -34};
+constexpr Vec3 kHealthPickup{-4, 0.6f, -34};
+constexpr Vec3 kFollower{8, 0, -30};
+constexpr Vec3 kGate{-15, 1.5f, -20};
+constexpr float kGateWidth = 6;
 
-// The lanes of the play area, where the levels put their player, enemies, objectives and extras: no prop of an
-// environment stands in them but the two cover blocks, so every level's ground is open wherever it plays.
+// The lanes of the play area, where the levels put their player, enemies, objectives, extras and cover
+// (scenes/LevelLayout.h): no prop of an environment stands in them, so every level's ground is open wherever
+// it plays.
 constexpr float kLaneHalfWidth = 24;             // |x| below this
 constexpr float kLaneNear = -52, kLaneFar = 38;  // z between these
 

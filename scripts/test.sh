@@ -2,11 +2,11 @@
 # Builds and runs the whole test suite: the sources checked against .clang-format, the game optimised with
 # warnings as errors (release, the game alone), every test optimised (default), the phone library cross-built for
 # Android and the environments compared between GCC's build and clang's (scripts/android-check.sh), every test
-# with AddressSanitizer and UndefinedBehaviorSanitizer (asan), the two builds' autoplay compared, the unit tests
-# built by clang against libc++ as the phone and the browser build (clang: what links Debian's libstdc++-only C++
-# libraries is left out), and the programs that run threads under ThreadSanitizer (tsan). Tests run in parallel
-# as builds do. The screenshot tests start an Xvfb of their own, so no display is needed. JOBS caps the parallel
-# jobs (default: all cores).
+# with AddressSanitizer and UndefinedBehaviorSanitizer (asan), the two builds' autoplay and level layouts
+# compared, the unit tests built by clang against libc++ as the phone and the browser build (clang: what links
+# Debian's libstdc++-only C++ libraries is left out), and the programs that run threads under ThreadSanitizer
+# (tsan). Tests run in parallel as builds do. The screenshot tests start an Xvfb of their own, so no display is
+# needed. JOBS caps the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -27,7 +27,8 @@ for preset in default asan; do
   fi
 done
 echo "== autoplay: default and asan builds"
-bash tests/autoplay/same_run.sh build/default/app/drevmark build/asan/app/drevmark 7
+bash tests/autoplay/same_run.sh build/default/app/drevmark build/asan/app/drevmark 7 build/default/tests/layout_dump \
+  build/asan/tests/layout_dump
 echo "== clang"
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j "$jobs"

@@ -270,9 +270,51 @@ TEST_P(ScreenshotTest, SoldiersStandOutInEveryPlace) {
             for (float x : {620.0f, 624.0f, 628.0f, 652.0f, 656.0f, 660.0f}) body.push_back(luminance(x, y));
             for (float x : {540.0f, 550.0f, 560.0f, 720.0f, 730.0f, 740.0f}) behind.push_back(luminance(x, y));
         }
-        EXPECT_GE(drev::testing::ContrastOfLuminances(middle(body), middle(behind)), 3.0f)
-            << "body " << middle(body) << ", behind " << middle(behind);
+        // Whichever way he stands in his level's layout, a third of his chest shows the dress's dark or its
+        // bright part: one of them stands out.
+        std::sort(body.begin(), body.end());
+        const float dark = body[body.size() / 3], bright = body[body.size() - 1 - body.size() / 3];
+        const float ground = middle(behind);
+        EXPECT_GE(std::max(drev::testing::ContrastOfLuminances(dark, ground),
+                           drev::testing::ContrastOfLuminances(bright, ground)),
+                  3.0f)
+            << "body " << dark << " to " << bright << ", behind " << ground;
     }
+}
+
+// Three neighbouring levels of the desert, seen from their common start, show three fields: their cover
+// stands in other places. The goal shows from the start: its glowing post rises over the horizon with the
+// marker's yellow diamond over the goal; a level without a goal shows neither.
+TEST_P(ScreenshotTest, NeighbouringLevelsShowTheirOwnFieldsAndTheGoalItsPost) {
+    std::vector<Shot> shots;
+    for (int level : {2, 3, 4}) {
+        shots.push_back(
+            Take("field" + std::to_string(level),
+                 "pref level " + std::to_string(level) + "\nmode 1\nload GamePlay\ntap btnCloseBriefing\nframes 5\n"));
+        ASSERT_NO_FATAL_FAILURE(Taken(shots.back()));
+    }
+    // The field between the pad and the buttons, from the near ground to the horizon.
+    const drev::Rect field{300, 300, 620, 120};
+    auto differing = [&](const Shot& a, const Shot& b) {
+        int n = 0;
+        for (float x = field.x; x < field.x + field.width; x += 2)
+            for (float y = field.y; y < field.y + field.height; y += 2) {
+                const Shot::Pixel p = a.at(x, y), q = b.at(x, y);
+                n += std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.15f;
+            }
+        return n;
+    };
+    EXPECT_GT(differing(shots[0], shots[1]), 400) << "levels 2 and 3";
+    EXPECT_GT(differing(shots[1], shots[2]), 400) << "levels 3 and 4";
+    EXPECT_GT(differing(shots[0], shots[2]), 400) << "levels 2 and 4";
+
+    const auto postGreen = [](Shot::Pixel p) { return p.g > p.r + 0.15f && p.g > p.b + 0.1f; };
+    const auto markerYellow = [](Shot::Pixel p) { return p.r > 0.8f && p.g > 0.7f && p.b < 0.3f; };
+    const drev::Rect post{630, 420, 20, 140}, diamond{610, 360, 60, 60};
+    EXPECT_GT(CountIn(shots[0], post, postGreen), 40) << "level 2: its objective's post";
+    EXPECT_GT(CountIn(shots[0], diamond, markerYellow), 20) << "level 2: the marker over its objective";
+    EXPECT_EQ(CountIn(shots[1], post, postGreen), 0) << "level 3 has no goal";
+    EXPECT_EQ(CountIn(shots[1], diamond, markerYellow), 0) << "level 3 has no goal";
 }
 
 // A banner at the top never covers a screen's title: the shop's title lays out below the banner's strip.

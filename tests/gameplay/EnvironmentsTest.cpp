@@ -178,22 +178,13 @@ TEST_F(EnvironmentsTest, EachPlaceHasItsOwnGroundAndPropsOfItsKindsBuiltOfTheirP
         }
 }
 
-// The play lanes stay as the levels know them: the two cover blocks stop a shot where they always stood, the
-// straight way from the start to the objective is open at every height a player or a shot passes, and no
-// other solid thing stands in the lanes.
-TEST_F(EnvironmentsTest, TheLanesHoldTheCoverBlocksAndNothingElseInTheWay) {
+// The play lanes stay open for the levels' own cover (tests/gameplay/LevelLayoutTest.cpp): the straight way
+// from the start to the objective is open at every height a player or a shot passes, and no solid thing of the
+// place stands in the lanes.
+TEST_F(EnvironmentsTest, TheLanesHoldNothingInTheWay) {
     for (std::size_t e = 0; e < kEnvironments.size(); ++e) {
         SCOPED_TRACE(kEnvironments[e].name);
         auto root = Build(e);
-        const std::tuple<const char*, Vec3> covers[] = {{"Cover1", {-6, 1, -8}}, {"Cover2", {7, 1, 2}}};
-        for (const auto& [name, centre] : covers) {
-            RaycastHit hit;
-            ASSERT_TRUE(Physics::Raycast(centre - Vec3{0, 0, 5}, {0, 0, 1}, hit, 10)) << name;
-            EXPECT_EQ(hit.gameObject->name(), name);
-            EXPECT_NEAR(hit.distance, 4.5f, 0.01f) << name << " one unit thick, where it stood";
-            ASSERT_TRUE(Physics::Raycast(centre + Vec3{-5, 0, 0}, {1, 0, 0}, hit, 10)) << name;
-            EXPECT_NEAR(hit.distance, 2.5f, 0.01f) << name << " five units wide";
-        }
         const Vec3 from = scenes::kPlayerStart, to{scenes::kObjective.x, 0, scenes::kObjective.z};
         const float length = (to - from).magnitude();
         for (float height : {0.3f, 1.0f, 1.7f, 2.6f})
@@ -205,8 +196,7 @@ TEST_F(EnvironmentsTest, TheLanesHoldTheCoverBlocksAndNothingElseInTheWay) {
             }
         Walk(*root, [&](GameObject& o) {
             auto c = o.GetComponent<BoxCollider>();
-            if (!c || c->isTrigger || o.name() == "Ground" || o.name() == "Quay" || o.name().starts_with("Cover"))
-                return;
+            if (!c || c->isTrigger || o.name() == "Ground" || o.name() == "Quay") return;
             const Bounds b = BoundsOf(o);
             const bool inLanes = b.low.x < scenes::kLaneHalfWidth && b.high.x > -scenes::kLaneHalfWidth &&
                                  b.low.z < scenes::kLaneFar && b.high.z > scenes::kLaneNear && b.high.y > 0.05f;
