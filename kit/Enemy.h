@@ -67,6 +67,14 @@ public:
     // negative for never).
     float walkSpeed() const { return walkSpeed_; }
     bool aiming() const { return state_ == EnemyState::Attack; }
+    // In cover (a place that hides it from the player), and leaning out of it to fire.
+    bool inCover() const { return hasCover_ && !leaning_; }
+    bool leaning() const { return hasCover_ && leaning_; }
+    Vec3 coverPoint() const { return coverAt_; }
+    // The share of its shots that hit the player at `distance` moving at `playerSpeed`.
+    float HitChanceAt(float distance, float playerSpeed) const;
+    // Lets a waiting enemy look for the player.
+    void Release() { waiting = false; }
     Vec3 aimPoint() const { return aimPoint_; }
     double lastShotTime() const { return lastShotAt_; }
     double lastHitTime() const { return lastHitAt_; }
@@ -100,6 +108,9 @@ private:
     Steering steer(const Vec3& position, float dt);
     std::optional<float> move(Steering& way, float dt);
     void noteBlocked(const Vec3& from, const Steering& way, float step);
+    // Walks to the cover or the lean place when it has one; false when it has none.
+    bool steerCover(Steering& way, const Vec3& position);
+    void findCover(const Vec3& position, const Player& player);
     void die(bool headShot);
     void shoot(Player& player);
     void putAwayCorpse();
@@ -133,6 +144,14 @@ private:
     double lastShotAt_ = -1;
     double lastHitAt_ = -1;
     double diedAt_ = -1;
+    double aimingSince_ = -1;  // when it last raised the rifle (negative while it is not aiming)
+    bool wantCover_ = false;   // look for cover on the next frame
+    bool sighted_ = false;     // it has seen the player once
+    bool hasCover_ = false;
+    bool leaning_ = false;
+    bool sawFromLean_ = false;  // it saw the player while leaning out this time
+    Vec3 coverAt_, leanAt_;
+    double phaseUntil_ = 0;  // when it next leans out or hides again
 };
 
 }  // namespace drev::kit

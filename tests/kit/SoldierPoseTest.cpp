@@ -115,7 +115,7 @@ TEST_F(SoldierPoseTest, AWalkingSoldierSwingsItsLegsAndStandsStillOnceItHasArriv
     auto rig = kit::CreatePlayer({0, 0, 0});
     kit::EnemyDef def;
     def.attackRate = 0;  // walks up and stands, never shoots
-    auto o = kit::CreateEnemy("Grunt", {0, 0, 14}, 180, def);
+    auto o = kit::CreateEnemy("Grunt", {0, 0, 24}, 180, def);
     auto& left = Child(o, "Legs/LegLeft");
     float most = 0, least = 0;
     for (int i = 0; i < 60; ++i) {
