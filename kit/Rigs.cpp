@@ -148,8 +148,8 @@ void BuildEnemy(GameObject& root, const EnemyDef& def, const EnemyBody& body) {
     const float chest = body.torsoHeight - waist;  // the torso's middle above the waist
     uniform(Piece(*upper, "Jacket", ShapeKind::Box, {0, chest, 0},
                   {body.torsoSize.x * 0.9f, body.torsoSize.y, body.torsoSize.z * 0.85f}, body.shirtColor, "camo"));
-    pose->vestShapes.push_back(Piece(*upper, "Vest", ShapeKind::Box, {0, chest + body.torsoSize.y * 0.12f, 0},
-                                     {body.torsoSize.x * 0.96f, body.torsoSize.y * 0.55f, body.torsoSize.z},
+    pose->vestShapes.push_back(Piece(*upper, "Vest", ShapeKind::Box, {0, chest + body.torsoSize.y * 0.06f, 0},
+                                     {body.torsoSize.x * 0.96f, body.torsoSize.y * 0.68f, body.torsoSize.z},
                                      body.vestColor, "cloth")
                                    ->GetComponent<Shape>());
     auto arms = Pivot(*upper, "Arms", {0, shoulder - waist, 0});
