@@ -18,6 +18,7 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 constexpr float kMostUnmoved = 0.25f;  // seconds of movement a far enemy may gather between its steps
 constexpr float kNearer = 0.5f;        // a block this much nearer the player than the last one was worth it
+constexpr int kMostAsideTries = 8;     // the walk aside grows no longer than this many times its time
 constexpr float kAtPlace = 0.3f;       // near enough the cover or lean place to stand
 constexpr int kCoverDirections = 12;   // directions round it that a cover search tries, at three distances
 constexpr float kWaist = 0.9f;         // the height a way to a place is tried at
@@ -425,7 +426,11 @@ std::optional<float> Enemy::move(Steering& way, float dt) {
             tries_ = 0;
         } else if (Time::time() >= recheckAt_) {
             blocked_ = false;
-            asideUntil_ = Time::time() + asideTime;  // round whoever stands in front
+            // Round whoever stands in front. One sent to find the player he has not yet seen goes farther each
+            // time the blocks bring him no nearer, so that by turns to either side he finds the end of a long
+            // wall too.
+            const int farther = alerted && !sighted_ ? std::clamp(tries_, 1, kMostAsideTries) : 1;
+            asideUntil_ = Time::time() + asideTime * farther;
         }
     }
     if (grounded_ && (way.walk == Vec3{} || blocked_)) {  // standing, or waiting for the way to clear: no sweep

@@ -49,7 +49,8 @@ void TutorialControls::ReleaseSoldiers() {
 
 void TutorialControls::Update() {
     if (!tutorial) return;
-    if (!released_ && tutorial->step() >= releaseAtStep) ReleaseSoldiers();
+    if (!released_ && tutorial->step() >= releaseAtStep && (tutorial->showing() || tutorial->step() > releaseAtStep))
+        ReleaseSoldiers();
     auto player = ThePlayer();
     if (!player) return;
     if (!tutorial->showing()) {

@@ -192,6 +192,10 @@ TEST_F(SoldierPoseTest, TheMuzzleFlashShowsForTheFrameOfEachShot) {
             if (shown) {
                 ++flashFrames;
                 EXPECT_LT(Time::time() - lastShot, std::max(flashTime, 1e-6f)) << "frame " << i;
+                // From a rifle raised to the shoulder: at the muzzle, level with his face, out in front of him.
+                const Vec3 at = flash.transform.position();
+                EXPECT_NEAR(at.y, def.eyeHeight, 0.25f) << "frame " << i;
+                EXPECT_LT(at.z, 8 - 0.7f) << "frame " << i;
             }
         }
         EXPECT_GE(shotFrames, 5);
