@@ -104,11 +104,8 @@ struct EnemyDef {
     float dodgeSpeed = 5;
     float dodgeShare = 0.5f;
     float raiseTime = 0.3f;  // seconds from aiming to the first shot: the rifle comes up to the shoulder first
-    // Seeing the player within holdDistance (and its attack range) it stands and fires rather than walking on;
-    // without advance it
-    // never walks towards the player at all (it holds its place, or its cover).
+    // Seeing the player within holdDistance (and its attack range) it stands and fires rather than walking on.
     float holdDistance = 12;
-    bool advance = true;
     // Cover: a place within coverSearch units that hides it from the player, sought when it is hit (and on
     // first sight with coverOnSight). From there it leans out to a place within leanReach of the cover that
     // sees the player, fires for leanTime seconds, and hides again for hideTime.

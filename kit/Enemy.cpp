@@ -87,7 +87,6 @@ void Enemy::Describe(TypeBuilder<Enemy>& t) {
         .field("dodgeShare", &EnemyDef::dodgeShare)
         .field("raiseTime", &EnemyDef::raiseTime)
         .field("holdDistance", &EnemyDef::holdDistance)
-        .field("advance", &EnemyDef::advance)
         .field("coverSearch", &EnemyDef::coverSearch)
         .field("coverOnSight", &EnemyDef::coverOnSight)
         .field("leanReach", &EnemyDef::leanReach)
@@ -267,7 +266,7 @@ void Enemy::Update() {
 }
 
 // Whom it hunts and how: it turns towards the player it has seen and walks on while facing near enough its
-// way, until it holds (near enough, or never advancing) or has cover to keep to; it shoots while the player
+// way, until it holds (near enough) or has cover to keep to; it shoots while the player
 // is seen and within range, once the rifle is up.
 Enemy::Steering Enemy::steer(const Vec3& position, float dt) {
     Steering way;
@@ -301,7 +300,7 @@ Enemy::Steering Enemy::steer(const Vec3& position, float dt) {
             yaw_ += turned;
             transform().SetRotation(Quat::Euler(0, yaw_, 0));
         }
-        const bool hold = !advance || (seen && distance <= std::min(holdDistance, attackRange));
+        const bool hold = seen && distance <= std::min(holdDistance, attackRange);
         if (!steerCover(way, position) && !hold && distance > stopDistance && std::fabs(turn - turned) <= walkAngle)
             way.walk = transform().forward() * moveSpeed;
     }

@@ -33,9 +33,11 @@ public:
 };
 
 // An enemy: hit points, body parts below it, and a simple mind. It stands idle until it sees the player
-// (a clear ray within sight range, asked of the player's SightRoster), then chases it on a
-// CharacterController of its own object and shoots it while it is seen and within attack range. It dies
-// once; its body lies for corpseTime seconds, then its parts are put away (no longer active "Flesh").
+// (a clear ray within sight range, asked of the player's SightRoster), is hit, or is told where he is
+// (alerted), then comes on on a CharacterController of its own object until it holds at its distance, and
+// shoots while the player is seen and within attack range. Hit, it takes cover near it and leans out to fire
+// (EnemyDef tells how). It dies once; its body lies for corpseTime seconds, then its parts are put away (no
+// longer active "Flesh").
 //
 // The enemy's own object is on the "Ignore Raycast" layer, so that rays pass its capsule and meet its parts.
 class Enemy final : public Behaviour, public EnemyDef {

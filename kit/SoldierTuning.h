@@ -32,7 +32,7 @@ inline EnemyDef PinnedDef() {
     d.holdDistance = d.attackRange;  // once it sees him it stays where it is, or finds cover near there
     d.alerted = true;                // one behind a wall or a house walks out until it sees him
     d.coverOnSight = true;
-    d.farDistance = 200;  // it barely walks: no need to spread its steps
+    d.farDistance = 200;  // few of them, walking little: their steps need no spreading over frames
     return d;
 }
 
