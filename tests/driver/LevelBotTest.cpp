@@ -309,6 +309,7 @@ TEST_P(LevelBotTest, ABotWinsTheLevelWithinItsTime) {
     if (o.won && row.mission == Mission::Mission5) {
         EXPECT_TRUE(o.planted) << "level " << level << ": won unplanted";
     }
+    RecordProperty("game_seconds", std::to_string(o.gameSeconds));
     RecordProperty("game_per_real", std::to_string(real > 0 ? o.gameSeconds / real : 0));
 }
 
