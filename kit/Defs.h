@@ -95,8 +95,29 @@ struct EnemyDef {
     float stickToGround = 2;
     float eyeHeight = 1.6f;
     float attackDamage = 5;
-    float attackRate = 1;      // shots per second
-    float hitChance = 0.6f;    // share of shots at a seen player that hit
+    float attackRate = 1;    // shots per second
+    float hitChance = 0.6f;  // share of shots that hit a player standing within sureRange
+    // Farther off the chance falls evenly to farHitShare of it at attackRange; a moving player is harder to
+    // hit still: at dodgeSpeed (units per second) and above, dodgeShare of the chance is lost.
+    float sureRange = 5;
+    float farHitShare = 0.25f;
+    float dodgeSpeed = 5;
+    float dodgeShare = 0.5f;
+    float raiseTime = 0.3f;  // seconds from aiming to the first shot: the rifle comes up to the shoulder first
+    // Seeing the player within holdDistance (and its attack range) it stands and fires rather than walking on.
+    float holdDistance = 12;
+    // Cover: a place within coverSearch units that hides it from the player, sought when it is hit (and on
+    // first sight with coverOnSight). From there it leans out to a place within leanReach of the cover that
+    // sees the player, fires for leanTime seconds, and hides again for hideTime.
+    float coverSearch = 7;
+    bool coverOnSight = false;
+    float leanReach = 3;
+    float leanTime = 2.5f;
+    float hideTime = 1.5f;
+    // Holds still and does not look for the player until released (a hit releases it too).
+    bool waiting = false;
+    // Knows from the start where the player is: it comes on without having seen him, until it does.
+    bool alerted = false;
     float corpseTime = 5;      // seconds a body lies before its parts go
     float headShotRange = 15;  // a head part hit from nearer than this by the player registers a head shot
     std::string shootSound = "enemyshot", deathSound = "death", hitSound = "hit";

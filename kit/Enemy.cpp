@@ -18,6 +18,12 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 constexpr float kMostUnmoved = 0.25f;  // seconds of movement a far enemy may gather between its steps
 constexpr float kNearer = 0.5f;        // a block this much nearer the player than the last one was worth it
+constexpr int kMostAsideTries = 8;     // the walk aside grows no longer than this many times its time
+constexpr float kAtPlace = 0.3f;       // near enough the cover or lean place to stand
+constexpr int kCoverDirections = 12;   // directions round it that a cover search tries, at three distances
+constexpr float kWaist = 0.9f;         // the height a way to a place is tried at
+constexpr float kBodyRadius = 0.5f;    // room it needs beside a wall
+constexpr float kFooting = 0.6f;       // a place whose ground is this much above or below its feet is no place
 
 float Wrap180(float deg) {
     deg = std::fmod(deg + 180.0f, 360.0f);
@@ -75,6 +81,19 @@ void Enemy::Describe(TypeBuilder<Enemy>& t) {
         .field("attackDamage", &EnemyDef::attackDamage)
         .field("attackRate", &EnemyDef::attackRate)
         .field("hitChance", &EnemyDef::hitChance)
+        .field("sureRange", &EnemyDef::sureRange)
+        .field("farHitShare", &EnemyDef::farHitShare)
+        .field("dodgeSpeed", &EnemyDef::dodgeSpeed)
+        .field("dodgeShare", &EnemyDef::dodgeShare)
+        .field("raiseTime", &EnemyDef::raiseTime)
+        .field("holdDistance", &EnemyDef::holdDistance)
+        .field("coverSearch", &EnemyDef::coverSearch)
+        .field("coverOnSight", &EnemyDef::coverOnSight)
+        .field("leanReach", &EnemyDef::leanReach)
+        .field("leanTime", &EnemyDef::leanTime)
+        .field("hideTime", &EnemyDef::hideTime)
+        .field("waiting", &EnemyDef::waiting)
+        .field("alerted", &EnemyDef::alerted)
         .field("corpseTime", &EnemyDef::corpseTime)
         .field("headShotRange", &EnemyDef::headShotRange)
         .field("shootSound", &EnemyDef::shootSound)
@@ -87,6 +106,9 @@ void Enemy::Describe(TypeBuilder<Enemy>& t) {
         .property("blocked", &Enemy::blocked)
         .property("walkSpeed", &Enemy::walkSpeed)
         .property("aiming", &Enemy::aiming)
+        .property("inCover", &Enemy::inCover)
+        .property("leaning", &Enemy::leaning)
+        .op("Release", &Enemy::Release)
         .op("Damage", &Enemy::Damage);
 }
 
@@ -130,9 +152,17 @@ void Enemy::ApplyDamage(float amount, Vec3 attackerPosition, bool fromPlayer, bo
         play(hitSound);
     }
     if (fromPlayer && state_ == EnemyState::Idle) state_ = EnemyState::Chase;  // shot at: it knows where from
+    waiting = false;
     hitPoints -= amount;
     lastHitAt_ = Time::time();
-    if (hitPoints <= 0) die(headShot);
+    if (hitPoints <= 0) {
+        die(headShot);
+    } else if (hasCover_) {
+        leaning_ = false;  // back behind the cover at once
+        phaseUntil_ = Time::time() + hideTime;
+    } else {
+        wantCover_ = true;
+    }
 }
 
 void Enemy::die(bool headShot) {
@@ -168,7 +198,8 @@ Player* Enemy::target() {
 }
 
 bool Enemy::NeedsSightRay(const Vec3& target) {
-    if (dead() || hitPoints <= 0 || !isActiveAndEnabled() || Vec3::Distance(EyePosition(), target) > sightRange) {
+    if (dead() || hitPoints <= 0 || waiting || !isActiveAndEnabled() ||
+        Vec3::Distance(EyePosition(), target) > sightRange) {
         seesPlayer_ = false;
         return false;
     }
@@ -207,7 +238,16 @@ void Enemy::shoot(Player& player) {
     lastShotAt_ = Time::time();
     ++shots_;
     play(shootSound);
-    if (hitChance >= 1 || Random::value() < hitChance) player.ApplyDamageFrom(attackDamage, EyePosition());
+    const float chance = HitChanceAt(Vec3::Distance(transform().position(), player.transform().position()),
+                                     player.groundSpeed());
+    if (chance >= 1 || Random::value() < chance) player.ApplyDamageFrom(attackDamage, EyePosition());
+}
+
+float Enemy::HitChanceAt(float distance, float playerSpeed) const {
+    const float span = attackRange - sureRange;
+    const float far = span > 0 ? std::clamp((distance - sureRange) / span, 0.0f, 1.0f) : (distance > sureRange);
+    const float moving = dodgeSpeed > 0 ? std::clamp(playerSpeed / dodgeSpeed, 0.0f, 1.0f) : 0.0f;
+    return hitChance * (1 - (1 - farHitShare) * far) * (1 - dodgeShare * moving);
 }
 
 void Enemy::Update() {
@@ -225,22 +265,33 @@ void Enemy::Update() {
     if (const std::optional<float> step = move(way, dt)) noteBlocked(position, way, *step);
 }
 
-// Whom it hunts and how: it turns towards the player it has seen, walks on while facing near enough its
-// way, and shoots while the player is seen and within range.
+// Whom it hunts and how: it turns towards the player it has seen and walks on while facing near enough its
+// way, until it holds (near enough) or has cover to keep to; it shoots while the player
+// is seen and within range, once the rifle is up.
 Enemy::Steering Enemy::steer(const Vec3& position, float dt) {
     Steering way;
     Player* player = target();
-    if (!player || !player->alive()) {
+    if (!player || !player->alive() || waiting) {
         state_ = EnemyState::Idle;
+        aimingSince_ = -1;
         return way;
     }
     way.playerPosition = player->transform().position();
     way.far = Vec3::Distance(position, way.playerPosition) > farDistance;
-    if (state_ == EnemyState::Idle && seesPlayer_) state_ = EnemyState::Chase;
+    if (seesPlayer_ && !sighted_) {
+        sighted_ = true;
+        if (coverOnSight) wantCover_ = true;
+    }
+    if (state_ == EnemyState::Idle && (seesPlayer_ || alerted)) state_ = EnemyState::Chase;
     if (state_ == EnemyState::Idle) return way;
+    if (wantCover_) {
+        wantCover_ = false;
+        findCover(position, *player);
+    }
     Vec3 flat = way.playerPosition - position;
     flat.y = 0;
     float distance = flat.magnitude();
+    const bool seen = seesPlayer_;
     if (distance > 1e-3f) {
         float turn = Wrap180(std::atan2(flat.x, flat.z) * kRadToDeg - yaw_);
         float most = turnSpeed * dt;
@@ -249,15 +300,111 @@ Enemy::Steering Enemy::steer(const Vec3& position, float dt) {
             yaw_ += turned;
             transform().SetRotation(Quat::Euler(0, yaw_, 0));
         }
-        if (distance > stopDistance && std::fabs(turn - turned) <= walkAngle)
+        const bool hold = seen && distance <= std::min(holdDistance, attackRange);
+        if (!steerCover(way, position) && !hold && distance > stopDistance && std::fabs(turn - turned) <= walkAngle)
             way.walk = transform().forward() * moveSpeed;
     }
     way.arrived = distance <= stopDistance;
-    bool inRange = seesPlayer_ && Vec3::Distance(position, way.playerPosition) <= attackRange;
+    bool inRange = seen && Vec3::Distance(position, way.playerPosition) <= attackRange;
     if (inRange) aimPoint_ = player->transform().position() + Vec3::up() * (eyeHeight * 0.75f);
     state_ = inRange ? EnemyState::Attack : EnemyState::Chase;
-    if (inRange && attackRate > 0 && Time::time() >= nextShot_) shoot(*player);
+    const double now = Time::time();
+    if (!inRange) aimingSince_ = -1;
+    else if (aimingSince_ < 0) aimingSince_ = now;
+    if (inRange && attackRate > 0 && now >= nextShot_ && now - aimingSince_ >= raiseTime) shoot(*player);
     return way;
+}
+
+// Between hiding and leaning out, by turns; it keeps facing the player while it steps between the two.
+bool Enemy::steerCover(Steering& way, const Vec3& position) {
+    if (!hasCover_) return false;
+    const double now = Time::time();
+    if (leaning_ && seesPlayer_) sawFromLean_ = true;
+    if (now >= phaseUntil_) {
+        if (leaning_ && !sawFromLean_) {
+            // Leaning out showed it nothing (the player has gone, or others stand in the way): this cover is no
+            // use, and it goes on as without, to find the next once it sees the player again.
+            hasCover_ = false;
+            leaning_ = false;
+            sighted_ = false;
+            return false;
+        }
+        leaning_ = !leaning_;
+        sawFromLean_ = false;
+        phaseUntil_ = now + (leaning_ ? leanTime : hideTime);
+    }
+    Vec3 to = (leaning_ ? leanAt_ : coverAt_) - position;
+    to.y = 0;
+    const float d = to.magnitude();
+    if (d > kAtPlace) way.walk = to / d * moveSpeed;
+    return true;
+}
+
+// The nearest place round it that hides it from the player's body, on ground it can walk to, and the place
+// nearest that one, within leanReach, that sees the player again. Without both it keeps no cover.
+void Enemy::findCover(const Vec3& position, const Player& player) {
+    const Vec3 playerBody = player.BodyCentre();
+    hasCover_ = false;
+    leaning_ = false;
+    const Ref<GameObject> self = gameObject();
+    auto standsOn = [&](const Vec3& at) {
+        RaycastHit hit;
+        if (!Physics::Raycast(Ray{at + Vec3::up() * 2, Vec3{0, -1, 0}}, hit, 2 + kFooting)) return false;
+        return std::fabs(hit.point.y - position.y) <= kFooting;
+    };
+    auto walkable = [&](const Vec3& from, const Vec3& to) {
+        Vec3 d = to - from;
+        d.y = 0;
+        const float length = d.magnitude();
+        if (length < 1e-3f) return true;
+        RaycastHit hit;
+        if (!Physics::Raycast(Ray{from + Vec3::up() * kWaist, d / length}, hit, length + kBodyRadius)) return true;
+        GameObject* o = hit.gameObject.get();
+        return o && (o->IsChildOf(*self) || o->tag() == "Flesh");  // itself, or another soldier who moves
+    };
+    auto hidden = [&](const Vec3& at) {
+        const Vec3 eye = at + Vec3::up() * eyeHeight;
+        Vec3 d = playerBody - eye;
+        const float length = d.magnitude();
+        if (length < 1e-3f) return false;
+        RaycastHit hit;
+        if (!Physics::Raycast(Ray{eye, d / length}, hit, length)) return false;
+        GameObject* o = hit.gameObject.get();
+        return o && !o->IsChildOf(*self) && !o->IsChildOf(player.object()) && o->tag() != "Flesh";
+    };
+    struct Place {
+        Vec3 at;
+        bool hides;
+    };
+    std::vector<Place> places{{position, hidden(position)}};
+    if (places[0].hides) return;  // already out of sight: it comes looking rather than hides
+    for (int ring = 1; ring <= 3; ++ring) {
+        const float r = coverSearch * static_cast<float>(ring) / 3;
+        for (int k = 0; k < kCoverDirections; ++k) {
+            const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kCoverDirections;
+            const Vec3 at = position + Vec3{std::sin(a) * r, 0, std::cos(a) * r};
+            if (!standsOn(at) || !walkable(position, at)) continue;
+            places.push_back({at, hidden(at)});
+        }
+    }
+    const Place* cover = nullptr;
+    for (const Place& p : places)  // nearest first: the rings go outwards
+        if (p.hides && !cover) cover = &p;
+    if (!cover) return;
+    const Place* lean = nullptr;
+    float best = 0;
+    for (const Place& p : places) {
+        const float d = Vec3::Distance(p.at, cover->at);
+        if (p.hides || d > leanReach || (lean && d >= best)) continue;
+        if (Vec3::Distance(p.at, position) > 1e-3f && !walkable(cover->at, p.at)) continue;
+        lean = &p;
+        best = d;
+    }
+    if (!lean) return;
+    hasCover_ = true;
+    coverAt_ = cover->at;
+    leanAt_ = lean->at;
+    phaseUntil_ = Time::time() + hideTime;
 }
 
 // Walks the way on its controller (or straight through the world without one), round to one side while
@@ -278,7 +425,11 @@ std::optional<float> Enemy::move(Steering& way, float dt) {
             tries_ = 0;
         } else if (Time::time() >= recheckAt_) {
             blocked_ = false;
-            asideUntil_ = Time::time() + asideTime;  // round whoever stands in front
+            // Round whoever stands in front. One sent to find the player he has not yet seen goes farther each
+            // time the blocks bring him no nearer, so that by turns to either side he finds the end of a long
+            // wall too.
+            const int farther = alerted && !sighted_ ? std::clamp(tries_, 1, kMostAsideTries) : 1;
+            asideUntil_ = Time::time() + asideTime * farther;
         }
     }
     if (grounded_ && (way.walk == Vec3{} || blocked_)) {  // standing, or waiting for the way to clear: no sweep

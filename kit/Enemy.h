@@ -33,9 +33,11 @@ public:
 };
 
 // An enemy: hit points, body parts below it, and a simple mind. It stands idle until it sees the player
-// (a clear ray within sight range, asked of the player's SightRoster), then chases it on a
-// CharacterController of its own object and shoots it while it is seen and within attack range. It dies
-// once; its body lies for corpseTime seconds, then its parts are put away (no longer active "Flesh").
+// (a clear ray within sight range, asked of the player's SightRoster), is hit, or is told where he is
+// (alerted), then comes on on a CharacterController of its own object until it holds at its distance, and
+// shoots while the player is seen and within attack range. Hit, it takes cover near it and leans out to fire
+// (EnemyDef tells how). It dies once; its body lies for corpseTime seconds, then its parts are put away (no
+// longer active "Flesh").
 //
 // The enemy's own object is on the "Ignore Raycast" layer, so that rays pass its capsule and meet its parts.
 class Enemy final : public Behaviour, public EnemyDef {
@@ -67,6 +69,14 @@ public:
     // negative for never).
     float walkSpeed() const { return walkSpeed_; }
     bool aiming() const { return state_ == EnemyState::Attack; }
+    // In cover (a place that hides it from the player), and leaning out of it to fire.
+    bool inCover() const { return hasCover_ && !leaning_; }
+    bool leaning() const { return hasCover_ && leaning_; }
+    Vec3 coverPoint() const { return coverAt_; }
+    // The share of its shots that hit the player at `distance` moving at `playerSpeed`.
+    float HitChanceAt(float distance, float playerSpeed) const;
+    // Lets a waiting enemy look for the player.
+    void Release() { waiting = false; }
     Vec3 aimPoint() const { return aimPoint_; }
     double lastShotTime() const { return lastShotAt_; }
     double lastHitTime() const { return lastHitAt_; }
@@ -100,6 +110,9 @@ private:
     Steering steer(const Vec3& position, float dt);
     std::optional<float> move(Steering& way, float dt);
     void noteBlocked(const Vec3& from, const Steering& way, float step);
+    // Walks to the cover or the lean place when it has one; false when it has none.
+    bool steerCover(Steering& way, const Vec3& position);
+    void findCover(const Vec3& position, const Player& player);
     void die(bool headShot);
     void shoot(Player& player);
     void putAwayCorpse();
@@ -133,6 +146,14 @@ private:
     double lastShotAt_ = -1;
     double lastHitAt_ = -1;
     double diedAt_ = -1;
+    double aimingSince_ = -1;  // when it last raised the rifle (negative while it is not aiming)
+    bool wantCover_ = false;   // look for cover on the next frame
+    bool sighted_ = false;     // it has seen the player once
+    bool hasCover_ = false;
+    bool leaning_ = false;
+    bool sawFromLean_ = false;  // it saw the player while leaning out this time
+    Vec3 coverAt_, leanAt_;
+    double phaseUntil_ = 0;  // when it next leans out or hides again
 };
 
 }  // namespace drev::kit

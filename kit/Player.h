@@ -74,6 +74,8 @@ public:
     // The ground covered by the player's own walking (not by teleports), in units along the ground.
     float travelled() const { return travelled_; }
     float pitch() const { return pitch_; }
+    // The speed it moves at over the ground (what makes it hard to hit).
+    float groundSpeed() const { return Vec3{velocity_.x, 0, velocity_.z}.magnitude(); }
     // Turns the view at once: yaw on this object, pitch (clamped) on the camera.
     void SetLook(float yawDeg, float pitchDeg);
     // Jumps at the next update when on the ground.

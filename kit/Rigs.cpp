@@ -148,19 +148,22 @@ void BuildEnemy(GameObject& root, const EnemyDef& def, const EnemyBody& body) {
     const float chest = body.torsoHeight - waist;  // the torso's middle above the waist
     uniform(Piece(*upper, "Jacket", ShapeKind::Box, {0, chest, 0},
                   {body.torsoSize.x * 0.9f, body.torsoSize.y, body.torsoSize.z * 0.85f}, body.shirtColor, "camo"));
-    pose->vestShapes.push_back(Piece(*upper, "Vest", ShapeKind::Box, {0, chest + body.torsoSize.y * 0.12f, 0},
-                                     {body.torsoSize.x * 0.96f, body.torsoSize.y * 0.55f, body.torsoSize.z},
+    pose->vestShapes.push_back(Piece(*upper, "Vest", ShapeKind::Box, {0, chest + body.torsoSize.y * 0.06f, 0},
+                                     {body.torsoSize.x * 0.96f, body.torsoSize.y * 0.68f, body.torsoSize.z},
                                      body.vestColor, "cloth")
                                    ->GetComponent<Shape>());
     auto arms = Pivot(*upper, "Arms", {0, shoulder - waist, 0});
     pose->arms = arms;
     const float side = body.torsoSize.x / 2 - 0.03f;
-    const Vec3 grip{0.1f, -0.12f, 0.14f}, guard{0.09f, -0.08f, 0.46f};
+    // The stock in the right shoulder and the barrel at the height of the eyes' line, so that an aimed rifle
+    // points where he looks and its flash bursts from the muzzle, level with his face.
+    const float cheek = side * 0.8f;
+    const Vec3 grip{cheek, -0.05f, 0.16f}, guard{cheek - 0.02f, 0.0f, 0.46f};
     uniform(Limb(*arms, "ArmRight", {side, 0, 0}, grip, 0.11f, body.shirtColor, "camo"));
     uniform(Limb(*arms, "ArmLeft", {-side, 0, 0}, guard, 0.11f, body.shirtColor, "camo"));
-    Piece(*arms, "Rifle", ShapeKind::Box, {0.1f, -0.08f, 0.26f}, {0.07f, 0.13f, 0.64f}, body.gunColor, "gunmetal");
-    Piece(*arms, "Barrel", ShapeKind::Box, {0.1f, -0.05f, 0.72f}, {0.035f, 0.035f, 0.3f}, body.gunColor, "metal");
-    auto flash = Piece(*arms, "Flash", ShapeKind::Sphere, {0.1f, -0.05f, 0.95f}, {0.14f, 0.14f, 0.24f}, body.flashColor,
+    Piece(*arms, "Rifle", ShapeKind::Box, {cheek, 0.02f, 0.26f}, {0.07f, 0.13f, 0.64f}, body.gunColor, "gunmetal");
+    Piece(*arms, "Barrel", ShapeKind::Box, {cheek, 0.05f, 0.72f}, {0.035f, 0.035f, 0.3f}, body.gunColor, "metal");
+    auto flash = Piece(*arms, "Flash", ShapeKind::Sphere, {cheek, 0.05f, 0.95f}, {0.14f, 0.14f, 0.24f}, body.flashColor,
                        "");
     flash->GetComponent<Shape>()->glow = true;
     flash->SetActive(false);

@@ -38,6 +38,7 @@
 #include "game/menus/ShowCoins.h"
 #include "kit/CameraController.h"
 #include "kit/Rigs.h"
+#include "kit/SoldierTuning.h"
 #include "kit/ViewModel.h"
 #include "scenes/Briefings.h"
 #include "scenes/Environments.h"
@@ -146,6 +147,7 @@ Ref<Text> Counter(Ref<GameObject> parent, const char* name, const char* iconName
 struct Shared {
     Ref<GameObject> player;
     Ref<GameObject> enemy, soldier, timeBomb, explosion;
+    Ref<GameObject> pinnedSoldier, tutorialEnemy;  // the soldier kinds of a pinned player's levels and the tutorial
     Ref<GameObject> btnWeapon, moveJoystick, pnBlood;
     Ref<Text> txtTimer, txtEnemies;
     std::vector<Ref<GameObject>> tutorialMessages;
@@ -363,7 +365,10 @@ BuiltLevel BuildLevel(const std::string& name, int mode, int index, const LevelR
 
     auto spawnerObj = GameObject::Create("Spawner", root);
     auto spawner = spawnerObj->AddComponent<game::EnemySpawner>();
-    spawner->EnemyPrefab = IsQuota(row.mission) ? s.soldier : s.enemy;
+    spawner->EnemyPrefab = row.mission == Mission::Mission3 ? s.pinnedSoldier
+                           : IsQuota(row.mission)           ? s.soldier
+                           : mode == 1 && index == 0        ? s.tutorialEnemy
+                                                            : s.enemy;
     const LevelLayout layout = LayOutLevel(mode, index + 1, row.enemies);
     for (std::size_t k = 0; k < layout.enemies.size(); ++k)
         spawner->SpawnPositions.push_back(Marker("Spawn" + std::to_string(k + 1), spawnerObj, layout.enemies[k], 180));
@@ -445,7 +450,13 @@ void BuildPrefabs(Shared& s, const std::vector<Ref<GameObject>>& envs) {
     s.soldier = prefabs->Create("Soldier");
     kit::BuildEnemy(*s.soldier);
     s.soldier->SetTag("Soldier");
-    for (const auto& t : {s.enemy, s.soldier}) DressForEnvironments(*t, envs);  // to stand out where they fight
+    s.pinnedSoldier = prefabs->Create("PinnedSoldier");
+    kit::BuildEnemy(*s.pinnedSoldier, kit::SoldierTuning(kit::SoldierKind::Pinned));
+    s.pinnedSoldier->SetTag("Soldier");
+    s.tutorialEnemy = prefabs->Create("TutorialEnemy");
+    kit::BuildEnemy(*s.tutorialEnemy, kit::SoldierTuning(kit::SoldierKind::Tutorial));
+    for (const auto& t : {s.enemy, s.soldier, s.pinnedSoldier, s.tutorialEnemy})
+        DressForEnvironments(*t, envs);  // to stand out where they fight
     s.timeBomb = prefabs->Create("TimeBomb");
     s.timeBomb->AddComponent<Shape>()->color = {0.15f, 0.15f, 0.15f, 1};
     s.explosion = prefabs->Create("Explosion");

@@ -5,6 +5,7 @@
 #include "engine/core/TypeImpl.h"
 #include "engine/input/Input.h"
 #include "game/gameplay/MissionUI.h"
+#include "kit/Enemy.h"
 #include "kit/Player.h"
 #include "kit/PlayerInput.h"
 #include "kit/Weapons.h"
@@ -12,7 +13,9 @@
 namespace drev::game {
 
 void TutorialControls::Describe(TypeBuilder<TutorialControls>& t) {
-    t.field("tutorial", &TutorialControls::tutorial).field("lookDegrees", &TutorialControls::lookDegrees);
+    t.field("tutorial", &TutorialControls::tutorial)
+        .field("lookDegrees", &TutorialControls::lookDegrees)
+        .field("releaseAtStep", &TutorialControls::releaseAtStep);
 }
 
 namespace {
@@ -38,8 +41,16 @@ void TutorialControls::BeginWatching(const kit::Player& player) {
     wasJumping_ = player.jumping();
 }
 
+void TutorialControls::ReleaseSoldiers() {
+    released_ = true;
+    for (auto& e : FindObjectsOfType<kit::Enemy>())
+        if (kit::Enemy* enemy = e.get()) enemy->Release();
+}
+
 void TutorialControls::Update() {
     if (!tutorial) return;
+    if (!released_ && tutorial->step() >= releaseAtStep && (tutorial->showing() || tutorial->step() > releaseAtStep))
+        ReleaseSoldiers();
     auto player = ThePlayer();
     if (!player) return;
     if (!tutorial->showing()) {

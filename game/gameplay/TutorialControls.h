@@ -20,12 +20,16 @@ public:
 
     Ref<Tutorial> tutorial;
     float lookDegrees = 10;  // a turn this wide counts as looking around
+    // The step whose message first shows the player how to aim: from then on the level's waiting soldiers
+    // engage, so that one reading the earlier messages is left alone.
+    int releaseAtStep = 3;
 
     void Start() override;
     void Update() override;
 
 private:
     void BeginWatching(const kit::Player& player);
+    void ReleaseSoldiers();
 
     int watched_ = -1;  // the step being watched, -1 while no message shows
     float startYaw_ = 0;
@@ -33,6 +37,7 @@ private:
     int startShots_ = -1;
     bool wasAiming_ = false;
     bool wasJumping_ = false;
+    bool released_ = false;
 };
 
 }  // namespace drev::game

@@ -387,7 +387,9 @@ TEST_P(ScreenshotTest, TheCrosshairShowsAFarSoldierAndTheShotHitsWhatItCovers) {
         return drev::testing::ContrastOfLuminances(drev::testing::Luminance({a.r, a.g, a.b, 1}),
                                                    drev::testing::Luminance({b.r, b.g, b.b, 1})) >= 1.5f;
     };
-    const std::string far = std::string(kLevel) + "kit near Flesh 35\nkit aim Flesh\nframes 2\n";
+    // He stays in the open when hit, so that what lies beside him is the ground and not a cover he ran to.
+    const std::string far = std::string(kLevel) +
+                            "set Enemy.coverSearch 0\nkit near Flesh 35\nkit aim Flesh\nframes 2\n";
     const struct {
         const char* name;
         std::string script;

@@ -17,6 +17,7 @@ protected:
     static kit::EnemyDef SureShot() {
         kit::EnemyDef def;
         def.hitChance = 1;
+        def.farHitShare = 1;  // as sure far off as near
         def.attackRange = 10;
         def.attackRate = 2;
         def.attackDamage = 5;
@@ -110,6 +111,9 @@ TEST_F(EnemyMindTest, ACrowdReachesThePlayerSpreadsRoundItAndAttacks) {
     rig.player->hitPoints = plenty;
     kit::EnemyDef def;
     def.hitChance = 1;
+    def.farHitShare = 1;
+    def.holdDistance = 0;  // all the way up to the player, where the crowd has to share the room
+    def.raiseTime = 0;     // a sight line opened for a moment between the others is a shot
     std::vector<Ref<GameObject>> crowd;
     for (int i = 0; i < 50; ++i)
         crowd.push_back(kit::CreateEnemy(
@@ -148,6 +152,7 @@ TEST_F(EnemyMindTest, AnEnemyHeldUpByAWallGoesOnWhenTheWayClears) {
     auto wall = Block("Wall", {0, 1.5f, 10}, {60, 3, 1});
     kit::EnemyDef def;
     def.attackRate = 0;
+    def.holdDistance = 0;
     auto o = kit::CreateEnemy("Grunt", {0, 0, 20}, 180, def);
     auto& enemy = EnemyOf(o);
     Frames(1);

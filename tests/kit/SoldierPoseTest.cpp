@@ -115,7 +115,7 @@ TEST_F(SoldierPoseTest, AWalkingSoldierSwingsItsLegsAndStandsStillOnceItHasArriv
     auto rig = kit::CreatePlayer({0, 0, 0});
     kit::EnemyDef def;
     def.attackRate = 0;  // walks up and stands, never shoots
-    auto o = kit::CreateEnemy("Grunt", {0, 0, 14}, 180, def);
+    auto o = kit::CreateEnemy("Grunt", {0, 0, 24}, 180, def);
     auto& left = Child(o, "Legs/LegLeft");
     float most = 0, least = 0;
     for (int i = 0; i < 60; ++i) {
@@ -192,6 +192,10 @@ TEST_F(SoldierPoseTest, TheMuzzleFlashShowsForTheFrameOfEachShot) {
             if (shown) {
                 ++flashFrames;
                 EXPECT_LT(Time::time() - lastShot, std::max(flashTime, 1e-6f)) << "frame " << i;
+                // From a rifle raised to the shoulder: at the muzzle, level with his face, out in front of him.
+                const Vec3 at = flash.transform.position();
+                EXPECT_NEAR(at.y, def.eyeHeight, 0.25f) << "frame " << i;
+                EXPECT_LT(at.z, 8 - 0.7f) << "frame " << i;
             }
         }
         EXPECT_GE(shotFrames, 5);
