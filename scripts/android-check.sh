@@ -87,7 +87,7 @@ alarm atoi basename bind calloc clock_gettime close closedir connect environ exe
 fdopen feof ferror fflush fgets fileno flock fopen fork fprintf fputc fputs fread free freeaddrinfo fseek fstat
 fsync ftell ftruncate fwrite getaddrinfo getcwd getenv geteuid gethostname getnameinfo getpeername getpid getpwuid_r
 getsockname getsockopt gettimeofday gmtime_r if_nametoindex inet_ntop inet_pton ioctl listen localtime longjmp lseek
-lseek64 lstat malloc memchr memcmp memcpy memmove memset mkdir mkdtemp mmap mremap munmap open opendir pipe2 printf
+lseek64 lstat malloc memchr memcmp memcpy memmove memset mkdir mkdtemp mmap mremap munmap open opendir pipe2 pread printf pwrite
 pthread_create pthread_detach pthread_join pthread_mutex_destroy pthread_mutex_init pthread_mutex_lock
 pthread_mutex_trylock pthread_mutex_unlock pthread_mutexattr_destroy pthread_mutexattr_init
 pthread_mutexattr_settype pthread_self pthread_setspecific putchar puts qsort rand read readdir readlink realloc
