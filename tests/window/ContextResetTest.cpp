@@ -9,34 +9,18 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "scenes/Catalog.h"
-#include "tests/support/Xvfb.h"
+#include "tests/window/WindowTest.h"
 
 namespace drev::window {
 namespace {
 
-class ContextResetTest : public ::testing::TestWithParam<GlApi> {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (!xvfb_.Start(error)) GTEST_SKIP() << "no display: " << error;
-        setenv("DISPLAY", xvfb_.display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        Log::SetEcho(false);
-    }
-    drev::testing::Xvfb xvfb_;
-};
+class ContextResetTest : public WindowTest {};
 
 // After a resume the phone may hand back a new context, made by SDL, with none of the game's GPU objects in
 // it: the window takes it and the next frame is drawn as the last one was.
 TEST_P(ContextResetTest, AFrameAfterTheResetContextIsTheFrameBeforeIt) {
     std::string error;
-    WindowOptions wo;
-    wo.vsync = false;
-    wo.fixedWidth = 640;
-    wo.fixedHeight = 360;
-    wo.api = GetParam();
-    auto window = Window::Open(wo, error);
+    auto window = Open(640, 360, error);
     ASSERT_TRUE(window) << error;
     int bits = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits);
@@ -69,10 +53,7 @@ TEST_P(ContextResetTest, AFrameAfterTheResetContextIsTheFrameBeforeIt) {
     EXPECT_TRUE(after == before) << "the frame drawn in the new context differs";
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, ContextResetTest, ::testing::Values(GlApi::Core, GlApi::Es),
-                         [](const ::testing::TestParamInfo<GlApi>& info) {
-                             return std::string(info.param == GlApi::Core ? "core" : "es");
-                         });
+INSTANTIATE_TEST_SUITE_P(Contexts, ContextResetTest, ::testing::Values(GlApi::Core, GlApi::Es), ContextName);
 
 }  // namespace
 }  // namespace drev::window

@@ -12,34 +12,18 @@
 #include "gpu/Materials.h"
 #include "kit/Rigs.h"
 #include "scenes/Catalog.h"
-#include "tests/support/Xvfb.h"
+#include "tests/window/WindowTest.h"
 
 namespace drev::window {
 namespace {
 
 // What a frame of a level in play costs the renderer, counted by its own stats in a real window (Xvfb, Mesa's
 // software renderer): the level of the draw benchmark, 50 enemies in view, within the phone's budget.
-class DrawBudgetTest : public ::testing::TestWithParam<GlApi> {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (!xvfb_.Start(error)) GTEST_SKIP() << "no display: " << error;
-        setenv("DISPLAY", xvfb_.display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        Log::SetEcho(false);
-    }
-    drev::testing::Xvfb xvfb_;
-};
+class DrawBudgetTest : public WindowTest {};
 
 TEST_P(DrawBudgetTest, ALevelInPlayWithFiftyEnemiesKeepsToTheDrawBudget) {
     std::string error;
-    WindowOptions wo;
-    wo.vsync = false;
-    wo.fixedWidth = 1280;
-    wo.fixedHeight = 720;
-    wo.api = GetParam();
-    auto window = Window::Open(wo, error);
+    auto window = Open(1280, 720, error);
     ASSERT_TRUE(window) << error;
     SceneCatalog catalog;
     scenes::AddGameScenes(catalog);
@@ -85,10 +69,7 @@ TEST_P(DrawBudgetTest, ALevelInPlayWithFiftyEnemiesKeepsToTheDrawBudget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, DrawBudgetTest, ::testing::Values(GlApi::Core, GlApi::Es),
-                         [](const ::testing::TestParamInfo<GlApi>& info) {
-                             return std::string(info.param == GlApi::Core ? "core" : "es");
-                         });
+INSTANTIATE_TEST_SUITE_P(Contexts, DrawBudgetTest, ::testing::Values(GlApi::Core, GlApi::Es), ContextName);
 
 }  // namespace
 }  // namespace drev::window

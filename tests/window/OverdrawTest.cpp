@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Shape.h"
 #include "scenes/Catalog.h"
-#include "tests/support/Xvfb.h"
+#include "tests/window/WindowTest.h"
 
 namespace drev::window {
 namespace {
@@ -18,18 +18,7 @@ namespace {
 // The world pass's samples counted on a real context (Xvfb, Mesa's software renderer), for walls across the
 // whole view of a camera at the origin looking down +z: every sample that passes the depth test counts, one
 // that fails it does not, so the near-to-far order of opaque shapes shows as one sample a pixel.
-class OverdrawTest : public ::testing::TestWithParam<GlApi> {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (!xvfb_.Start(error)) GTEST_SKIP() << "no display: " << error;
-        setenv("DISPLAY", xvfb_.display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        Log::SetEcho(false);
-    }
-    drev::testing::Xvfb xvfb_;
-};
+class OverdrawTest : public WindowTest {};
 
 struct Wall {
     float z;
@@ -44,12 +33,7 @@ struct Case {
 
 TEST_P(OverdrawTest, CountsTheSamplesThatPassTheDepthTest) {
     std::string error;
-    WindowOptions wo;
-    wo.vsync = false;
-    wo.fixedWidth = 320;
-    wo.fixedHeight = 180;
-    wo.api = GetParam();
-    auto window = Window::Open(wo, error);
+    auto window = Open(320, 180, error);
     ASSERT_TRUE(window) << error;
     SceneCatalog catalog;
     scenes::AddGameScenes(catalog);
@@ -88,10 +72,7 @@ TEST_P(OverdrawTest, CountsTheSamplesThatPassTheDepthTest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, OverdrawTest, ::testing::Values(GlApi::Core, GlApi::Es),
-                         [](const ::testing::TestParamInfo<GlApi>& info) {
-                             return std::string(info.param == GlApi::Core ? "core" : "es");
-                         });
+INSTANTIATE_TEST_SUITE_P(Contexts, OverdrawTest, ::testing::Values(GlApi::Core, GlApi::Es), ContextName);
 
 }  // namespace
 }  // namespace drev::window
