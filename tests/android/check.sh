@@ -58,6 +58,18 @@ fi
 grep -q '^distributionUrl=.*gradle-[0-9.]*-bin.zip$' "$android/gradle/wrapper/gradle-wrapper.properties" || fail "no pinned Gradle"
 grep -q '^distributionSha256Sum=[0-9a-f]\{64\}$' "$android/gradle/wrapper/gradle-wrapper.properties" || fail "Gradle is not pinned by its hash"
 
+# The font Gradle puts into the assets is pinned by its package's hash and its own, and is the desktop's font.
+app_gradle=$android/app/build.gradle
+font_sha=$(sed -n 's/^def fontSha256 = "\([0-9a-f]\{64\}\)"$/\1/p' "$app_gradle")
+grep -q '^def fontPackageSha256 = "[0-9a-f]\{64\}"$' "$app_gradle" || fail "the font's package is not pinned by its hash"
+if [ -z "$font_sha" ]; then
+    fail "the font is not pinned by its hash"
+elif [ -r /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] && command -v sha256sum >/dev/null; then
+    [ "$(sha256sum </usr/share/fonts/truetype/dejavu/DejaVuSans.ttf | cut -c1-64)" = "$font_sha" ] ||
+        fail "the phone's font is not the desktop's DejaVu Sans"
+fi
+grep -q 'assets.srcDirs += fontAssets' "$app_gradle" || fail "the font does not go into the assets"
+
 deps=$root/cmake/AndroidDependencies.cmake
 declared=$(grep -c 'FetchContent_Declare(' "$deps")
 hashed=$(grep -c 'URL_HASH SHA256=[0-9a-f]\{64\})\?$' "$deps")
