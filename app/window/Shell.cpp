@@ -18,6 +18,7 @@
 #include "app/window/PlayerSink.h"
 #include "app/window/Sound.h"
 #include "app/window/Window.h"
+#include "app/window/WindowInput.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "gpu/Font.h"
@@ -83,12 +84,6 @@ public:
     }
 };
 
-// Play: a live player in the scene and game time running.
-bool Playing(Engine& engine) {
-    auto* p = static_cast<kit::Player*>(engine.world().FirstOfType(TypeOf<kit::Player>()));
-    return p && p->isActiveAndEnabled() && p->alive() && engine.timeScale() > 0;
-}
-
 int PlayInWindow(const Options& o, Window& window) {
     SceneCatalog catalog;
     Prepare(catalog);
@@ -134,15 +129,7 @@ int PlayInWindow(const Options& o, Window& window) {
         if (auto insets = launch::InsetsFromText(engine.javaBridge().GetStaticString(kJavaPlayerClass, "safeInsets")))
             engine.world().screen().safeArea = *insets;
 #endif
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_RENDER_DEVICE_RESET) {
-                std::string error;
-                if (!window.AdoptResetContext(error)) Log::Write("Nothing can be drawn after the resume: " + error);
-                continue;
-            }
-            if (!ReportAppEvent(e, life)) mapper.Handle(e, engine.input(), player);
-        }
+        ReadEvents(window, engine, player, mapper);
         if (life.inBackground()) {
             // Nothing drawn, nothing run: sleep until SDL has news, and come back to a fresh clock.
             SDL_WaitEventTimeout(nullptr, 250);
@@ -150,12 +137,7 @@ int PlayInWindow(const Options& o, Window& window) {
             continue;
         }
 
-        if (!Playing(engine)) player.lookReleased = false;  // each stretch of play starts looking
-        const bool looking = player.MouseLooks();
-        if (looking != mapper.looking) {
-            mapper.looking = looking;
-            SDL_SetRelativeMouseMode(looking ? SDL_TRUE : SDL_FALSE);
-        }
+        FollowLook(engine, player, mapper);
         const auto settings = game::PlayerSettings::Load();
         mapper.sensitivity = static_cast<float>(settings.lookSensitivity) / 100.0f;
         mapper.invertY = settings.invertY;
