@@ -167,7 +167,7 @@ key=$(
     echo "$standin_format"
     for p in "${!version[@]}"; do echo "$p ${version[$p]}"; done | sort
     clang-19 --version | head -n 1
-    cat cmake/AndroidCheck.toolchain.cmake cmake/android-standin/CMakeLists.txt
+    cat cmake/AndroidCheck.toolchain.cmake cmake/android-standin/CMakeLists.txt cmake/PhoneCurl.cmake
   } | sha256sum | cut -d' ' -f1
 )
 if [ "$(cat "$out/key" 2>/dev/null)" != "$key" ]; then

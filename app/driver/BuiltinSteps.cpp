@@ -168,7 +168,7 @@ void RunTap(StepRun& run, const Step& st) {
         o = engine.sceneStarted() ? Resolve(st.text, why) : nullptr;
         if (!engine.sceneStarted()) why = StillLoading(engine);
         else if (o) why = ui::WhyUntappable(engine.world(), *o);
-        if (i == StepRun::kFramesForCreates || !why.starts_with("not started")) break;
+        if (i == StepRun::kFramesForCreates || why.empty() || !o || !ui::AwaitsCreates(*o)) break;
         run.Frame();
     }
     // A press and release at its centre, through the same rule as a player's.

@@ -58,6 +58,15 @@ const Component* NotStarted(const Behaviour& button) {
     return nullptr;
 }
 
+}  // namespace
+
+bool AwaitsCreates(const GameObject& o) {
+    const Behaviour* button = ButtonOf(o);
+    return button && NotStarted(*button);
+}
+
+namespace {
+
 void Press(const GameObject& target) {
     if (auto b = target.GetComponent<Button>()) b->Press();
     else if (auto t = target.GetComponent<Toggle>()) t->Press();

@@ -41,6 +41,8 @@ std::string WhyUntappable(const World& world, const GameObject& o);
 // A component on the object whose create has not run yet, or null. A component that wires its button's
 // listener in its create (Start) would otherwise let the press through to a button that calls nothing.
 const Component* NotStartedOn(const GameObject& o);
+// Whether a press on the object's button waits for a create: of a component on it, or of one its button calls.
+bool AwaitsCreates(const GameObject& o);
 
 // A press and release on the interface, as a pointer or a finger makes them: the press goes to the element
 // under it, and the button it reaches is pressed when the pointer comes up over that same button again.

@@ -1,5 +1,7 @@
 #include "game/gameplay/AmmoDisplay.h"
 
+#include <string_view>
+
 #include "engine/core/TypeImpl.h"
 
 namespace drev::game {
@@ -21,7 +23,7 @@ void AmmoDisplay::LateUpdate() {
     if (ammoText)
         if (const std::string caption = Caption(inHand); ammoText->text != caption) ammoText->text = caption;
     if (weaponText) {
-        const std::string& name = inHand ? inHand->displayName : std::string();
+        const std::string_view name = inHand ? std::string_view(inHand->displayName) : std::string_view();
         if (weaponText->text != name) weaponText->text = name;
     }
 }

@@ -240,21 +240,25 @@ TEST_P(ScreenshotTest, LockedLevelButtonsShowTheirNumbers) {
         << "the padlock in the button's corner";
 }
 
+// The five places, each by the first level of its band.
+constexpr struct {
+    const char* place;
+    int level;
+} kPlaces[] = {{"desert", 1}, {"harbour", 21}, {"forest", 41}, {"snow", 61}, {"city", 81}};
+
+// The middle value of a sample (its median, for an odd count).
+float Middle(std::vector<float> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 // In each of the five places a soldier stands out from what lies behind him as the frame draws him, lit and
 // fogged: seen from 7 units with the view on his head, the middle luminance of his chest either side of the
 // crosshair's arm against that of the ground beside him, at the same height, is at least 3:1. (Colours alone
 // are not enough: the harbour's orange vest and the city's pale uniform met 3:1 as colours and drew at 2.4:1
 // and 1.2:1.)
 TEST_P(ScreenshotTest, SoldiersStandOutInEveryPlace) {
-    const struct {
-        const char* place;
-        int level;
-    } places[] = {{"desert", 1}, {"harbour", 21}, {"forest", 41}, {"snow", 61}, {"city", 81}};
-    auto middle = [](std::vector<float> v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    for (const auto& p : places) {
+    for (const auto& p : kPlaces) {
         SCOPED_TRACE(p.place);
         Shot shot = Take(std::string("soldier-") + p.place, "pref level " + std::to_string(p.level) +
                                                                 "\nmode 1\nload GamePlay\ntap btnCloseBriefing\n"
@@ -274,7 +278,7 @@ TEST_P(ScreenshotTest, SoldiersStandOutInEveryPlace) {
         // bright part: one of them stands out.
         std::sort(body.begin(), body.end());
         const float dark = body[body.size() / 3], bright = body[body.size() - 1 - body.size() / 3];
-        const float ground = middle(behind);
+        const float ground = Middle(behind);
         EXPECT_GE(std::max(drev::testing::ContrastOfLuminances(dark, ground),
                            drev::testing::ContrastOfLuminances(bright, ground)),
                   3.0f)
@@ -561,15 +565,7 @@ TEST_P(ScreenshotTest, GameplayShowsTheGunInHandAtTheLowerRight) {
 // same frame with the knife (which shows nothing) in hand, the gun's middle luminance stands 3:1 against what
 // lies behind it there.
 TEST_P(ScreenshotTest, TheGunInHandReadsAgainstWhatIsBehindItInEveryPlace) {
-    const struct {
-        const char* place;
-        int level;
-    } places[] = {{"desert", 1}, {"harbour", 21}, {"forest", 41}, {"snow", 61}, {"city", 81}};
-    auto middle = [](std::vector<float> v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    for (const auto& p : places) {
+    for (const auto& p : kPlaces) {
         SCOPED_TRACE(p.place);
         const std::string level = "pref level " + std::to_string(p.level) +
                                   "\nmode 1\nload GamePlay\ntap btnCloseBriefing\ncall Player.SetLook 0 0\nframes 2\n";
@@ -586,8 +582,8 @@ TEST_P(ScreenshotTest, TheGunInHandReadsAgainstWhatIsBehindItInEveryPlace) {
                 behind.push_back(drev::testing::Luminance({b.r, b.g, b.b, 1}));
             }
         ASSERT_GT(held.size(), 200u) << "the gun in the lower right";
-        EXPECT_GE(drev::testing::ContrastOfLuminances(middle(held), middle(behind)), 3.0f)
-            << "gun " << middle(held) << ", behind " << middle(behind);
+        EXPECT_GE(drev::testing::ContrastOfLuminances(Middle(held), Middle(behind)), 3.0f)
+            << "gun " << Middle(held) << ", behind " << Middle(behind);
     }
 }
 

@@ -30,14 +30,8 @@ TEST_P(ContextResetTest, AFrameAfterTheResetContextIsTheFrameBeforeIt) {
         EXPECT_GE(bits, kColourBits);
     }
 
-    SceneCatalog catalog;
-    scenes::AddGameScenes(catalog);
-    scenes::RegisterGameTypes();
-    EngineOptions o;
-    o.scenes = &catalog;
-    Engine engine(std::move(o));
-    engine.store().SetInt("level", 1);
-    engine.Boot("GamePlay");
+    auto game = Launch("GamePlay", 1);
+    Engine& engine = *game;
     engine.Frame(1.0 / 60);
     window->Present(engine.world());
     const std::vector<std::uint8_t> before = window->target().ReadPixels();

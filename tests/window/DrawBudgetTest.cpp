@@ -25,14 +25,8 @@ TEST_P(DrawBudgetTest, ALevelInPlayWithFiftyEnemiesKeepsToTheDrawBudget) {
     std::string error;
     auto window = Open(1280, 720, error);
     ASSERT_TRUE(window) << error;
-    SceneCatalog catalog;
-    scenes::AddGameScenes(catalog);
-    scenes::RegisterGameTypes();
-    EngineOptions o;
-    o.scenes = &catalog;
-    Engine engine(std::move(o));
-    engine.store().SetInt("level", 1);
-    engine.Boot("GamePlay");
+    auto game = Launch("GamePlay", 1);
+    Engine& engine = *game;
     engine.Frame(1.0 / 60);
     auto player = GameObject::FindWithTag("Player");
     ASSERT_TRUE(player);

@@ -24,15 +24,9 @@ TEST_P(WindowClickTest, TheSuccessPanelFreesTheMouseAndNextTakesTheClick) {
     std::string error;
     auto window = Open(1280, 720, error);
     ASSERT_TRUE(window) << error;
-    SceneCatalog catalog;
-    scenes::AddGameScenes(catalog);
-    scenes::RegisterGameTypes();
-    EngineOptions o;
-    o.scenes = &catalog;
-    Engine engine(std::move(o));
-    engine.store().SetInt("level", 3);
     // Through the selection screen, which chooses mode 1, as a player comes.
-    engine.Boot("LevelSelection");
+    auto game = Launch("LevelSelection", 3);
+    Engine& engine = *game;
     PlayerSink player(engine);
     InputMapper mapper;
     // One frame of the window's loop: the screen, SDL's events, the mouse's mode, the game.

@@ -8,6 +8,8 @@
 
 #include "app/window/Window.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "scenes/Catalog.h"
 #include "tests/support/Xvfb.h"
 
 namespace drev::window {
@@ -36,7 +38,23 @@ protected:
         return Window::Open(wo, error);
     }
 
+    // The game's engine on its scenes, started in `scene` with `level` as the stored current level; the catalog
+    // is the fixture's, so it outlives the engine.
+    std::unique_ptr<Engine> Launch(const std::string& scene, int level) {
+        if (catalog_.empty()) {
+            scenes::AddGameScenes(catalog_);
+            scenes::RegisterGameTypes();
+        }
+        EngineOptions o;
+        o.scenes = &catalog_;
+        auto engine = std::make_unique<Engine>(std::move(o));
+        engine->store().SetInt("level", level);
+        engine->Boot(scene);
+        return engine;
+    }
+
     drev::testing::Xvfb xvfb_;
+    SceneCatalog catalog_;
 };
 
 inline std::string ContextName(const ::testing::TestParamInfo<GlApi>& info) {
