@@ -1,6 +1,7 @@
 #include "game/loadout/InLevel.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -14,11 +15,15 @@ namespace drev::game {
 
 namespace {
 
-// The shortest text that reads back as the same float, as the engine's log prints numbers.
+// The shortest text that reads back as the same float. By printf rather than to_chars: the browser build's
+// libc++ has no floating-point to_chars.
 std::string FloatText(float f) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(f);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
 }
 
 }  // namespace
