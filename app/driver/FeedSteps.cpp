@@ -1,5 +1,7 @@
 // The promotion feed's steps: the driver's own feed server on loopback, and what the promotions show.
+#ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -9,7 +11,9 @@
 #include <thread>
 
 #include "app/driver/Domains.h"
+#ifndef __EMSCRIPTEN__
 #include "app/driver/RefusingPort.h"
+#endif
 #include "app/driver/Session.h"
 #include "app/launch/Words.h"
 #include "engine/core/Log.h"
@@ -22,6 +26,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// In the browser the driver serves nothing (a page opens no port): a scenario there reads a feed from an
+// address of its own (`feed url`), which the page's server may serve.
+class FeedState {
+public:
+    explicit FeedState(Session& session) {
+        session.OnSceneLoaded([this](Engine& engine) {
+            if (address_) game::PromoFeed::UseFeed(engine.world(), *address_);
+        });
+    }
+    std::optional<std::string> Serve(const fs::path&, const std::string&) { return kNoServer; }
+    std::optional<std::string> Fail() { return kNoServer; }
+    void Use(std::string address) { address_ = std::move(address); }
+    int requests() const { return 0; }
+
+private:
+    static constexpr const char* kNoServer = "the driver's own feed server, which a browser page cannot open";
+    std::optional<std::string> address_;
+};
+
+#else
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
@@ -136,6 +161,7 @@ private:
     std::string feedName_;
     std::string feed_;
 };
+#endif
 
 // The first active promotion of a kind, what it shows, or why nothing.
 struct Shown {

@@ -14,11 +14,8 @@
 #include "app/launch/Launch.h"
 #include "app/window/AppEvents.h"
 #include "app/window/GameFiles.h"
-#include "app/window/InputMap.h"
-#include "app/window/PlayerSink.h"
-#include "app/window/Sound.h"
+#include "app/window/Play.h"
 #include "app/window/Window.h"
-#include "app/window/WindowInput.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "gpu/Font.h"
@@ -91,74 +88,29 @@ int PlayInWindow(const Options& o, Window& window) {
         std::cerr << "drevmark: unknown scene '" << *o.scene << "'\n";
         return 2;
     }
-    EngineOptions eo;
-    eo.scenes = &catalog;
-    eo.storePath = o.store.empty() ? launch::DefaultStorePath() : std::filesystem::path(o.store);
-    eo.seed = o.seed;
-    eo.urlOpener = std::make_unique<DesktopUrlOpener>();
-    eo.clipboard = std::make_unique<SdlClipboard>();  // on Android SDL's own Java clipboard handler
+    Play play(o, window, catalog, [](EngineOptions& eo) {
+        eo.urlOpener = std::make_unique<DesktopUrlOpener>();
+        eo.clipboard = std::make_unique<SdlClipboard>();  // on Android SDL's own Java clipboard handler
 #ifdef __ANDROID__
-    eo.platform = PlatformKind::Android;
-    eo.urlOpener = std::make_unique<SdlUrlOpener>();  // no xdg-open on a phone
-    // The Java side of sharing, through the environment of SDL's main thread, the one this runs on.
-    eo.javaBridge = std::make_unique<JniBridge>(static_cast<JniEnv*>(SDL_AndroidGetJNIEnv()));
+        eo.platform = PlatformKind::Android;
+        eo.urlOpener = std::make_unique<SdlUrlOpener>();  // no xdg-open on a phone
+        // The Java side of sharing, through the environment of SDL's main thread, the one this runs on.
+        eo.javaBridge = std::make_unique<JniBridge>(static_cast<JniEnv*>(SDL_AndroidGetJNIEnv()));
 #endif
-    Engine engine(std::move(eo));
-    if (launch::RefusedForAnotherGame(engine, std::cerr)) return launch::kStoreInUseStatus;
-    PlayerSink player(engine);
-    InputMapper mapper;
-    Sound sound;
-    engine.world().screen().safeArea = o.safeArea;
-    window.FollowScreen(engine.world(), &mapper);
-    engine.systems().draw = [&] { window.Present(engine.world(), {player.held()}); };
-    if (o.feedUrl) engine.systems().sceneLoaded = [&] { launch::UseFeedUrl(engine, *o.feedUrl); };
-    engine.Boot(o.scene.value_or(std::string()));
-
-    // Low memory: the renderer lets go of the textures it can draw again when they are next met.
-    Lifecycle& life = engine.lifecycle();
-    life.dropRebuildable = [&window] { window.renderer().DropRebuildable(); };
+    });
+    if (play.refused()) return launch::kStoreInUseStatus;
     const int fpsCap = FrameCap(o.fpsCap, DisplayRefreshRate(window.sdl()));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool first = true;
-    while (!player.closed && !engine.quitRequested()) {
-        // The screen follows the window before its events are read: presses land where this frame draws.
-        window.FollowScreen(engine.world(), &mapper);
-#ifdef __ANDROID__
-        // The platform's safe area (cut-out, system bars), kept current by the activity; --safe-area elsewhere.
-        if (auto insets = launch::InsetsFromText(engine.javaBridge().GetStaticString(kJavaPlayerClass, "safeInsets")))
-            engine.world().screen().safeArea = *insets;
-#endif
-        ReadEvents(window, engine, player, mapper);
-        if (life.inBackground()) {
-            // Nothing drawn, nothing run: sleep until SDL has news, and come back to a fresh clock.
-            SDL_WaitEventTimeout(nullptr, 250);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-
-        FollowLook(engine, player, mapper);
-        const auto settings = game::PlayerSettings::Load();
-        mapper.sensitivity = static_cast<float>(settings.lookSensitivity) / 100.0f;
-        mapper.invertY = settings.invertY;
-        sound.SetVolumes(settings);
-        mapper.BeginFrame(engine.input());
-
-        // Real frame times; a stall (a dragged window) counts as a tenth of a second at most.
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = std::clamp(static_cast<double>(now - last) / frequency, 0.0, 0.1);
-        last = now;
-        engine.Frame(first ? 1.0 / 60 : dt);
-        first = false;
-        sound.Update(engine.audio(), false);
-
-        if (fpsCap > 0) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-            double wait = 1.0 / fpsCap - spent;
+    for (;;) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (!play.Step()) break;
+        // In the background nothing runs: sleep until SDL has news.
+        if (play.engine().lifecycle().inBackground()) SDL_WaitEventTimeout(nullptr, 250);
+        else if (fpsCap > 0) {
+            const double wait = 1.0 / fpsCap - static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
             if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
-    SDL_SetRelativeMouseMode(SDL_FALSE);
     return 0;
 }
 

@@ -90,7 +90,8 @@ struct WaitForDownload {
     void await_resume() const noexcept {}
 };
 
-// The engine's HTTP client: one transfer thread (libcurl's multi interface) started with the first download.
+// The engine's HTTP client: one transfer thread (libcurl's multi interface) started with the first download;
+// in the browser, its fetch.
 // Only http and https, for the request and every redirect; at most maxRedirects redirects; timeouts; size
 // limits; only a 2xx answer counts.
 class HttpClient {
@@ -111,6 +112,14 @@ private:
     struct Request;
     struct Result;
     void run();
+    // Main thread, before delivering: what the backend checks between frames (the browser's stops transfers
+    // nobody waits for).
+    void pollTransfers();
+#ifdef __EMSCRIPTEN__
+    struct FetchEvents;  // the browser's callbacks
+    void forget(void* transfer);
+    std::vector<void*> active_;  // the browser's transfers in flight
+#endif
 
     std::size_t inFlight_ = 0;
     std::vector<std::pair<std::weak_ptr<Download>, std::uint64_t>> waiting_;  // main thread only
