@@ -50,7 +50,12 @@ bool Session::Frame() {
         // Outside operations run in real time: a frame step of the game is a frame step of the clock.
         auto due = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                     std::chrono::duration<double>(frameSeconds()));
+#ifdef __EMSCRIPTEN__
+        // A page cannot sleep: its downloads arrive between its tasks, and a scenario there runs within one.
+        (void)due;
+#else
         if (due > now) std::this_thread::sleep_until(due);
+#endif
         now = std::chrono::steady_clock::now();
     }
     lastFrame_ = now;

@@ -33,8 +33,6 @@
 
 namespace drev::window {
 
-namespace {
-
 Options FromCommandLine(const launch::CommandLine& c) {
     Options o;
     if (c.mode == launch::Mode::Screenshot) o.screenshot = c.screenshot.string();
@@ -58,6 +56,8 @@ Options FromCommandLine(const launch::CommandLine& c) {
     if (c.font) o.window.fontPath = *c.font;
     return o;
 }
+
+namespace {
 
 // SDL's clipboard behind the platform's clipboard service.
 class SdlClipboard final : public Clipboard {

@@ -23,6 +23,9 @@ struct Options {
     WindowOptions window;
 };
 
+// The window's view of a command line: its options, the phone's fixed ones applied.
+Options FromCommandLine(const launch::CommandLine& line);
+
 // The window's modes of the command line: the game in a window, or `--screenshot FILE` to save the last frame
 // of a scenario played in the window. Returns the exit status.
 int Main(const launch::CommandLine& line);

@@ -410,6 +410,7 @@ bool Store::flush(int waitMs) {
         staleRows_.clear();
         eraseAllPending_ = false;
         repairPending_ = false;
+        ++saves_;
         if (failing_) Log::Write("store: saving to " + path_.string() + " works again");
         failing_ = false;
         return true;

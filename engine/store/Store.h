@@ -80,6 +80,10 @@ public:
     // True while changes (or repairs of damaged rows) wait to reach storage (the end-of-frame flush looks at it).
     bool HasPending() const { return eraseAllPending_ || repairPending_ || !pending_.empty(); }
 
+    // Commits that reached the file so far: a front end that keeps a copy of the file elsewhere (the browser's
+    // IndexedDB) copies it again after each.
+    std::uint64_t Saves() const { return saves_; }
+
     const std::filesystem::path& Path() const { return path_; }
     // The file could not be opened at start: this run plays from memory and never writes to it.
     bool OpenFailed() const { return openFailed_; }
@@ -151,6 +155,7 @@ private:
     bool repairPending_ = false;
     bool writtenSinceAttempt_ = false;
     bool failing_ = false;
+    std::uint64_t saves_ = 0;
     bool closingFailed_ = false;
     bool openFailed_ = false;
     bool lockedByAnother_ = false;
