@@ -152,12 +152,20 @@ int RunScenarioInPage(const window::Options& o, std::unique_ptr<window::Window> 
 }  // namespace
 
 int Main(int argc, char** argv) {
-    const launch::CommandLine line = launch::ParseCommandLine(argc, argv);
+    // The window's command line, and the page's own `--script FILE`: a scenario played in the page.
+    std::vector<std::string_view> args;
+    std::optional<std::string> script;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--script" && i + 1 < argc) script = argv[++i];
+        else args.emplace_back(argv[i]);
+    }
+    const launch::CommandLine line = launch::ParseCommandLine(args);
     if (!line.error.empty()) {
         std::cerr << "drevmark: " << line.error << "\n";
         return 2;
     }
     window::Options o = window::FromCommandLine(line);
+    o.script = script;
     o.window.api = window::GlApi::Es;  // WebGL 2 is OpenGL ES 3.0
     std::string error;
     auto window = window::Window::Open(o.window, error);
