@@ -93,7 +93,7 @@ pthread_mutex_trylock pthread_mutex_unlock pthread_mutexattr_destroy pthread_mut
 pthread_mutexattr_settype pthread_self pthread_setspecific putchar puts qsort rand read readdir readlink realloc
 recv recvfrom rename rmdir select send sendto setsockopt shutdown sigaction signal sleep snprintf socket socketpair
 sprintf sscanf stat stderr stdin stdout strcasecmp strcat strchr strcmp strcpy strcspn strdup strerror strerror_r
-strftime strlen strncmp strncpy strpbrk strrchr strspn strstr strtod strtok_r strtol strtoul strtoull syscall
+strftime strlen strncmp strncpy strpbrk strrchr strspn strstr strtod strtof strtok_r strtol strtoul strtoull syscall
 sysconf time tolower unlink utimes vsnprintf waitpid wmemchr write
 acosf asinf atan2f cosf exp2f expf fmod fmodf frexpf hypotf log10 pow powf remainderf sin sincosf sinf tanf tanhf
 dlclose dlerror dlopen dlsym
