@@ -104,7 +104,7 @@ declare -A glibc_spelling=([__xpg_basename]=basename [__xpg_strerror_r]=strerror
 
 # ---- 1. Debian's sources of the phone's libraries.
 source scripts/debian-sources.sh
-debian_sources_init "$out"
+debian_sources_init "$out" --binaries
 debian_source libsdl2 bullet sqlite3 pugixml freetype curl mbedtls cpp-httplib
 
 # libc++ 19 for the phone's side: its headers and its exports, unpacked here from Debian's packages rather than
