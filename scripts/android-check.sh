@@ -93,7 +93,7 @@ pthread_mutex_trylock pthread_mutex_unlock pthread_mutexattr_destroy pthread_mut
 pthread_mutexattr_settype pthread_self pthread_setspecific putchar puts qsort rand read readdir readlink realloc
 recv recvfrom rename rmdir select send sendto setsockopt shutdown sigaction signal sleep snprintf socket socketpair
 sprintf sscanf stat stderr stdin stdout strcasecmp strcat strchr strcmp strcpy strcspn strdup strerror strerror_r
-strftime strlen strncmp strncpy strpbrk strrchr strspn strstr strtod strtok_r strtol strtoul strtoull syscall
+strftime strlen strncmp strncpy strpbrk strrchr strspn strstr strtod strtof strtok_r strtol strtoul strtoull syscall
 sysconf time tolower unlink utimes vsnprintf waitpid wmemchr write
 acosf asinf atan2f cosf exp2f expf fmod fmodf frexpf hypotf log10 pow powf remainderf sin sincosf sinf tanf tanhf
 dlclose dlerror dlopen dlsym
@@ -103,36 +103,9 @@ EOF
 declare -A glibc_spelling=([__xpg_basename]=basename [__xpg_strerror_r]=strerror_r)
 
 # ---- 1. Debian's sources of the phone's libraries.
-apt_dir=$out/apt
-mkdir -p "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat >"$apt_dir/sources.list" <<EOF
-deb [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
-EOF
-apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-  -o "Dir::State=$apt_dir/state" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-log "Debian's package lists"
-apt-get "${apt_opts[@]}" update -qq >"$apt_dir/update.log" 2>&1 ||
-  { cat "$apt_dir/update.log" >&2; fail "apt-get update failed"; }
-
-declare -A src=() version=()
-for package in libsdl2 bullet sqlite3 pugixml freetype curl mbedtls cpp-httplib; do
-  dsc=$(apt-get "${apt_opts[@]}" source --print-uris "$package" | awk '$2 ~ /\.dsc$/ { print $2 }')
-  [ -n "$dsc" ] || fail "no source package $package"
-  version[$package]=${dsc%.dsc}
-  dir=$out/src/${dsc%.dsc}
-  if [ ! -e "$dir/.unpacked" ]; then
-    log "fetching and unpacking ${dsc%.dsc}"
-    rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get "${apt_opts[@]}" source -qq "$package" >source.log 2>&1) ||
-      { cat "$dir/source.log" >&2; fail "apt-get source $package failed"; }
-    touch "$dir/.unpacked"
-  fi
-  src[$package]=$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-done
+source scripts/debian-sources.sh
+debian_sources_init "$out" --binaries
+debian_source libsdl2 bullet sqlite3 pugixml freetype curl mbedtls cpp-httplib
 
 # libc++ 19 for the phone's side: its headers and its exports, unpacked here from Debian's packages rather than
 # installed (its runtime package excludes the host's other libc++ versions).
@@ -152,14 +125,7 @@ fi
 libcxx_headers=$libcxx/usr/lib/llvm-19/include/c++/v1
 [ -e "$libcxx_headers/__config_site" ] || fail "libc++'s headers are not in $libcxx"
 
-# SQLite's amalgamation, which its source makes with tclsh and the host's compiler.
-sqlite=${src[sqlite3]}/amalgamation
-if [ ! -e "$sqlite/sqlite3.c" ]; then
-  log "making SQLite's amalgamation"
-  rm -rf "$sqlite" && mkdir -p "$sqlite"
-  (cd "$sqlite" && "${src[sqlite3]}/configure" --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) ||
-    fail "SQLite's amalgamation failed (see $sqlite)"
-fi
+debian_sqlite_amalgamation
 
 # The sysroot and the libraries are made again when a version, the toolchain or their build changes.
 key=$(

@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # The one list of what the project needs from Debian, installed when missing.
+#   scripts/deps.sh [--web]   --web: the browser build's too (scripts/web.sh)
 set -euo pipefail
+web=false
+case "${1:-}" in
+  "") ;;
+  --web) web=true ;;
+  *) echo "usage: scripts/deps.sh [--web]" >&2; exit 2 ;;
+esac
 
 PACKAGES=(
   g++
@@ -44,6 +51,13 @@ PACKAGES=(
   make
   tcl
 )
+# scripts/web.sh: emscripten (with Debian's JavaScript modules it runs), the browser the tests drive, and Node with
+# npm, unless a Node of another origin is there already (one that brings its own npm).
+if $web; then
+  PACKAGES+=(emscripten node-acorn chromium)
+  command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
