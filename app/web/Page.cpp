@@ -20,6 +20,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     } else {
         life.EnterForeground();
     }
+    // No frame runs in a hidden tab to say so.
+    EM_ASM({ window.drev.background = !!$0; }, life.inBackground() ? 1 : 0);
     return EM_FALSE;
 }
 
