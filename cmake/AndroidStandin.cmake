@@ -13,18 +13,10 @@ add_library(SDL2::SDL2 SHARED IMPORTED GLOBAL)
 set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION "${drev_standin_lib}/libSDL2.so"
                       INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_SYSROOT}/usr/include/SDL2")
 
-foreach(library BULLET FREETYPE CURL SQLITE PUGIXML)
-  add_library(drev_standin_${library} INTERFACE IMPORTED GLOBAL)
-  set_target_properties(drev_standin_${library} PROPERTIES
-                        INTERFACE_INCLUDE_DIRECTORIES "${DREV_STANDIN_${library}_INCLUDE}"
-                        INTERFACE_LINK_LIBRARIES "${DREV_STANDIN_${library}_LIBRARIES}")
-endforeach()
-set_property(TARGET drev_standin_CURL APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB)
-add_library(PkgConfig::BULLET ALIAS drev_standin_BULLET)
-add_library(Freetype::Freetype ALIAS drev_standin_FREETYPE)
-add_library(CURL::libcurl ALIAS drev_standin_CURL)
-add_library(SQLite::SQLite3 ALIAS drev_standin_SQLITE)
-add_library(pugixml::pugixml ALIAS drev_standin_PUGIXML)
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryManifest.cmake)
+drev_manifest_targets(DREV_STANDIN BULLET PkgConfig::BULLET FREETYPE Freetype::Freetype CURL CURL::libcurl
+                      SQLITE SQLite::SQLite3 PUGIXML pugixml::pugixml)
+set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB)
 
 # Header-only, in the sysroot: Debian's stb headers, as the desktop build uses them, and cpp-httplib's header from
 # Debian's source (its binary package makes a library of it).

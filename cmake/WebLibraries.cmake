@@ -9,17 +9,9 @@ if(NOT DREV_WEB_LIBRARIES OR NOT EXISTS "${drev_web_manifest}")
 endif()
 include("${drev_web_manifest}")
 
-foreach(library SDL2 BULLET FREETYPE SQLITE PUGIXML)
-  add_library(drev_web_${library} INTERFACE IMPORTED GLOBAL)
-  set_target_properties(drev_web_${library} PROPERTIES
-                        INTERFACE_INCLUDE_DIRECTORIES "${DREV_WEB_${library}_INCLUDE}"
-                        INTERFACE_LINK_LIBRARIES "${DREV_WEB_${library}_LIBRARIES}")
-endforeach()
-add_library(SDL2::SDL2 ALIAS drev_web_SDL2)
-add_library(PkgConfig::BULLET ALIAS drev_web_BULLET)
-add_library(Freetype::Freetype ALIAS drev_web_FREETYPE)
-add_library(SQLite::SQLite3 ALIAS drev_web_SQLITE)
-add_library(pugixml::pugixml ALIAS drev_web_PUGIXML)
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryManifest.cmake)
+drev_manifest_targets(DREV_WEB SDL2 SDL2::SDL2 BULLET PkgConfig::BULLET FREETYPE Freetype::Freetype
+                      SQLITE SQLite::SQLite3 PUGIXML pugixml::pugixml)
 
 # Debian's stb headers, in the libraries' folder of their own: included both as <stb/stb_image.h> and
 # <stb_image.h>.

@@ -133,7 +133,8 @@ key=$(
     echo "$standin_format"
     for p in "${!version[@]}"; do echo "$p ${version[$p]}"; done | sort
     clang-19 --version | head -n 1
-    cat cmake/AndroidCheck.toolchain.cmake cmake/android-standin/CMakeLists.txt cmake/PhoneCurl.cmake
+    cat cmake/AndroidCheck.toolchain.cmake cmake/android-standin/CMakeLists.txt cmake/PhoneCurl.cmake \
+      cmake/LibraryManifest.cmake
   } | sha256sum | cut -d' ' -f1
 )
 if [ "$(cat "$out/key" 2>/dev/null)" != "$key" ]; then

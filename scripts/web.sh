@@ -57,7 +57,7 @@ key=$(
     echo "$libraries_format"
     for p in "${!version[@]}"; do echo "$p ${version[$p]}"; done | sort
     emcc --version | head -n 1
-    cat cmake/web-libraries/CMakeLists.txt
+    cat cmake/web-libraries/CMakeLists.txt cmake/LibraryManifest.cmake
   } | sha256sum | cut -d' ' -f1
 )
 if [ "$(cat "$out/key" 2>/dev/null)" != "$key" ]; then
