@@ -4,8 +4,9 @@
 # Android and the environments compared between GCC's build and clang's (scripts/android-check.sh), every test
 # with AddressSanitizer and UndefinedBehaviorSanitizer (asan), the two builds' autoplay and level layouts
 # compared, the unit tests built by clang against libc++ as the phone and the browser build (clang: what links
-# Debian's libstdc++-only C++ libraries is left out), and the programs that run threads under ThreadSanitizer
-# (tsan). Tests run in parallel as builds do. The screenshot tests start an Xvfb of their own, so no display is
+# Debian's libstdc++-only C++ libraries is left out), the programs that run threads under ThreadSanitizer
+# (tsan), and the browser build with its tests in headless Chromium (scripts/web.sh --test). Tests run in
+# parallel as builds do; the sanitizer and clang builds link the game's libraries shared, to keep the disk small. The screenshot tests start an Xvfb of their own, so no display is
 # needed. JOBS caps the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,3 +38,5 @@ echo "== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan -j "$jobs"
+echo "== web: the browser build, and its tests in headless Chromium"
+bash scripts/web.sh --test
