@@ -1,0 +1,44 @@
+// The driver's scenarios played inside the page, each on a fresh profile as the driver uses a fresh store.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { repoRoot, withSession } from './lib/browser.mjs';
+
+const folder = path.join(repoRoot, 'tests', 'scenarios');
+// The browser has no driver-side feed server.
+const needsFeedServer = (name) => /^\s*feed\s+serve\b/m.test(fs.readFileSync(path.join(folder, `${name}.scen`), 'utf8'));
+
+// A few that reach far apart: the press rule, modal panels, the app's life cycle with a restart, several
+// fingers, the selection screen's locks.
+const some = ['testbed_buttons', 'menu_modals', 'app_background', 'touch_two_thumbs', 'selection_levels'];
+const every = fs
+    .readdirSync(folder)
+    .filter((f) => f.endsWith('.scen'))
+    .map((f) => f.slice(0, -5))
+    .filter((n) => !needsFeedServer(n));
+const chosen = process.env.DREV_WEB_SCENARIOS === 'all' ? every : some;
+
+async function play(name) {
+    let run;
+    await withSession(async (s) => {
+        await s.goto({ scenario: name });
+        run = await s.waitFor(() => window.drev.scenario, { timeout: 240_000, what: `scenario ${name}` });
+    });
+    return run;
+}
+
+test('scenarios run in the page', async (t) => {
+    for (const name of chosen) {
+        await t.test(name, async () => {
+            const run = await play(name);
+            assert.equal(run.status, 0, run.output);
+        });
+    }
+});
+
+test('a scenario whose expectation fails is reported as failing, with its line', async () => {
+    const run = await play('web_expect_fails');
+    assert.equal(run.status, 1, run.output);
+    assert.match(run.output, /web_expect_fails\.scen:3: expected/);
+});

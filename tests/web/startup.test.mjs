@@ -1,0 +1,37 @@
+// A new player's first minute: the splash, the consent panel over the menu, and the menu once agreed.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { withSession } from './lib/browser.mjs';
+
+const consent = {
+    panel: 'ConsentCanvas/pnPrivacyPolicy',
+    policy: 'ConsentCanvas/pnPrivacyPolicy/btnPrivacyPolicy',
+    agree: 'ConsentCanvas/pnPrivacyPolicy/btnContinue',
+};
+
+test('a first run goes from the splash through the consent panel to the menu by touch', () =>
+    withSession(async (s) => {
+        await s.goto();
+        await s.scene('Splash');
+        await s.scene('MainMenu', 15_000);
+        await s.rect(consent.panel);
+        assert.equal(await s.pref('PolicyAgreed'), null, 'nothing is agreed before the panel is answered');
+
+        // The policy opens in a tab of its own and the panel stays until agreed.
+        const opened = s.browser
+            .waitForTarget((t) => t.url().includes('PrivacyPolicy'), { timeout: 10_000 })
+            .catch(() => null);
+        await s.tap(consent.policy);
+        const policy = await opened;
+        assert.ok(policy, 'Privacy policy opened no tab');
+        assert.match(policy.url(), /^https:\/\/www\.drevmark\.com\/PrivacyPolicy\.html/);
+        await s.page.bringToFront();
+        assert.ok(await s.page.evaluate((p) => window.drev.rect(p) !== null, consent.panel), 'the panel stays');
+
+        await s.tap(consent.agree);
+        await s.waitFor((p) => window.drev.rect(p) === null, { arg: consent.panel, what: 'the consent panel to go' });
+        assert.equal(await s.pref('PolicyAgreed'), 1);
+        assert.equal(await s.pref('UserConsent'), 1);
+        assert.equal(await s.page.evaluate(() => window.drev.scene), 'MainMenu');
+        await s.rect('Canvas/pnMain/btnPlay');
+    }));
