@@ -28,14 +28,12 @@ async function play(name) {
     return run;
 }
 
-test('scenarios run in the page', async (t) => {
-    for (const name of chosen) {
-        await t.test(name, async () => {
-            const run = await play(name);
-            assert.equal(run.status, 0, run.output);
-        });
-    }
-});
+for (const name of chosen) {
+    test(`scenario ${name} runs in the page`, async () => {
+        const run = await play(name);
+        assert.equal(run.status, 0, run.output);
+    });
+}
 
 test('a scenario whose expectation fails is reported as failing, with its line', async () => {
     const run = await play('web_expect_fails');
