@@ -93,6 +93,8 @@ export class Session {
         this.profile = profile;
         this.ownProfile = ownProfile;
         this.errors = [];
+        // Settles at the page's first uncaught exception: nothing waited on will come after it.
+        this.crashed = new Promise((resolve) => (this.crash = resolve));
     }
 
     // Console errors and uncaught exceptions, with where they came from, so that a failure names them.
@@ -102,7 +104,11 @@ export class Session {
             const at = m.location()?.url;
             this.errors.push(`console: ${m.text()}${at ? ` (${at})` : ''}`);
         });
-        page.on('pageerror', (e) => this.errors.push(`page error: ${e.message}`));
+        page.on('pageerror', (e) => {
+            const text = `page error: ${e?.message ?? String(e)}`;
+            this.errors.push(text);
+            this.crash(text);
+        });
     }
 
     async goto(params = {}) {
@@ -112,10 +118,15 @@ export class Session {
         if (state === 'error') throw new Error(`the page reports an error; log:\n${(await this.log()).join('\n')}`);
     }
 
-    // Waits until fn (run in the page, given arg) returns something truthy, and returns it.
+    // Waits until fn (run in the page, given arg) returns something truthy, and returns it; gives up at once
+    // when the page throws.
     async waitFor(fn, { arg, timeout = 30_000, what = 'the page' } = {}) {
         try {
-            const handle = await this.page.waitForFunction(fn, { timeout, polling: 'raf' }, arg);
+            const waiting = this.page.waitForFunction(fn, { timeout, polling: 'raf' }, arg);
+            waiting.catch(() => {});
+            const crashed = this.crashed.then((text) => Promise.reject(new Error(text)));
+            crashed.catch(() => {});
+            const handle = await Promise.race([waiting, crashed]);
             return await handle.jsonValue();
         } catch (e) {
             const seen = await this.page
