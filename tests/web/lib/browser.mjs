@@ -93,6 +93,7 @@ export class Session {
         this.profile = profile;
         this.ownProfile = ownProfile;
         this.errors = [];
+        this.said = [];  // the console's last lines, of any kind
         // Settles at the page's first uncaught exception: nothing waited on will come after it.
         this.crashed = new Promise((resolve) => (this.crash = resolve));
     }
@@ -100,6 +101,8 @@ export class Session {
     // Console errors and uncaught exceptions, with where they came from, so that a failure names them.
     watch(page) {
         page.on('console', (m) => {
+            this.said.push(`${m.type()}: ${m.text()}`);
+            if (this.said.length > 8) this.said.shift();
             if (m.type() !== 'error') return;
             const at = m.location()?.url;
             this.errors.push(`console: ${m.text()}${at ? ` (${at})` : ''}`);
@@ -129,10 +132,18 @@ export class Session {
             const handle = await Promise.race([waiting, crashed]);
             return await handle.jsonValue();
         } catch (e) {
+            // What the game last showed and logged, to tell a slow page from a stuck or broken one.
             const seen = await this.page
-                .evaluate(() => (window.drev ? { state: drev.state, scene: drev.scene, frames: drev.frames } : null))
+                .evaluate(() =>
+                    window.drev
+                        ? { state: drev.state, scene: drev.scene, frames: drev.frames, log: drev.log.slice(-8) }
+                        : null,
+                )
                 .catch(() => null);
-            throw new Error(`waited ${timeout} ms for ${what}; the page shows ${JSON.stringify(seen)}: ${e.message}`);
+            const log = seen?.log?.length ? `\n  its last log lines:\n    ${seen.log.join('\n    ')}` : '';
+            const said = this.said.length ? `\n  its console's last lines:\n    ${this.said.join('\n    ')}` : '';
+            if (seen) delete seen.log;
+            throw new Error(`gave up waiting for ${what} (${e.message}); the page shows ${JSON.stringify(seen)}${log}${said}`);
         }
     }
 
