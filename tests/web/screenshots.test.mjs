@@ -47,7 +47,7 @@ test('the menu under the consent panel, then bare with its buttons', () =>
         assert.ok(before.share(inner(panelBox, 0.05), panel) > 0.5, 'the consent panel is drawn where it lies');
 
         await s.tap('ConsentCanvas/pnPrivacyPolicy/btnContinue');
-        await s.waitFor(() => window.drev.rect('ConsentCanvas/pnPrivacyPolicy') === null, { what: 'the panel to go' });
+        await s.waitFor(() => window.drev.pref('PolicyAgreed') === 1, { what: 'the agreement' });
         await s.frames(3);
         const menu = decodePng(await s.shot('menu'));
         drawn(menu, 'menu');

@@ -8,6 +8,14 @@ const consent = {
     policy: 'ConsentCanvas/pnPrivacyPolicy/btnPrivacyPolicy',
     agree: 'ConsentCanvas/pnPrivacyPolicy/btnContinue',
 };
+const play = 'Canvas/pnMain/btnPlay';
+
+// A tap on Play, and whether it took the player on to the shop.
+async function playLeadsOn(s) {
+    await s.tap(play);
+    await s.frames(10);
+    return (await s.page.evaluate(() => window.drev.scene)) === 'CarShop';
+}
 
 test('a first run goes from the splash through the consent panel to the menu by touch', () =>
     withSession(async (s) => {
@@ -16,6 +24,7 @@ test('a first run goes from the splash through the consent panel to the menu by 
         await s.scene('MainMenu', 15_000);
         await s.rect(consent.panel);
         assert.equal(await s.pref('PolicyAgreed'), null, 'nothing is agreed before the panel is answered');
+        assert.equal(await playLeadsOn(s), false, 'the consent panel covers Play');
 
         // The policy opens in a tab of its own and the panel stays until agreed.
         const opened = s.browser
@@ -26,12 +35,12 @@ test('a first run goes from the splash through the consent panel to the menu by 
         assert.ok(policy, 'Privacy policy opened no tab');
         assert.match(policy.url(), /^https:\/\/www\.drevmark\.com\/PrivacyPolicy\.html/);
         await s.page.bringToFront();
-        assert.ok(await s.page.evaluate((p) => window.drev.rect(p) !== null, consent.panel), 'the panel stays');
+        await s.frames(2);
+        assert.equal(await s.pref('PolicyAgreed'), null, 'reading the policy agrees to nothing');
 
         await s.tap(consent.agree);
-        await s.waitFor((p) => window.drev.rect(p) === null, { arg: consent.panel, what: 'the consent panel to go' });
-        assert.equal(await s.pref('PolicyAgreed'), 1);
+        await s.waitFor(() => window.drev.pref('PolicyAgreed') === 1, { what: 'the agreement to be stored' });
         assert.equal(await s.pref('UserConsent'), 1);
         assert.equal(await s.page.evaluate(() => window.drev.scene), 'MainMenu');
-        await s.rect('Canvas/pnMain/btnPlay');
+        assert.equal(await playLeadsOn(s), true, 'once agreed, Play takes the player on');
     }));

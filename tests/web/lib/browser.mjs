@@ -260,12 +260,17 @@ export class Session {
         };
     }
 
-    // Hides the whole window (minimised) or shows it again: what fires the page's visibilitychange here.
+    // Puts another tab in front (the page is hidden, as a phone's home button hides it), or brings the page
+    // back. Minimising the window would do too, but not once the page has gone full screen.
     async setHidden(hidden) {
-        const cdp = await this.page.createCDPSession();
-        const { windowId } = await cdp.send('Browser.getWindowForTarget');
-        await cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: hidden ? 'minimized' : 'normal' } });
-        await cdp.detach();
+        if (hidden) {
+            this.cover ??= await this.browser.newPage();
+            await this.cover.bringToFront();
+        } else {
+            await this.page.bringToFront();
+            await this.cover?.close();
+            this.cover = undefined;
+        }
     }
 
     // Ends the browser; fails when the page wrote an error to its console or threw at any point, unless

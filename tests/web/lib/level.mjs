@@ -2,7 +2,6 @@
 import assert from 'node:assert/strict';
 
 export const hud = {
-    briefing: 'Canvas/pnBriefing',
     closeBriefing: 'Canvas/pnBriefing/btnCloseBriefing',
     stick: 'Canvas/pnGamePlay/moveJoystick',
     look: 'Canvas/pnGamePlay/pnLook',
@@ -15,9 +14,10 @@ export const hud = {
 export async function enterLevel(s) {
     await s.goto({ scene: 'GamePlay' });
     await s.scene('GamePlay');
+    await s.frames(2);
+    assert.equal(await s.page.evaluate(() => window.drev.timeScale), 0, 'game time waits for the briefing');
     await s.tap(hud.closeBriefing);
-    await s.waitFor((p) => window.drev.rect(p) === null, { arg: hud.briefing, what: 'the briefing to close' });
-    await s.waitFor(() => window.drev.timeScale > 0, { what: 'game time to run' });
+    await s.waitFor(() => window.drev.timeScale > 0, { what: 'the briefing to close and game time to run' });
 }
 
 // A vector field ("0,1,0") as numbers.
