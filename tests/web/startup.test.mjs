@@ -1,4 +1,5 @@
-// A new player's first minute: the splash, the consent panel over the menu, and the menu once agreed.
+// A new player's first minute: the splash, the consent panel over the menu, the menu once agreed, and on by
+// taps into the first level.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { withSession } from './lib/browser.mjs';
@@ -17,7 +18,7 @@ async function playLeadsOn(s) {
     return (await s.page.evaluate(() => window.drev.scene)) === 'CarShop';
 }
 
-test('a first run goes from the splash through the consent panel to the menu by touch', () =>
+test('a first run goes from the splash through the consent panel and the menus into a level by touch', () =>
     withSession(async (s) => {
         await s.goto();
         await s.scene('Splash');
@@ -43,4 +44,13 @@ test('a first run goes from the splash through the consent panel to the menu by 
         assert.equal(await s.pref('UserConsent'), 1);
         assert.equal(await s.page.evaluate(() => window.drev.scene), 'MainMenu');
         assert.equal(await playLeadsOn(s), true, 'once agreed, Play takes the player on');
+
+        // The shop's gun on show, the first place, its first level; the loading screen hands over.
+        await s.tap('Canvas/pnItems/pnGun1/btnPick');
+        await s.scene('LevelSelection', 5_000);
+        await s.tap('Canvas/pnModeSelection/btn1');
+        await s.tap('Canvas/mode1/btnLevel1');
+        await s.scene('GamePlay', 15_000);
+        // Fingers brought the player here: the briefing and the tutorial name the touch controls.
+        assert.equal(await s.field('ControlWords.touchWords'), 'true');
     }));
