@@ -6,8 +6,11 @@ import { test } from 'node:test';
 import { repoRoot, withSession } from './lib/browser.mjs';
 
 const folder = path.join(repoRoot, 'tests', 'scenarios');
-// The browser has no driver-side feed server.
-const needsFeedServer = (name) => /^\s*feed\s+serve\b/m.test(fs.readFileSync(path.join(folder, `${name}.scen`), 'utf8'));
+// The page has neither the driver's feed server nor the environment that tests/scenarios/run.sh sets.
+const needsTheDriver = (name) => {
+    const text = fs.readFileSync(path.join(folder, `${name}.scen`), 'utf8');
+    return /^\s*feed\s+serve\b/m.test(text) || text.includes('${');
+};
 
 // A few that reach far apart: the press rule, modal panels, the app's life cycle with a restart, several
 // fingers, the selection screen's locks.
@@ -16,7 +19,7 @@ const every = fs
     .readdirSync(folder)
     .filter((f) => f.endsWith('.scen'))
     .map((f) => f.slice(0, -5))
-    .filter((n) => !needsFeedServer(n));
+    .filter((n) => !needsTheDriver(n));
 const chosen = process.env.DREV_WEB_SCENARIOS === 'all' ? every : some;
 
 async function play(name) {

@@ -56,8 +56,8 @@ function chromiumArgs(profile) {
         '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
         '--disable-default-apps',
         '--disable-extensions',
-        // A test tab must keep drawing while another one is in front or the window is hidden only when the
-        // test says so; Chromium's own throttling of background timers would blur what the page does.
+        // A tab out of sight still hears visibilitychange; these keep Chromium from also slowing its timers,
+        // on which the tests poll it there, so that what shows is the page's own pause.
         '--disable-background-timer-throttling',
         '--disable-renderer-backgrounding',
         '--disable-backgrounding-occluded-windows',
@@ -117,8 +117,9 @@ export class Session {
     async goto(params = {}) {
         await this.page.goto(pageUrl(params), { waitUntil: 'load', timeout: 60_000 });
         await this.waitFor(() => window.drev && window.drev.state !== 'loading', { what: 'the page to start' });
-        const state = await this.page.evaluate(() => window.drev.state);
-        if (state === 'error') throw new Error(`the page reports an error; log:\n${(await this.log()).join('\n')}`);
+        const { state, why } = await this.page.evaluate(() => ({ state: drev.state, why: drev.error }));
+        if (state === 'error')
+            throw new Error(`the page reports an error: ${why ?? ''}; its log:\n${(await this.log()).join('\n')}`);
     }
 
     // Waits until fn (run in the page, given arg) returns something truthy, and returns it; gives up at once
