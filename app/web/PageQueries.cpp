@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/driver/Runner.h"
 #include "engine/core/Type.h"
 #include "engine/core/Value.h"
 #include "engine/loop/Engine.h"
@@ -38,15 +39,19 @@ EMSCRIPTEN_KEEPALIVE char* drev_field(const char* text) {
     return Answer(Describe(field->get(*c, 0)));
 }
 
-// PATH: where the interface object is drawn, "x y width height" in drawn pixels from the top left.
+// PATH (as a scenario names it: a full path or a name found once): where the interface object is drawn,
+// "x y width height" in drawn pixels from the top left; null when it is not there or not shown.
 EMSCRIPTEN_KEEPALIVE char* drev_rect(const char* path) {
     using namespace drev;
     if (!Engine::HasCurrent() || !path) return nullptr;
     World& world = Engine::Current().world();
-    Ref<GameObject> o = world.FindPath(path);
-    if (!o) return nullptr;
+    std::string why;
+    Ref<GameObject> o = driver::Resolve(path, why);
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    // The layout counts y up from the bottom; the page counts down from the top.
     const Rect r = ui::Placed(*o, world.screen());
-    return Answer(std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+    const float top = static_cast<float>(world.screen().height) - r.y - r.height;
+    return Answer(std::to_string(r.x) + " " + std::to_string(top) + " " + std::to_string(r.width) + " " +
                   std::to_string(r.height));
 }
 

@@ -148,12 +148,14 @@
     if (Module._drev_page_hide) Module._drev_page_hide();
   });
 
-  // Browsers start sound only from a player's gesture; a phone's browser goes full screen and landscape there.
+  // Browsers start sound only from a player's gesture; a phone's browser goes full screen and landscape there,
+  // when the finger lifts: asked at its touchstart, the touch's later events could no longer be held back.
   function firstGesture(e) {
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
-    if (e.type === 'touchstart' && document.documentElement.requestFullscreen && !document.fullscreenElement) {
-      document.documentElement
+    var canvas = Module.canvas;
+    if (e.type === 'touchend' && canvas.requestFullscreen && !document.fullscreenElement) {
+      canvas
         .requestFullscreen({ navigationUI: 'hide' })
         .then(function () {
           if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
@@ -161,7 +163,15 @@
         .catch(function () {});
     }
   }
-  ['touchstart', 'mousedown', 'keydown'].forEach(function (type) {
+  // SDL holds back the default action of every touch. In full screen a browser may hand touchstart over as one
+  // that cannot be held back, and calling preventDefault on it changes nothing but a console line each time.
+  if (window.TouchEvent) {
+    var preventDefault = TouchEvent.prototype.preventDefault;
+    TouchEvent.prototype.preventDefault = function () {
+      if (this.cancelable) preventDefault.call(this);
+    };
+  }
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, firstGesture, { capture: true, passive: true });
   });
 })();
