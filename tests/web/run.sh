@@ -60,7 +60,7 @@ serve site --root "$site" --scenarios "$tmp/scenarios"
 url=$served
 echo "Testing $url"
 status=0
-(cd "$web" && DREV_WEB_URL="$url" node --test --test-concurrency="${WEB_JOBS:-2}" --test-timeout=600000 \
+(cd "$web" && DREV_WEB_URL="$url" DREV_WEB_SCENARIOS_DIR="$tmp/scenarios" node --test --test-concurrency="${WEB_JOBS:-2}" --test-timeout=600000 \
   ./*.test.mjs) || status=$?
 
 # The baseline for the start-up time: the smallest emscripten page, built and served here the same way.
