@@ -70,3 +70,30 @@ test("a level's view with its HUD where the page lays it out", () =>
         const middle = { x: bar.x + 8, y: bar.y + bar.height / 2 - 3, width: bar.width - 16, height: 6 };
         assert.ok(level.share(middle, healthGreen) > 0.5, 'the health bar full at the start');
     }));
+
+// The browser takes the WebGL context away (as a phone's browser does under memory pressure) and gives it back:
+// every GPU object is made again, and the level draws as before.
+test('a lost and restored WebGL context draws the level again', () =>
+    withSession(async (s) => {
+        await enterLevel(s);
+        await s.frames(10);
+        const before = decodePng(await s.shot('level-before-loss'));
+        const lost = await s.page.evaluate(() => {
+            const ext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+            if (!ext) return false;
+            window.drevLoseContext = ext;
+            ext.loseContext();
+            return true;
+        });
+        assert.ok(lost, 'the browser can lose the context on request');
+        await s.waitFor(() => window.drev.log.includes('The WebGL context was lost'), { what: 'the loss' });
+        await s.page.evaluate(() => window.drevLoseContext.restoreContext());
+        await s.waitFor(() => window.drev.log.includes('The WebGL context was restored'), { what: 'the restore' });
+        await s.frames(10);
+        const after = decodePng(await s.shot('level-after-restore'));
+        drawn(after, 'restored level');
+        const fire = await s.canvasRect(hud.fire);
+        assert.ok(after.share(fire, buttonBlue) > 0.25, 'the fire button again');
+        const whole = { x: 0, y: 0, width: 1280, height: 720 };
+        assert.ok(differing(before, after, whole) < 0.2, 'the level looks as it did before the loss');
+    }));
