@@ -177,7 +177,11 @@ int Main(int argc, char** argv) {
     if (o.script) return RunScenarioInPage(o, std::move(window));
     auto* game = new PageGame{o, std::move(window), {}, nullptr, nullptr};
     const int status = PlayInPage(game);
-    if (status != 0) delete game;
+    if (status != 0) {
+        // Said on standard error (the console) already; the page's script hears it too.
+        EM_ASM({ window.drev.fail('the game could not start (status ' + $0 + ')'); }, status);
+        delete game;
+    }
     return status;
 }
 
