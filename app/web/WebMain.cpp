@@ -75,19 +75,23 @@ void PlayFrame(void* arg) {
     delete game;
 }
 
+// Why the game cannot start, on standard error (the console) and to the page's script, which shows it.
+int CannotStart(const std::string& why, int status) {
+    std::cerr << "drevmark: " << why << "\n";
+    EM_ASM({ window.drev.fail(UTF8ToString($0)); }, why.c_str());
+    return status;
+}
+
 int PlayInPage(PageGame* game) {
     window::Prepare(game->catalog);
     const window::Options& o = game->options;
-    if (o.scene && !game->catalog.Find(*o.scene)) {
-        std::cerr << "drevmark: unknown scene '" << *o.scene << "'\n";
-        return 2;
-    }
+    if (o.scene && !game->catalog.Find(*o.scene)) return CannotStart("unknown scene '" + *o.scene + "'", 2);
     game->page = std::make_unique<Page>(*game->window);
     game->play = std::make_unique<window::Play>(o, *game->window, game->catalog, [](EngineOptions& eo) {
         eo.urlOpener = std::make_unique<PageOpener>();
         eo.clipboard = std::make_unique<PageClipboard>();
     });
-    if (game->play->refused()) return launch::kStoreInUseStatus;
+    if (game->play->refused()) return CannotStart("another game holds the store", launch::kStoreInUseStatus);
     Page::Persist();  // what opening the store repaired or moved aside
     emscripten_set_main_loop_arg(PlayFrame, game, 0, 0);
     return 0;
@@ -160,28 +164,17 @@ int Main(int argc, char** argv) {
         else args.emplace_back(argv[i]);
     }
     const launch::CommandLine line = launch::ParseCommandLine(args);
-    if (!line.error.empty()) {
-        std::cerr << "drevmark: " << line.error << "\n";
-        return 2;
-    }
+    if (!line.error.empty()) return CannotStart(line.error, 2);
     window::Options o = window::FromCommandLine(line);
     o.script = script;
     o.window.api = window::GlApi::Es;  // WebGL 2 is OpenGL ES 3.0
     std::string error;
     auto window = window::Window::Open(o.window, error);
-    if (!window) {
-        std::cerr << "drevmark: " << error << "\n";
-        EM_ASM({ window.drev.fail(UTF8ToString($0)); }, error.c_str());
-        return 3;
-    }
+    if (!window) return CannotStart(error, 3);
     if (o.script) return RunScenarioInPage(o, std::move(window));
     auto* game = new PageGame{o, std::move(window), {}, nullptr, nullptr};
     const int status = PlayInPage(game);
-    if (status != 0) {
-        // Said on standard error (the console) already; the page's script hears it too.
-        EM_ASM({ window.drev.fail('the game could not start (status ' + $0 + ')'); }, status);
-        delete game;
-    }
+    if (status != 0) delete game;
     return status;
 }
 

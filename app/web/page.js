@@ -10,6 +10,14 @@
   var persistAgain = false;
   var insetProbe = null;
 
+  // The line over the canvas while the game loads, or why it cannot start; empty once it draws.
+  function showStatus(text) {
+    var status = document.getElementById('status');
+    if (!status) return;
+    status.textContent = text;
+    status.style.display = text ? 'flex' : 'none';
+  }
+
   function call(name, text) {
     var ptr = Module.ccall(name, 'number', ['string'], [text]);
     if (!ptr) return null;
@@ -55,7 +63,10 @@
       drev.stats.drawCalls = drawCalls;
       drev.stats.triangles = triangles;
       var now = performance.now();
-      if (!drev.marks.firstFrame) drev.marks.firstFrame = now;
+      if (!drev.marks.firstFrame) {
+        drev.marks.firstFrame = now;
+        showStatus('');
+      }
       if (!drev.marks.menuFirstFrame && scene === 'MainMenu') drev.marks.menuFirstFrame = now;
     },
     scenarioDone: function (status, output) {
@@ -65,6 +76,7 @@
     fail: function (why) {
       drev.error = why;
       drev.state = 'error';
+      showStatus('Drevmark cannot start here: ' + why);
     },
     // The store's folder copied to IndexedDB; a copy asked for while one runs follows it.
     persist: function () {

@@ -54,3 +54,10 @@ test('a first run goes from the splash through the consent panel and the menus i
         // Fingers brought the player here: the briefing and the tutorial name the touch controls.
         assert.equal(await s.field('ControlWords.touchWords'), 'true');
     }));
+
+test('a page that cannot start says why over the canvas', () =>
+    withSession(async (s) => {
+        await assert.rejects(s.goto({ scene: 'NoSuchScene' }), /unknown scene 'NoSuchScene'/);
+        const shown = await s.page.evaluate(() => document.getElementById('status').textContent);
+        assert.equal(shown, "Drevmark cannot start here: unknown scene 'NoSuchScene'");
+    }));
