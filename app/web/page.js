@@ -130,10 +130,31 @@
     FS.mkdir(storeDir);
     FS.mount(IDBFS, {}, storeDir);
     addRunDependency('drev-store');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('The store could not be read from IndexedDB: ' + err);
-      removeRunDependency('drev-store');
-    });
+    function readStore() {
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('The store could not be read from IndexedDB: ' + err);
+        removeRunDependency('drev-store');
+      });
+    }
+    // One page of the game at a time on a browser's store, as one game process on a desktop's: two would each
+    // copy their own file over the other's. The lock is held for as long as the page lives.
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks
+        .request('drevmark-store', { ifAvailable: true }, function (lock) {
+          if (!lock) {
+            drev.fail('Drevmark is already open in another tab or window of this browser');
+            return;
+          }
+          readStore();
+          return new Promise(function () {});
+        })
+        .catch(function (e) {
+          console.warn('The store lock could not be asked for: ' + e);
+          readStore();
+        });
+    } else {
+      readStore();
+    }
     if (scenario) {
       if (!/^[A-Za-z0-9_-]+$/.test(scenario)) throw new Error('a scenario is named by letters, digits, _ and -');
       FS.mkdir('/scenarios');

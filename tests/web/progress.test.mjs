@@ -35,3 +35,21 @@ test('coins and an opened level survive a reload and a new browser on the same p
         fs.rmSync(profile, { recursive: true, force: true });
     }
 });
+
+test('a second page of the game on the same browser says it is open already, and leaves the store alone', () =>
+    withSession(async (s) => {
+        await s.goto();
+        await s.waitFor(() => window.drev.frames > 5, { what: 'the first page to play' });
+        const second = await s.browser.newPage();
+        try {
+            await second.goto(s.page.url(), { waitUntil: 'load' });
+            const shown = await second
+                .waitForFunction(() => window.drev && window.drev.state === 'error' && window.drev.error, { timeout: 30_000 })
+                .then((h) => h.jsonValue());
+            assert.equal(shown, 'Drevmark is already open in another tab or window of this browser');
+            assert.equal(await second.evaluate(() => window.drev.frames), 0, 'the second page runs no frame');
+        } finally {
+            await second.close();
+        }
+        assert.ok((await s.page.evaluate(() => window.drev.state)) === 'running', 'the first page plays on');
+    }));
