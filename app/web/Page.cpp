@@ -25,8 +25,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
-EM_BOOL OnContextLost(int, const void*, void* self) {
-    *static_cast<bool*>(self) = true;
+EM_BOOL OnContextLost(int, const void*, void*) {
     Log::Write("The WebGL context was lost");
     return EM_TRUE;  // asks the browser to restore it
 }
@@ -40,7 +39,7 @@ EM_BOOL OnContextRestored(int, const void*, void* self) {
 
 Page::Page(window::Window& window) : window_(window) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-    emscripten_set_webglcontextlost_callback("#canvas", &contextLost_, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", &restored_, EM_FALSE, OnContextRestored);
     // The game's log reaches the page's script and its console, by level.
     Log::SetEcho(false);
@@ -51,7 +50,7 @@ Page::Page(window::Window& window) : window_(window) {
 }
 
 // Taking a callback away takes every one of its kind (SDL's own visibility callback too): only the context's
-// go, which point into this object.
+// go, the restore's pointing into this object.
 Page::~Page() {
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, nullptr);
@@ -62,7 +61,7 @@ void Page::AfterFrame(Engine& engine) {
     ++frames_;
     if (restored_) {
         // Every GPU object went with the lost context: the renderer makes them again at the next frame.
-        restored_ = contextLost_ = false;
+        restored_ = false;
         std::string error;
         if (!window_.AdoptResetContext(error)) Log::Write("The WebGL context could not be restored: " + error);
         else Log::Write("The WebGL context was restored");

@@ -34,7 +34,6 @@ private:
     window::Window& window_;
     std::uint64_t persistedSaves_ = 0;
     int frames_ = 0;
-    bool contextLost_ = false;
     bool restored_ = false;
 };
 
